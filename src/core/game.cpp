@@ -1,0 +1,2 @@
+// The program-wide game state.
+#include "core/game.h"
