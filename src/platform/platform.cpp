@@ -1,0 +1,2 @@
+// The platform record.
+#include "platform/platform.h"
