@@ -1,0 +1,76 @@
+// Reading and writing of the preferences file.
+#include "settings/preferences.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "settings/text_format.h"
+
+namespace settings {
+
+namespace {
+
+struct IntegerKey {
+    const char* readName;   // the name looked up (case does not matter)
+    const char* writeName;  // the name written
+    int Preferences::*field;
+};
+
+// In file order. The sound-effects key is looked up as "Soundfx" and written as "SoundFX": the same key.
+constexpr IntegerKey kIntegerKeys[] = {
+    {"Music", "Music", &Preferences::music},
+    {"Soundfx", "SoundFX", &Preferences::soundFx},
+    {"GameScreen", "GameScreen", &Preferences::gameScreen},
+    {"Resolution", "Resolution", &Preferences::resolution},
+    {"GamepadLeft", "GamepadLeft", &Preferences::gamepadLeft},
+    {"PadLeft", "PadLeft", &Preferences::padLeft},
+    {"ButtonLeft", "ButtonLeft", &Preferences::buttonLeft},
+    {"FireLeft", "FireLeft", &Preferences::fireLeft},
+    {"GamepadRight", "GamepadRight", &Preferences::gamepadRight},
+    {"PadRight", "PadRight", &Preferences::padRight},
+    {"ButtonRight", "ButtonRight", &Preferences::buttonRight},
+    {"FireRight", "FireRight", &Preferences::fireRight},
+    {"MusicVolume", "MusicVolume", &Preferences::musicVolume},
+};
+
+constexpr const char* kGroupName = "Settings";
+
+}  // namespace
+
+bool ReadPreferences(Preferences& preferences, const std::string& folder) {
+    std::ifstream file(folder + kPreferencesFileName, std::ios::binary);
+    if (!file) return false;
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) return false;
+
+    const TextDocument document = ParseTextDocument(bytes);
+    const TextGroup* group = FindGroup(document, kGroupName);
+    const Preferences defaults;
+    const TextKey* language = group ? FindKey(*group, "Language") : nullptr;
+    preferences.language = language ? language->value : defaults.language;
+    for (const IntegerKey& key : kIntegerKeys) {
+        const TextKey* found = group ? FindKey(*group, key.readName) : nullptr;
+        preferences.*key.field = found ? ParseInteger(found->value) : defaults.*key.field;
+    }
+    return true;
+}
+
+std::string FormatPreferences(const Preferences& preferences) {
+    std::string text = "\xEF\xBB\xBF\r\n; Skirmora Preferences\r\n[Settings]\r\n";
+    text += "Language = " + preferences.language + "\r\n";
+    for (const IntegerKey& key : kIntegerKeys) {
+        text += std::string(key.writeName) + " = " + std::to_string(preferences.*key.field) + "\r\n";
+    }
+    return text;
+}
+
+bool WritePreferences(const Preferences& preferences, const std::string& folder) {
+    const std::string text = FormatPreferences(preferences);
+    std::ofstream file(folder + kPreferencesFileName, std::ios::binary | std::ios::trunc);
+    if (!file) return false;
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    return !file.fail();
+}
+
+}  // namespace settings

@@ -1,0 +1,37 @@
+// The player's settings and the "Skirmora.prefs" file that keeps them between runs.
+#pragma once
+
+#include <string>
+
+namespace settings {
+
+struct Preferences {
+    std::string language;  // code of the active language pack, e.g. "en_GB"; may be empty
+    int music = 1;         // 1 on, 0 off
+    int soundFx = 1;       // 1 on, 0 off
+    int gameScreen = 2;    // 0 full screen, 1 window, 2 borderless window
+    int resolution = 1;    // index into the resolution list, used in window mode
+    int gamepadLeft = 0;
+    int padLeft = 0;
+    int buttonLeft = 1;
+    int fireLeft = 2;
+    int gamepadRight = 1;
+    int padRight = 0;
+    int buttonRight = 1;
+    int fireRight = 2;
+    int musicVolume = 100;  // 0 to 100
+};
+
+inline constexpr const char* kPreferencesFileName = "Skirmora.prefs";
+
+// Reads folder + "Skirmora.prefs" (folder ends with "/"). False, leaving the record untouched, when no
+// readable file is there; otherwise every field comes from the file, missing keys giving their default.
+bool ReadPreferences(Preferences& preferences, const std::string& folder);
+
+// Creates or replaces folder + "Skirmora.prefs" with the record's values; false when it cannot be written.
+bool WritePreferences(const Preferences& preferences, const std::string& folder);
+
+// The file's bytes for the record, as WritePreferences writes them.
+std::string FormatPreferences(const Preferences& preferences);
+
+}  // namespace settings

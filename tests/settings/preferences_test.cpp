@@ -1,0 +1,118 @@
+// The preferences file: reading odd files, the location-independent defaults, and the exact written form.
+#include "settings/preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "settings/text_format.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PreferencesFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("skirmora-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Folder() const { return folder_.string() + "/"; }
+    void Write(const std::string& bytes) const {
+        std::ofstream(folder_ / "Skirmora.prefs", std::ios::binary) << bytes;
+    }
+    std::string Read() const {
+        std::ifstream file(folder_ / "Skirmora.prefs", std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(PreferencesFile, MissingFileLeavesTheRecordUntouched) {
+    settings::Preferences preferences;
+    preferences.gameScreen = 7;
+    EXPECT_FALSE(settings::ReadPreferences(preferences, Folder()));
+    EXPECT_EQ(preferences.gameScreen, 7);
+}
+
+TEST_F(PreferencesFile, EmptyFileCountsAsFoundAndGivesDefaults) {
+    Write("");
+    settings::Preferences preferences;
+    preferences.music = 0;
+    preferences.language = "de_DE";
+    EXPECT_TRUE(settings::ReadPreferences(preferences, Folder()));
+    EXPECT_EQ(preferences.music, 1);
+    EXPECT_EQ(preferences.language, "");
+}
+
+TEST_F(PreferencesFile, ReadsLooseSpellingsAndOddValues) {
+    // Lower-case group, "soundfx" without blanks, letters as a number, a value holding "=" and ";",
+    // a Latin-1 byte without byte-order mark, keys of another group not mixed in.
+    Write("; comment\n\n  [settings] trailing\r\nsoundfx=0\r\nMusic = on\r\nLanguage = caf\xE9=;x  \r\n"
+          "Resolution=  -3x\r\n[Other]\r\nGameScreen = 0\r\n");
+    settings::Preferences preferences;
+    ASSERT_TRUE(settings::ReadPreferences(preferences, Folder()));
+    EXPECT_EQ(preferences.soundFx, 0);
+    EXPECT_EQ(preferences.music, 0);
+    EXPECT_EQ(preferences.language, "caf\xC3\xA9=;x");
+    EXPECT_EQ(preferences.resolution, -3);
+    EXPECT_EQ(preferences.gameScreen, 2);
+}
+
+TEST_F(PreferencesFile, WithoutTheSettingsGroupEveryKeyIsDefault) {
+    Write("Music = 0\r\n[Setting]\r\nMusic = 0\r\n");
+    settings::Preferences preferences;
+    preferences.musicVolume = 3;
+    ASSERT_TRUE(settings::ReadPreferences(preferences, Folder()));
+    EXPECT_EQ(preferences.music, 1);
+    EXPECT_EQ(preferences.musicVolume, 100);
+}
+
+TEST_F(PreferencesFile, WritesExactlySeventeenLinesAndReadsThemBack) {
+    Write("\xEF\xBB\xBF[Settings]\r\nExtra = 1\r\n; old comment\r\n");
+    settings::Preferences preferences;
+    preferences.language = "fr_FR";
+    preferences.soundFx = 0;
+    preferences.fireRight = -12;
+    ASSERT_TRUE(settings::WritePreferences(preferences, Folder()));
+    EXPECT_EQ(Read(),
+              "\xEF\xBB\xBF\r\n; Skirmora Preferences\r\n[Settings]\r\nLanguage = fr_FR\r\nMusic = 1\r\n"
+              "SoundFX = 0\r\nGameScreen = 2\r\nResolution = 1\r\nGamepadLeft = 0\r\nPadLeft = 0\r\n"
+              "ButtonLeft = 1\r\nFireLeft = 2\r\nGamepadRight = 1\r\nPadRight = 0\r\nButtonRight = 1\r\n"
+              "FireRight = -12\r\nMusicVolume = 100\r\n");
+    settings::Preferences back;
+    ASSERT_TRUE(settings::ReadPreferences(back, Folder()));
+    EXPECT_EQ(back.language, "fr_FR");
+    EXPECT_EQ(back.soundFx, 0);
+    EXPECT_EQ(back.fireRight, -12);
+}
+
+TEST_F(PreferencesFile, EmptyLanguageIsWrittenWithItsTrailingBlank) {
+    settings::Preferences preferences;
+    EXPECT_NE(settings::FormatPreferences(preferences).find("\r\nLanguage = \r\n"), std::string::npos);
+}
+
+TEST_F(PreferencesFile, UnwritableFolderFails) {
+    settings::Preferences preferences;
+    EXPECT_FALSE(settings::WritePreferences(preferences, Folder() + "missing/"));
+}
+
+TEST(TextFormat, IntegersReadAsTheGameReadsThem) {
+    struct Case {
+        const char* text;
+        int value;
+    };
+    const Case cases[] = {{"42", 42},    {"  -7", -7},   {"+5abc", 5}, {"abc", 0},
+                          {"", 0},       {"- 3", 0},     {"12 34", 12}, {"99999999999", 2147483647},
+                          {"-99999999999", -2147483647 - 1}};
+    for (const Case& c : cases) EXPECT_EQ(settings::ParseInteger(c.text), c.value) << c.text;
+}
+
+}  // namespace
