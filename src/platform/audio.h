@@ -1,8 +1,84 @@
-// Platform sound: decoded sounds by number played on mixer channels.
+// Platform sound: Ogg Vorbis sounds decoded to PCM at load, kept by number, played on mixer channels.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct Mix_Chunk;  // SDL_mixer's sample, opaque outside audio.cpp
 
 namespace platform {
 
-struct Audio {};
+// Decoded sound: interleaved signed 16-bit samples (frames × channels values).
+struct Pcm {
+    int channels = 0;
+    int rate = 0;  // frames per second
+    std::vector<std::int16_t> samples;
+};
+
+// Decodes a complete Ogg Vorbis stream held in memory. Needs no SDL, so content tests can use it.
+// False (and `pcm` left empty) when the bytes are not a decodable Ogg Vorbis stream.
+bool DecodeOggVorbis(const void* data, std::size_t size, Pcm& pcm);
+
+enum class ChannelStatus { Stopped, Playing, Paused };
+
+// A channel handle: the mixer channel a play was started on, the sound it plays and which play it was.
+// Once the mixer reuses the channel for another play, the old handle reads Stopped and every operation
+// on it does nothing, so "is sound X playing on this handle" has an exact answer.
+struct Channel {
+    int channel = -1;
+    int sound = -1;
+    std::uint64_t play = 0;
+};
+
+// One loaded sound: the converted PCM bytes (owned here) and the mixer's view of them.
+struct Sound {
+    Mix_Chunk* chunk = nullptr;
+    std::vector<std::uint8_t> bytes;
+};
+
+// The sound mixer. Volumes are 0 (silent) to 100 (full); values outside are clamped.
+struct Audio {
+    bool open = false;
+    std::vector<Sound> sounds;              // by sound number; a free number has no chunk
+    std::vector<std::uint64_t> channelPlays;  // per mixer channel, the play last started on it
+    std::uint64_t nextPlay = 1;
+
+    Audio() = default;
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+    ~Audio();  // frees every sound and closes the mixer
+};
+
+// Starts SDL's audio subsystem and opens the mixer (44.1 kHz stereo). True when it is open.
+bool InitAudio(Audio& audio);
+// Stops every channel, frees every sound and closes the mixer.
+void QuitAudio(Audio& audio);
+
+// Decodes an Ogg Vorbis stream completely and keeps it as sound number `sound` (0 to 4095), replacing any
+// sound of that number. The sound's own volume is full. False when the mixer is closed or the bytes do not
+// decode.
+bool LoadSound(Audio& audio, int sound, const void* data, std::size_t size);
+bool IsSound(const Audio& audio, int sound);
+// Frees one sound; channels playing it are stopped first.
+void FreeSound(Audio& audio, int sound);
+
+// Plays a sound once or looped on a new channel (the mixer grows when every channel is busy) at `volume`,
+// or at the sound's own volume when `volume` is negative. A handle with channel -1 when it cannot play.
+Channel PlaySound(Audio& audio, int sound, bool looped, int volume = -1);
+
+ChannelStatus GetChannelStatus(const Audio& audio, const Channel& channel);
+// True when this handle's play of `sound` is playing or paused.
+bool IsSoundOnChannel(const Audio& audio, const Channel& channel, int sound);
+void PauseChannel(Audio& audio, const Channel& channel);
+// Continues a paused channel where it was paused.
+void ResumeChannel(Audio& audio, const Channel& channel);
+void StopChannel(Audio& audio, const Channel& channel);
+void SetChannelVolume(Audio& audio, const Channel& channel, int volume);
+// The channel's volume 0..100, or -1 for a handle whose play is over.
+int ChannelVolume(const Audio& audio, const Channel& channel);
+// Sets the volume of every channel, playing or not. Sounds started later still play at their own volume
+// or at the volume they are started with.
+void SetEveryVolume(Audio& audio, int volume);
 
 }  // namespace platform

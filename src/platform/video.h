@@ -1,8 +1,212 @@
-// Platform the display, sprites by number, fonts by number and the frame's draw list.
+// Platform video: the display, sprites by number, fonts by number and the frame's draw list.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
-struct Video {};
+// Everything SDL-side (window, renderer, sprite and font tables) lives behind this pointer.
+struct VideoState;
+
+// The video record of the platform. Default-constructed it holds nothing; InitVideo fills it.
+struct Video {
+    Video();
+    ~Video();
+    Video(Video&&) noexcept;
+    Video& operator=(Video&&) noexcept;
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
+
+    std::unique_ptr<VideoState> state;
+};
+
+struct Size {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+struct Rect {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// A colour with straight (not premultiplied) alpha.
+struct Colour {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    std::uint8_t a = 255;
+};
+
+// ---- Subsystem and desktop ----
+
+// Starts SDL's video subsystem and the font engine. False when either cannot start.
+bool InitVideo(Video& video);
+// Closes the display, frees every sprite and font, and stops the subsystems. Safe to call twice.
+void QuitVideo(Video& video);
+
+// The primary desktop's size in pixels (zero before InitVideo).
+Size DesktopSize(const Video& video);
+// The desktop's horizontal and vertical scale factors (dots per inch / 96). Linux desktops that SDL
+// drives in pixels report 1.0; OverrideDesktopScale sets other values (tests, or a caller that knows).
+double DesktopScaleX(const Video& video);
+double DesktopScaleY(const Video& video);
+void OverrideDesktopScale(Video& video, double scaleX, double scaleY);
+
+// ---- Display ----
+
+// Display modes, as the game's `GameScreen` numbers them.
+inline constexpr int ScreenFullscreen = 0;  // exclusive full screen at width x height, 32 bits per pixel
+inline constexpr int ScreenWindowed = 1;    // centred window with a title bar, no resize border
+inline constexpr int ScreenBorderless = 2;  // borderless window covering the desktop, pointer hidden
+
+// Opens the display in the given mode with a drawing area of exactly width x height pixels, presenting
+// synchronised to the retrace. Windows (modes 1 and 2) are created hidden; ShowAndActivateWindow shows
+// them. An open display is closed first (every sprite goes with it). False on failure or an unknown mode.
+bool OpenScreen(Video& video, int mode, int width, int height, std::string_view caption);
+// Closes the display and its window and frees every sprite (their textures belong to the display).
+void CloseScreen(Video& video);
+bool ScreenOpen(const Video& video);
+// The drawing area's size in pixels (zero when closed).
+Size ScreenSize(const Video& video);
+
+// Presents the frame drawn since the last present, then holds back so that at most 60 frames pass per
+// second (unless the cap is off). Ends the frame's draw list (see PresentedDrawList).
+void PresentFrame(Video& video);
+// Switches the 60-per-second hold-back on or off (tests run frames back to back). On by default.
+void SetFrameCap(Video& video, bool on);
+
+// True while the display can be drawn: in the window modes while the window has the focus and is not
+// minimised; in full screen while the display has not been taken away (window not minimised or hidden).
+bool IsScreenActive(const Video& video);
+
+// The window events of the game's own window, in the order the desktop sent them.
+enum class WindowEvent { Activated, Deactivated, Minimised, Restored, Repaint, Close };
+
+// Fetches every pending window event (non-blocking) and returns them; the list is reused, so it stays
+// valid until the next call. Also keeps the focus state IsScreenActive reports. Other events (keys,
+// gamepads) stay queued for the input part.
+const std::vector<WindowEvent>& PollWindowEvents(Video& video);
+// Test seam: queues a window event for the game's window as the desktop would send it.
+void InjectWindowEvent(Video& video, WindowEvent event);
+
+void MinimiseWindow(Video& video);
+// Shows the window, raises it and asks for the focus.
+void ShowAndActivateWindow(Video& video);
+void ShowPointer(Video& video, bool shown);
+
+// ---- Sprites by number ----
+// A number that holds no sprite is ignored by drawing and changing operations and gives 0 as its sizes.
+// Creating under a number in use replaces the old sprite once the new one is made; on failure the old
+// one stays. Sprites exist only while a display is open.
+
+inline constexpr unsigned SpriteAlpha = 1;  // keep the picture's alpha channel (else fully opaque)
+inline constexpr unsigned SpriteMask = 2;   // build the collision mask (pixels with alpha 255 are solid)
+
+// Decodes a PNG picture held in memory into sprite `id`. The bytes may be freed afterwards.
+bool LoadSprite(Video& video, int id, const void* png, std::size_t size, unsigned options);
+// An empty sprite of width x height: transparent black with alpha, opaque black without.
+bool CreateSprite(Video& video, int id, int width, int height, bool alpha);
+// Makes `target` a copy of `source`: pixels, shown rectangle, drawn size and mask; with alpha the copy
+// keeps the source's alpha channel, without it the copy is opaque. target may equal source.
+bool CopySprite(Video& video, int target, int source, bool withAlpha);
+void FreeSprite(Video& video, int id);
+bool SpriteExists(const Video& video, int id);
+
+// Shows only `rect` of the picture (clamped to it); the drawn size becomes the rectangle's size.
+void ClipSprite(Video& video, int id, Rect rect);
+// Moves the shown rectangle to (x, y) keeping its size and the drawn size: the next animation frame.
+void ShowSpriteFrame(Video& video, int id, int x, int y);
+// Sets the drawn size; the shown rectangle is scaled to it with bilinear filtering when drawn.
+void ZoomSprite(Video& video, int id, int width, int height);
+
+// Drawn ("displayed") size: the size at which the sprite is drawn.
+int SpriteWidth(const Video& video, int id);
+int SpriteHeight(const Video& video, int id);
+// The picture's own pixel size and the shown rectangle within it.
+Size SpriteImageSize(const Video& video, int id);
+Rect SpriteShownRect(const Video& video, int id);
+
+// Draws the sprite's shown rectangle at its drawn size with its top-left corner at (x, y):
+// opaque writes every pixel of the rectangle; transparent blends with the sprite's alpha;
+// intensity blends with the alpha scaled by intensity / 255 (clamped to 0..255).
+void DrawSpriteOpaque(Video& video, int id, int x, int y);
+void DrawSpriteTransparent(Video& video, int id, int x, int y);
+void DrawSpriteIntensity(Video& video, int id, int x, int y, int intensity);
+
+// True when sprites a and b, each as drawn now (shown frame, drawn size) at the given positions, have a
+// pair of overlapping solid pixels. A sprite loaded without the mask option counts as solid all over;
+// a missing sprite never collides. Masks at each drawn frame size are built once and kept.
+bool PixelCollision(Video& video, int a, int ax, int ay, int b, int bx, int by);
+// Test seam: whether pixel (x, y) of the sprite as drawn now is solid in its collision mask.
+bool SpriteMaskSolid(Video& video, int id, int x, int y);
+
+// ---- Drawing into a sprite's pixels (coordinates in the picture's own pixels) ----
+
+// Fills the rectangle (clipped to the picture) with the colour, alpha included, without blending.
+bool FillSpriteBox(Video& video, int id, Rect rect, Colour colour);
+// Draws `source` (its shown rectangle at its drawn size, bilinear) into `target` at (x, y); with blend
+// the source's alpha blends over the target's pixels, without it the pixels are replaced.
+bool DrawSpriteIntoSprite(Video& video, int target, int source, int x, int y, bool blend);
+
+struct TextStyle {
+    Colour colour{255, 255, 255, 255};
+    bool transparentBackground = true;  // else the text's box is filled with `background`
+    Colour background{0, 0, 0, 255};
+    bool alphaBlend = true;  // anti-aliased glyphs blended over the pixels; else hard-edged glyphs
+};
+
+// Draws UTF-8 text with font `font` into sprite `target`, its box's top-left at (x, y). The text is cut
+// at the picture's edges. Empty text draws nothing and succeeds.
+bool DrawTextIntoSprite(Video& video, int target, int font, int x, int y, std::string_view text,
+                        const TextStyle& style);
+
+// Copies `rect` of the frame drawn so far (not yet presented) into sprite `id` (opaque).
+bool GrabFrame(Video& video, int id, Rect rect);
+// Writes the sprite's whole picture as a BMP file: 24 bits per pixel, or 32 when it has alpha.
+bool SaveSpriteBmp(Video& video, int id, const std::string& path);
+
+// ---- Fonts by number ----
+
+// Opens a TrueType font from memory (the bytes are copied) at a size in points, converted to pixels as
+// Windows does: 96 dots per inch times the desktop scale factor. Replaces the font under `id`.
+bool LoadFont(Video& video, int id, const void* ttf, std::size_t size, int points);
+void FreeFont(Video& video, int id);
+bool FontExists(const Video& video, int id);
+// Width and height of the text's box in the font (zero for a missing font; height of a line for "").
+Size MeasureText(Video& video, int font, std::string_view text);
+
+// ---- Test seams: what a frame drew ----
+
+enum class DrawMode { Opaque, Transparent, Intensity };
+
+struct DrawRecord {
+    int sprite = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;   // drawn size
+    int height = 0;
+    DrawMode mode = DrawMode::Opaque;
+    int intensity = 255;  // 255 unless mode is Intensity
+};
+
+// Switches recording on or off: while on, every draw to the display is recorded and PresentFrame also
+// keeps a copy of the presented pixels.
+void RecordFrames(Video& video, bool on);
+// Draws since the last present.
+const std::vector<DrawRecord>& FrameDrawList(const Video& video);
+// Draws of the frame the last PresentFrame showed.
+const std::vector<DrawRecord>& PresentedDrawList(const Video& video);
+// Reads the frame drawn so far as 0xAARRGGBB pixels, row by row. False when no display is open.
+bool ReadFramePixels(Video& video, std::vector<std::uint32_t>& pixels);
+// The pixels of the frame the last PresentFrame showed (kept only while recording), 0xAARRGGBB.
+const std::vector<std::uint32_t>& PresentedPixels(const Video& video);
 
 }  // namespace platform
