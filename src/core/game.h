@@ -1,8 +1,53 @@
-// The program-wide game state: one object made of one record per subsystem.
+// The program-wide game state: one object made of one record per subsystem, so a test can make a fresh game.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "diagnostics/run_log.h"
+#include "duel/round.h"
+#include "localisation/language.h"
+#include "platform/platform.h"
+#include "presentation/display.h"
+#include "presentation/music.h"
+#include "settings/preferences.h"
 
 namespace core {
 
-struct Game {};
+struct Folders {
+    std::string programFolder;  // holds the data pack, the languages and possibly the preferences
+    std::string userFolder;     // the per-user folder; empty when the system names none
+    std::string saveFolder;     // where the preferences, the run log and screenshots are written
+};
+
+// Values of the frame loop.
+struct FrameLoop {
+    int screenState = 0;
+    int splashCounter = 0;
+    int quitRequested = 0;
+    int displayReopened = 0;
+    std::int64_t frameNumber = 0;  // frames run so far, counting from 1 for the first
+};
+
+// How the run ended: set by `Shutdown` and by the fatal exits, which release everything.
+struct ProgramEnd {
+    bool ended = false;
+    int exitCode = 0;
+};
+
+struct Game {
+    platform::Platform platform;
+    Folders folders;
+    settings::Preferences preferences;
+    diagnostics::RunLog runLog;
+    localisation::Localisation localisation;
+    presentation::Display display;
+    presentation::MusicState music;
+    duel::RoundState round;
+    FrameLoop loop;
+    ProgramEnd end;
+    std::vector<std::uint8_t> fontBytes;  // the TrueType font out of the data pack, kept for every font load
+};
 
 }  // namespace core

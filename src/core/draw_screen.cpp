@@ -1,0 +1,102 @@
+// Drawing the picture of the current `ScreenState`, back to front.
+#include <span>
+
+#include "core/frame_loop.h"
+#include "core/game.h"
+#include "core/screen_state.h"
+
+namespace core {
+
+namespace {
+
+using presentation::LayoutMetrics;
+using presentation::Point;
+
+enum class Mode { Opaque, Transparent };
+
+// A sprite drawn at a point of the layout (or at the origin when `point` is null).
+struct FixedDraw {
+    int sprite;
+    Point LayoutMetrics::*point;
+    Mode mode;
+};
+
+// The fixed part of a screen: its sprites, then one slot list drawn in array order.
+struct ScreenPicture {
+    int state;
+    bool background;  // sprite 49 opaque at (0, 0) first
+    std::span<const FixedDraw> draws;
+    std::span<const presentation::ButtonSlot> (*slots)(const LayoutMetrics&);
+    Mode slotMode;
+};
+
+constexpr int kMenuBackground = 49;
+
+constexpr FixedDraw kStudioSplash[] = {{4, nullptr, Mode::Opaque}};
+constexpr FixedDraw kTitleSplash[] = {{3, nullptr, Mode::Opaque}};
+constexpr FixedDraw kMainMenu[] = {{73, &LayoutMetrics::MenuPanel, Mode::Transparent},
+                                   {74, &LayoutMetrics::MenuPlate, Mode::Transparent}};
+constexpr FixedDraw kRoundLength[] = {{73, &LayoutMetrics::SetupPanel, Mode::Transparent},
+                                      {142, &LayoutMetrics::SetupPlate, Mode::Transparent}};
+constexpr FixedDraw kRoundCount[] = {{73, &LayoutMetrics::SetupPanel, Mode::Transparent},
+                                     {154, &LayoutMetrics::SetupPlate, Mode::Transparent}};
+constexpr FixedDraw kCredits[] = {{90, &LayoutMetrics::CreditsPanel, Mode::Transparent},
+                                  {84, &LayoutMetrics::CreditsPlate, Mode::Transparent},
+                                  {82, &LayoutMetrics::CreditsText, Mode::Opaque},
+                                  {85, &LayoutMetrics::CreditsButton, Mode::Opaque}};
+constexpr FixedDraw kSettings[] = {{90, &LayoutMetrics::SettingsPanel, Mode::Transparent},
+                                   {91, &LayoutMetrics::SettingsPlate, Mode::Transparent}};
+constexpr FixedDraw kHelp[] = {{87, &LayoutMetrics::HelpPanel, Mode::Transparent},
+                               {88, &LayoutMetrics::HelpPlate, Mode::Transparent},
+                               {86, &LayoutMetrics::HelpText, Mode::Opaque},
+                               {89, &LayoutMetrics::HelpButton, Mode::Opaque}};
+constexpr FixedDraw kQuit[] = {{81, &LayoutMetrics::QuitPanel, Mode::Transparent},
+                               {76, &LayoutMetrics::QuitPlate, Mode::Transparent}};
+
+std::span<const presentation::ButtonSlot> NoSlots(const LayoutMetrics&) { return {}; }
+std::span<const presentation::ButtonSlot> MenuSlots(const LayoutMetrics& l) { return l.MenuSlots; }
+std::span<const presentation::ButtonSlot> RoundLengthSlots(const LayoutMetrics& l) { return l.RoundLengthSlots; }
+std::span<const presentation::ButtonSlot> RoundCountSlots(const LayoutMetrics& l) { return l.RoundCountSlots; }
+std::span<const presentation::ButtonSlot> QuitSlots(const LayoutMetrics& l) { return l.QuitSlots; }
+
+// The screens whose picture is fixed sprites and a slot list. The pilot screens, the briefing, the round
+// and the screens after it draw their dynamic parts with the duel screens.
+constexpr ScreenPicture kScreens[] = {
+    {StudioSplash, false, kStudioSplash, NoSlots, Mode::Opaque},
+    {TitleSplash, false, kTitleSplash, NoSlots, Mode::Opaque},
+    {MainMenu, true, kMainMenu, MenuSlots, Mode::Opaque},
+    {MatchTimeSelect, true, kRoundLength, RoundLengthSlots, Mode::Opaque},
+    {RoundCountSelect, true, kRoundCount, RoundCountSlots, Mode::Opaque},
+    {CreditsScreen, true, kCredits, NoSlots, Mode::Opaque},
+    {SettingsScreen, true, kSettings, NoSlots, Mode::Opaque},
+    {HelpScreen, true, kHelp, NoSlots, Mode::Opaque},
+    {QuitConfirm, true, kQuit, QuitSlots, Mode::Opaque},
+};
+
+void Draw(platform::Video& video, int sprite, Point at, Mode mode) {
+    if (mode == Mode::Opaque) {
+        platform::DrawSpriteOpaque(video, sprite, at.x, at.y);
+    } else {
+        platform::DrawSpriteTransparent(video, sprite, at.x, at.y);
+    }
+}
+
+}  // namespace
+
+void DrawScreenState(Game& game) {
+    platform::Video& video = game.platform.video;
+    const LayoutMetrics& layout = game.display.layout;
+    for (const ScreenPicture& screen : kScreens) {
+        if (screen.state != game.loop.screenState) continue;
+        if (screen.background) platform::DrawSpriteOpaque(video, kMenuBackground, 0, 0);
+        for (const FixedDraw& draw : screen.draws) {
+            Draw(video, draw.sprite, draw.point ? layout.*draw.point : Point{}, draw.mode);
+        }
+        for (const presentation::ButtonSlot& slot : screen.slots(layout)) {
+            Draw(video, slot.sprite, {slot.x, slot.y}, screen.slotMode);
+        }
+        return;
+    }
+}
+
+}  // namespace core

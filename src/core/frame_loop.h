@@ -1,0 +1,17 @@
+// The frame loop: one pass per frame at 60 frames per second until the program ends.
+#pragma once
+
+namespace core {
+
+struct Game;
+
+// Runs one frame. False once the program has ended (at the end of this frame or earlier).
+bool RunFrame(Game& game);
+
+// Draws the picture of the current `ScreenState` into the back buffer.
+void DrawScreenState(Game& game);
+
+// The input step: the keyboard, then the left and the right gamepad.
+void RunInputStep(Game& game);
+
+}  // namespace core

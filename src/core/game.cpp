@@ -1,2 +1,0 @@
-// The program-wide game state.
-#include "core/game.h"

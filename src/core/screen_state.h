@@ -1,0 +1,27 @@
+// The screens of the program, by their `ScreenState` number.
+#pragma once
+
+namespace core {
+
+enum ScreenStateId : int {
+    StudioSplash = 0,
+    TitleSplash = 1,
+    MainMenu = 2,
+    PilotSelectLeft = 3,
+    PilotSelectRight = 4,
+    MatchTimeSelect = 5,
+    RoundCountSelect = 6,
+    CreditsScreen = 7,
+    SettingsScreen = 8,
+    HelpScreen = 9,
+    QuitConfirm = 10,
+    BriefingScreen = 11,
+    RoundPlaying = 12,
+    RoundPaused = 13,
+    RoundQuitConfirm = 14,
+    DebriefingScreen = 15,
+    DebriefingQuitConfirm = 16,
+    MatchOverScreen = 17,
+};
+
+}  // namespace core

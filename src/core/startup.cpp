@@ -1,0 +1,215 @@
+// The start-up sequence from the first instruction to the first frame, shutdown, and the fatal exits.
+#include "core/startup.h"
+
+#include "archive/data_pack.h"
+#include "core/game.h"
+#include "presentation/assets.h"
+#include "presentation/display.h"
+
+namespace core {
+
+namespace {
+
+constexpr std::uint64_t kExtractionBufferSize = 15728640;  // 15 MiB
+constexpr const char* kDataPackName = "Skirmora.data";
+constexpr const char* kFontEntry = "BebasNeue-Regular.ttf";
+
+// Releases every platform resource in shutdown order; the run log's buffered lines reach the disk here.
+void ReleaseEverything(Game& game) {
+    platform::QuitAudio(game.platform.audio);
+    platform::QuitInput(game.platform.input);
+    diagnostics::CloseRunLog(game.runLog);
+    platform::QuitVideo(game.platform.video);
+    platform::QuitSystem(game.platform.system);
+}
+
+void EndProgram(Game& game) {
+    game.end.ended = true;
+    game.end.exitCode = 0;
+}
+
+void ShowFatalMessage(Game& game, const std::string& textKey, const std::string& suffix) {
+    platform::ShowMessageBox(game.platform.system, FatalTitle(game),
+                             localisation::LookupText(game.localisation, textKey) + suffix);
+    ReleaseEverything(game);
+    EndProgram(game);
+}
+
+std::string ScreenModeWord(int gameScreen) {
+    switch (gameScreen) {
+        case 0: return "Fullscreen";
+        case 1: return "Windowed";
+        case 2: return "Borderless";
+        default: return {};
+    }
+}
+
+// Step 5: the font out of the data pack. The bytes are kept in memory and every font is opened from
+// them, so no file is written to a shared temporary folder where another user could plant a link.
+bool ExtractFont(Game& game) {
+    archive::DataPack pack;
+    if (!archive::OpenDataPack(pack, game.folders.programFolder + kDataPackName)) return false;
+    std::vector<std::uint8_t> buffer;
+    try {
+        buffer.resize(kExtractionBufferSize);
+    } catch (const std::bad_alloc&) {
+        archive::CloseDataPack(pack);
+        return false;
+    }
+    const std::uint64_t size = archive::ReadEntry(pack, kFontEntry, buffer.data(), buffer.size());
+    archive::CloseDataPack(pack);
+    if (size == 0) return false;
+    buffer.resize(static_cast<std::size_t>(size));
+    buffer.shrink_to_fit();
+    game.fontBytes = std::move(buffer);
+    return true;
+}
+
+// Step 6: the preferences beside the program, else in the per-user folder.
+void ReadStartupPreferences(Game& game) {
+    if (settings::ReadPreferences(game.preferences, game.folders.programFolder)) return;
+    if (!game.folders.userFolder.empty()) {
+        if (!platform::FolderExists(game.folders.userFolder)) platform::CreateFolderPath(game.folders.userFolder);
+        settings::ReadPreferences(game.preferences, game.folders.userFolder);
+    }
+    game.folders.saveFolder = game.folders.userFolder;
+    if (game.preferences.language.empty()) {
+        game.preferences.language = localisation::SystemLanguageCode(platform::LocaleName());
+        if (game.preferences.language.empty()) game.preferences.language = localisation::kDefaultLanguage;
+    }
+}
+
+// Step 7: the run log, only when the first parameter is exactly "/LOG".
+void OpenStartupRunLog(Game& game) {
+    platform::System& system = game.platform.system;
+    if (platform::CountProgramParameters(system) < 1) return;
+    game.runLog.dateText = platform::FormatDate("%yyyy-%mm-%dd--%hh-%ii-%ss", platform::LocalDateTime(system));
+    if (platform::ProgramParameter(system, 0) != "/LOG") return;
+    if (!diagnostics::OpenRunLog(game.runLog, game.folders.saveFolder + "Log " + game.runLog.dateText + ".log",
+                                 "Skirmora")) {
+        return;
+    }
+    diagnostics::EnableRunLog(game.runLog);
+    diagnostics::SystemDetails details;
+    details.cpuName = platform::ProcessorName();
+    details.totalCpuCores = platform::ProcessorCount();
+    details.availableCpuCores = platform::AvailableProcessorCount();
+    details.totalPhysicalMemory = platform::TotalPhysicalMemory();
+    details.freePhysicalMemory = platform::FreePhysicalMemory();
+    details.desktopCount = 1;
+    details.operatingSystem = 0;
+    diagnostics::WriteRunLogHeader(game.runLog, details, game.folders.programFolder, game.folders.userFolder,
+                                   game.folders.saveFolder);
+    diagnostics::WriteLogLine(game.runLog, "");
+    diagnostics::WriteLogLine(game.runLog, "[INITIAL SETTINGS]");
+    diagnostics::LogEntry(game.runLog, "Language:", game.preferences.language);
+}
+
+// Step 9: discover the packs, choose the language and load it.
+void LoadStartupLanguage(Game& game) {
+    const std::string source = game.folders.programFolder + localisation::kLanguageSourceName;
+    localisation::DiscoverLanguages(game.localisation, source);
+    diagnostics::WriteLogLine(game.runLog, "");
+    diagnostics::WriteLogLine(game.runLog, "[AVAILABLE LANGUAGES]");
+    bool known = false;
+    for (const auto& [name, info] : game.localisation.languageCatalogue) {
+        diagnostics::LogEntry(game.runLog, "Language:", name);
+        known = known || info.code == game.preferences.language;
+    }
+    diagnostics::WriteLogLine(game.runLog, "");
+    diagnostics::WriteLogLine(game.runLog, "[STARTING GAME]");
+    if (!known) game.preferences.language = localisation::kDefaultLanguage;
+    const bool loaded = localisation::LoadLanguage(game.localisation, source, game.preferences.language);
+    diagnostics::LogEntry(game.runLog, "Load language (" + game.preferences.language + "):",
+                          loaded ? "OK" : "FAILED");
+    localisation::PointListAtLanguage(game.localisation, game.preferences.language);
+}
+
+// Step 10: the platform subsystems; the first that fails ends the program.
+bool InitSubsystems(Game& game) {
+    if (!platform::InitVideo(game.platform.video)) {
+        FatalSubsystemError(game, "InitSprite:", "  : Sprite");
+        return false;
+    }
+    diagnostics::LogEntry(game.runLog, "InitSprite:", "OK");
+    if (!platform::InitKeyboard(game.platform.input)) {
+        FatalSubsystemError(game, "InitKeyboard:", "  : Keyboard");
+        return false;
+    }
+    diagnostics::LogEntry(game.runLog, "InitKeyboard:", "OK");
+    if (!platform::InitAudio(game.platform.audio)) {
+        FatalSubsystemError(game, "InitSound:", "  : Sound");
+        return false;
+    }
+    diagnostics::LogEntry(game.runLog, "InitSound:", "OK");
+    return true;
+}
+
+}  // namespace
+
+std::string FatalTitle(const Game& game) {
+    return "Skirmora::" + localisation::LookupText(game.localisation, "tErrorERROR");
+}
+
+void FatalSubsystemError(Game& game, const std::string& label, const std::string& suffix) {
+    diagnostics::LogEntry(game.runLog, label, "FAILED");
+    ShowFatalMessage(game, "tErrorSUBSYSTEM", suffix);
+}
+
+void FatalDisplayError(Game& game) { ShowFatalMessage(game, "tErrorSCREEN", ""); }
+
+void FatalAssetError(Game& game, const std::string& name) {
+    diagnostics::LogEntry(game.runLog, "Load asset (" + name + "):", "FAILED");
+    platform::CloseScreen(game.platform.video);
+    ShowFatalMessage(game, "tErrorASSET", "");
+}
+
+bool Startup(Game& game, int argc, const char* const* argv) {
+    platform::System& system = game.platform.system;
+    // Steps 1 to 3: platform services, defaults and built-in data (tables compiled into the program).
+    platform::InitSystem(system, argc, argv);
+
+    // Step 4: folders.
+    game.folders.programFolder = platform::ProgramFolder(system);
+    game.folders.userFolder = platform::UserFolder(system);
+    game.folders.saveFolder = game.folders.programFolder;
+
+    if (!ExtractFont(game)) {
+        FatalAssetError(game, "font");
+        return false;
+    }
+    ReadStartupPreferences(game);
+    OpenStartupRunLog(game);
+
+    // Step 8: the settings the game starts with.
+    const std::string modeWord = ScreenModeWord(game.preferences.gameScreen);
+    if (!modeWord.empty()) diagnostics::LogEntry(game.runLog, "GameScreen:", modeWord);
+    diagnostics::LogEntry(game.runLog, "Music:", game.preferences.music == 1 ? "On" : "Off");
+    diagnostics::LogEntry(game.runLog, "ScreenMode:", game.preferences.resolution);
+
+    LoadStartupLanguage(game);
+    if (!InitSubsystems(game)) return false;
+
+    // Steps 11 and 12: the desktop and the display size.
+    presentation::ExamineDesktop(game);
+    presentation::ChooseDisplaySize(game);
+
+    // Step 13: the seven sounds.
+    if (!presentation::LoadSounds(game)) return false;
+
+    // Steps 14 to 21: the display, the layout, the pictures, the fonts, the labels, the window.
+    if (!presentation::OpenDisplayAtStartup(game)) return false;
+
+    // Step 22: the menu music.
+    if (game.preferences.music == 1) presentation::PlayMusic(game, presentation::MenuMusic);
+    game.loop = FrameLoop{};
+    return true;
+}
+
+void Shutdown(Game& game) {
+    settings::WritePreferences(game.preferences, game.folders.saveFolder);
+    ReleaseEverything(game);
+    EndProgram(game);
+}
+
+}  // namespace core

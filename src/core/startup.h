@@ -1,0 +1,25 @@
+// Start-up, shutdown and the three fatal exits.
+#pragma once
+
+#include <string>
+
+namespace core {
+
+struct Game;
+
+// Runs the start-up sequence up to the first frame. False when it ended the program through a fatal exit
+// (the game is then released and `game.end` says how it ended).
+bool Startup(Game& game, int argc, const char* const* argv);
+
+// Saves the preferences, releases everything and marks the program ended with exit code 0.
+void Shutdown(Game& game);
+
+// Each shows its message box, releases everything without saving and marks the program ended.
+void FatalSubsystemError(Game& game, const std::string& label, const std::string& suffix);
+void FatalDisplayError(Game& game);
+void FatalAssetError(Game& game, const std::string& name);
+
+// The title of every fatal message box: "Skirmora::" followed by the language's error title.
+std::string FatalTitle(const Game& game);
+
+}  // namespace core

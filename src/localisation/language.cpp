@@ -1,0 +1,162 @@
+// Discovery and loading of language packs from a folder or a data pack archive.
+#include "localisation/language.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "archive/data_pack.h"
+#include "settings/text_format.h"
+
+namespace localisation {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kExtension = ".language";
+
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) return std::nullopt;
+    return bytes;
+}
+
+// The unpacked size of the first entry of that name, 0 when there is none.
+std::uint64_t EntrySize(archive::DataPack& pack, const std::string& entryName) {
+    if (!archive::BeginEntryScan(pack)) return 0;
+    while (archive::NextEntry(pack)) {
+        const archive::PackEntry* entry = archive::CurrentEntry(pack);
+        if (entry && entry->name == entryName) return entry->unpackedSize;
+    }
+    return 0;
+}
+
+// One pack's bytes out of an open archive, parsed from memory rather than through a temporary file.
+std::optional<std::string> ReadPackEntry(archive::DataPack& pack, const std::string& entryName) {
+    constexpr std::uint64_t kLargestPack = 16u << 20;
+    const std::uint64_t size = EntrySize(pack, entryName);
+    if (size == 0 || size > kLargestPack) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (archive::ReadEntry(pack, entryName, bytes.data(), size) != size) return std::nullopt;
+    return bytes;
+}
+
+void AddToCatalogue(Localisation& localisation, const std::string& code, std::string_view bytes) {
+    const settings::TextDocument document = settings::ParseTextDocument(bytes);
+    const settings::TextGroup* group = settings::FindGroup(document, "LANGUAGE FILE");
+    auto value = [group](std::string_view key) {
+        const settings::TextKey* found = group ? settings::FindKey(*group, key) : nullptr;
+        return found ? found->value : std::string();
+    };
+    LanguageInfo info;
+    info.name = value("tLangFileNAME");
+    info.code = code;
+    info.version = value("tLangFileVERSION");
+    info.date = value("tLangFileDATE");
+    info.author = value("tLangFileAUTHOR");
+    info.languageId = value("tLangFileLANGID");
+    info.software = value("tLangFileSOFTWARE");
+    localisation.languageCatalogue[info.name] = info;
+}
+
+bool IsNonEmptyFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error) && fs::file_size(path, error) > 0 && !error;
+}
+
+}  // namespace
+
+std::string LookupText(const Localisation& localisation, std::string_view key) {
+    const auto found = localisation.textTable.find(std::string(key));
+    return found == localisation.textTable.end() ? std::string() : found->second;
+}
+
+std::string SystemLanguageCode(std::string_view localeName) {
+    // POSIX locales carry an encoding and modifier ("de_DE.UTF-8@euro"); "C" and "POSIX" name no language.
+    localeName = localeName.substr(0, localeName.find_first_of(".@"));
+    if (localeName == "C" || localeName == "POSIX") return {};
+    std::string code(localeName);
+    std::replace(code.begin(), code.end(), '-', '_');
+    return code;
+}
+
+bool DiscoverLanguages(Localisation& localisation, const std::string& sourcePath) {
+    std::error_code error;
+    const fs::path source(sourcePath);
+    if (fs::is_directory(source, error)) {
+        std::vector<fs::path> packs;
+        for (const fs::directory_entry& entry : fs::directory_iterator(source, error)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_directory(error) || name.size() <= kExtension.size() ||
+                !name.ends_with(kExtension)) {
+                continue;
+            }
+            packs.push_back(entry.path());
+        }
+        std::sort(packs.begin(), packs.end());
+        for (const fs::path& path : packs) {
+            const std::optional<std::string> bytes = ReadWholeFile(path);
+            if (bytes) AddToCatalogue(localisation, path.stem().string(), *bytes);
+        }
+    } else if (IsNonEmptyFile(source)) {
+        archive::DataPack pack;
+        if (archive::OpenDataPack(pack, sourcePath)) {
+            std::vector<std::string> names;
+            if (archive::BeginEntryScan(pack)) {
+                while (archive::NextEntry(pack)) names.push_back(archive::CurrentEntryName(pack));
+            }
+            for (const std::string& name : names) {
+                const std::size_t dot = name.rfind('.');
+                if (dot == std::string::npos || name.substr(dot + 1) != "language") continue;
+                const std::optional<std::string> bytes = ReadPackEntry(pack, name);
+                if (bytes) AddToCatalogue(localisation, name.substr(0, dot), *bytes);
+            }
+            archive::CloseDataPack(pack);
+        }
+    } else {
+        return false;
+    }
+    localisation.languageList.clear();
+    for (const auto& [name, info] : localisation.languageCatalogue) {
+        localisation.languageList.push_back({info.code, info.name});
+    }
+    return true;
+}
+
+bool LoadLanguage(Localisation& localisation, const std::string& sourcePath, const std::string& code) {
+    std::error_code error;
+    const std::string packName = code + std::string(kExtension);
+    std::optional<std::string> bytes;
+    if (fs::is_directory(sourcePath, error)) {
+        bytes = ReadWholeFile(fs::path(sourcePath) / packName);
+    } else {
+        archive::DataPack pack;
+        if (!archive::OpenDataPack(pack, sourcePath)) return false;
+        bytes = ReadPackEntry(pack, packName);
+        archive::CloseDataPack(pack);
+    }
+    if (!bytes) return false;
+    const settings::TextDocument document = settings::ParseTextDocument(*bytes);
+    for (const settings::TextGroup& group : document.groups) {
+        for (const settings::TextKey& key : group.keys) localisation.textTable[key.name] = key.value;
+    }
+    return true;
+}
+
+void PointListAtLanguage(Localisation& localisation, std::string_view code) {
+    const int count = static_cast<int>(localisation.languageList.size());
+    localisation.languageListCursor = count - 1;
+    for (int i = 0; i < count; ++i) {
+        if (localisation.languageList[static_cast<std::size_t>(i)].code == code) {
+            localisation.languageListCursor = i;
+            return;
+        }
+    }
+}
+
+}  // namespace localisation

@@ -1,0 +1,137 @@
+// Loading the sounds, the pictures and the fonts, each entry through its own buffer freed right after.
+#include "presentation/assets.h"
+
+#include <memory>
+#include <new>
+
+#include "archive/data_pack.h"
+#include "core/game.h"
+#include "core/startup.h"
+#include "presentation/catalogue.h"
+
+namespace presentation {
+
+namespace {
+
+constexpr const char* kDataPackName = "Skirmora.data";
+
+// An uninitialised buffer; null when the memory cannot be had.
+std::unique_ptr<std::uint8_t[]> AllocateBuffer(std::int32_t size) {
+    return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)]);
+}
+
+platform::Size ShownSize(const platform::Video& video, SpriteId sprite) {
+    return {platform::SpriteWidth(video, sprite), platform::SpriteHeight(video, sprite)};
+}
+
+void ZoomByRule(core::Game& game, SpriteId sprite, SizeRule rule) {
+    platform::Video& video = game.platform.video;
+    const platform::Size shown = ShownSize(video, sprite);
+    const Size drawn = DrawnSize(rule, game.display.layout, {shown.width, shown.height});
+    platform::ZoomSprite(video, sprite, drawn.width, drawn.height);
+}
+
+// Ends the program through the asset exit; the pack is closed first.
+bool Fail(core::Game& game, archive::DataPack& pack, std::string_view name) {
+    archive::CloseDataPack(pack);
+    core::FatalAssetError(game, std::string(name));
+    return false;
+}
+
+bool LoadScreenPicture(core::Game& game, archive::DataPack& pack, const ScreenPicture& picture) {
+    platform::Video& video = game.platform.video;
+    const auto buffer = AllocateBuffer(ScreenPictureBufferSize);
+    if (!buffer) return Fail(game, pack, picture.memoryErrorName);
+    diagnostics::WriteLogLine(game.runLog, ScreenPictureLogLine);
+    const std::uint64_t size = archive::ReadEntry(pack, picture.entry, buffer.get(), ScreenPictureBufferSize);
+    if (size == 0) return Fail(game, pack, picture.entry);
+    if (!platform::LoadSprite(video, picture.sprite, buffer.get(), static_cast<std::size_t>(size), 0)) {
+        return Fail(game, pack, picture.imageErrorName);
+    }
+    const platform::Size image = platform::SpriteImageSize(video, picture.sprite);
+    const Size made = ScreenPictureSize({image.width, image.height}, game.display.screenWidth);
+    platform::ZoomSprite(video, picture.sprite, made.width, made.height);
+    diagnostics::LogEntry(game.runLog, LoadAssetLabel(picture.logName), "OK");
+    return true;
+}
+
+bool LoadPicture(core::Game& game, archive::DataPack& pack, const PictureEntry& picture) {
+    platform::Video& video = game.platform.video;
+    // A picture whose buffer cannot be had is fatal like one that cannot be read: every later screen
+    // expects each catalogued sprite to exist at its drawn size.
+    const auto buffer = AllocateBuffer(picture.bufferSize);
+    if (!buffer) return Fail(game, pack, picture.entry);
+    const std::uint64_t size =
+        archive::ReadEntry(pack, picture.entry, buffer.get(), static_cast<std::uint64_t>(picture.bufferSize));
+    if (size == 0) return Fail(game, pack, picture.entry);
+    const unsigned options = (picture.alpha ? platform::SpriteAlpha : 0u) | (picture.mask ? platform::SpriteMask : 0u);
+    if (!platform::LoadSprite(video, picture.sprite, buffer.get(), static_cast<std::size_t>(size), options)) {
+        return Fail(game, pack, picture.entry);
+    }
+    diagnostics::LogEntry(game.runLog, LoadAssetLabel(picture.entry), "OK");
+    if (picture.plane != 0) {
+        const Size frame = PlaneFrameSize(picture.plane);
+        platform::ClipSprite(video, picture.sprite, {0, 0, frame.width, frame.height});
+    }
+    ZoomByRule(game, picture.sprite, picture.size);
+    for (const SpriteCopy& copy : CopiesOf(picture.sprite)) {
+        platform::CopySprite(video, copy.target, copy.source, copy.alpha);
+        ZoomByRule(game, copy.target, copy.size);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LoadSounds(core::Game& game) {
+    archive::DataPack pack;
+    if (!archive::OpenDataPack(pack, game.folders.programFolder + kDataPackName)) {
+        core::FatalAssetError(game, std::string(SoundPackErrorName));
+        return false;
+    }
+    for (const SoundEntry& sound : SoundCatalogue()) {
+        const auto buffer = AllocateBuffer(ExtractionBufferSize);
+        if (!buffer) return Fail(game, pack, sound.entry);
+        const std::uint64_t size = archive::ReadEntry(pack, sound.entry, buffer.get(), ExtractionBufferSize);
+        if (size == 0 || !platform::LoadSound(game.platform.audio, sound.sound, buffer.get(),
+                                              static_cast<std::size_t>(size))) {
+            return Fail(game, pack, sound.entry);
+        }
+        diagnostics::LogEntry(game.runLog, LoadAssetLabel(sound.entry), "OK");
+    }
+    archive::CloseDataPack(pack);
+    return true;
+}
+
+bool LoadDisplayAssets(core::Game& game) {
+    archive::DataPack pack;
+    if (!archive::OpenDataPack(pack, game.folders.programFolder + kDataPackName)) {
+        core::FatalAssetError(game, "");
+        return false;
+    }
+    for (const ScreenPicture& picture : ScreenPictures()) {
+        if (!LoadScreenPicture(game, pack, picture)) return false;
+    }
+    for (const PictureEntry& picture : PictureCatalogue()) {
+        if (!LoadPicture(game, pack, picture)) return false;
+    }
+    archive::CloseDataPack(pack);
+    platform::CopySprite(game.platform.video, ShadeCopy.target, ShadeCopy.source, ShadeCopy.alpha);
+    ZoomByRule(game, ShadeCopy.target, ShadeCopy.size);
+    return true;
+}
+
+void LoadFonts(core::Game& game) {
+    const double scaleY = platform::DesktopScaleY(game.platform.video);
+    for (const FontEntry& font : FontCatalogue()) {
+        platform::LoadFont(game.platform.video, font.font, game.fontBytes.data(), game.fontBytes.size(),
+                           FontPointSize(font, game.display.layout, scaleY));
+    }
+}
+
+void BuildEveryLabel(core::Game& game) {
+    // The label builders of the menus and screens render here, in start-up order, as those screens land.
+    static_cast<void>(game);
+}
+
+}  // namespace presentation

@@ -1,0 +1,21 @@
+// Loading the seven sounds, every picture and the fonts out of the data pack.
+#pragma once
+
+namespace core {
+struct Game;
+}
+
+namespace presentation {
+
+// Each returns false when it ended the program through the fatal asset exit.
+
+// The seven sounds, SoundId 0 to 6, from the data pack in the program folder.
+bool LoadSounds(core::Game& game);
+// The title and studio pictures and every catalogued picture at its drawn size, then the full-screen shade.
+bool LoadDisplayAssets(core::Game& game);
+// FontIds 0, 1, 2, 4 and 5 from the font taken out of the data pack at start-up.
+void LoadFonts(core::Game& game);
+// Renders every label sprite of the menus and screens in the current language.
+void BuildEveryLabel(core::Game& game);
+
+}  // namespace presentation

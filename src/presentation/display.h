@@ -1,0 +1,39 @@
+// The display: the desktop, the chosen size, opening and reopening in a mode with everything that
+// depends on the size.
+#pragma once
+
+#include <cstdint>
+
+#include "presentation/layout.h"
+
+namespace core {
+struct Game;
+}
+
+namespace presentation {
+
+struct Display {
+    std::int32_t desktopWidth = 0;  // the primary desktop, as last examined
+    std::int32_t desktopHeight = 0;
+    std::int32_t screenWidth = 0;  // `ScreenWidth` and `ScreenHeight`: the drawing area
+    std::int32_t screenHeight = 0;
+    std::int32_t aspectClass = 0;
+    std::int32_t padCount = 0;  // gamepads found when the display was last opened
+    LayoutMetrics layout;
+};
+
+// Start-up: the primary desktop's size and its aspect class, logged.
+void ExamineDesktop(core::Game& game);
+
+// Start-up: `ScreenWidth` and `ScreenHeight` from the desktop and the preferences, which it may change.
+void ChooseDisplaySize(core::Game& game);
+
+// Start-up: opens the display in the chosen mode and size and builds everything on it. False when the
+// program ended through a fatal exit.
+bool OpenDisplayAtStartup(core::Game& game);
+
+// Closes the display and opens it again in another mode and window size, rebuilding the layout, every
+// picture, the fonts and every label. False when the program ended through a fatal exit.
+bool OpenDisplay(core::Game& game, std::int32_t mode, std::int32_t resolution);
+
+}  // namespace presentation

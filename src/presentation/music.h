@@ -1,0 +1,40 @@
+// Music and sound effects: the two looped tracks on `MusicChannel` and the one-shot effects.
+#pragma once
+
+#include "platform/audio.h"
+#include "presentation/catalogue.h"
+
+namespace core {
+struct Game;
+}
+
+namespace presentation {
+
+// Sound numbers of the seven sounds.
+inline constexpr SoundId MenuMusic = 0;
+inline constexpr SoundId RoundMusic = 1;
+inline constexpr SoundId NavigationClick = 2;
+inline constexpr SoundId ConfirmationClick = 3;
+inline constexpr SoundId Alarm = 4;
+inline constexpr SoundId LeftShot = 5;
+inline constexpr SoundId RightShot = 6;
+
+// `MusicOn`, `SoundEffectsOn` and `MusicVolume` are the preferences "Music", "SoundFX" and "MusicVolume".
+struct MusicState {
+    platform::Channel musicChannel;  // the channel the current track was last started on
+};
+
+// Starts the track looped on a new channel at `MusicVolume` and remembers the channel.
+void PlayMusic(core::Game& game, int track);
+// Steps the track's channel volume from `MusicVolume` down to 0, then stops it; nothing when the track is
+// not on `MusicChannel`.
+void FadeOutAndStop(core::Game& game, int track);
+// Stops the track at once when it is on `MusicChannel`.
+void StopMusic(core::Game& game, int track);
+// Plays an effect once on a new channel when effects are on; a negative volume means the sound's own.
+void PlayEffect(core::Game& game, int sound, int volume = -1);
+// Pauses the track if it is playing on `MusicChannel`; resumes it if it is paused there.
+void PauseTrackIfPlaying(core::Game& game, int track);
+void ResumeTrackIfPaused(core::Game& game, int track);
+
+}  // namespace presentation

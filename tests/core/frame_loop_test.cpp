@@ -1,0 +1,184 @@
+// The frame loop on the real program: splash timing, Esc on the splashes, window events, the inactive
+// display and the quit request.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/screen_state.h"
+#include "harness.h"
+#include "presentation/music.h"
+
+namespace {
+
+#define REQUIRE_CONTENT() \
+    if (!harness::BuiltContentAvailable()) GTEST_SKIP() << "the data pack has not been built"
+
+constexpr int kEscape = 1;
+
+bool Drew(const std::vector<platform::DrawRecord>& draws, int sprite) {
+    return std::any_of(draws.begin(), draws.end(), [sprite](const platform::DrawRecord& d) { return d.sprite == sprite; });
+}
+
+// The sprite a frame drew first: 4 on the studio logo, 3 on the title, 49 (the background) in the menus.
+int FirstSprite(harness::Run& run) {
+    const auto& draws = run.LastFrameDraws();
+    return draws.empty() ? -1 : draws.front().sprite;
+}
+
+class FrameLoop : public ::testing::Test {
+protected:
+    void Start(const std::string& preferences = "Language = en_GB\r\nGameScreen = 1\r\nResolution = 1\r\n") {
+        if (!harness::BuiltContentAvailable()) GTEST_SKIP() << "the data pack has not been built";
+        folder_.InstallBuiltContent();
+        folder_.WritePreferences(folder_.Program(), preferences);
+        run_ = std::make_unique<harness::Run>(folder_);
+        ASSERT_TRUE(run_->Start());
+    }
+    core::Game& Game() { return run_->Game(); }
+    bool MusicPlaying(int track) {
+        return platform::IsSoundOnChannel(Game().platform.audio, Game().music.musicChannel, track) &&
+               platform::GetChannelStatus(Game().platform.audio, Game().music.musicChannel) ==
+                   platform::ChannelStatus::Playing;
+    }
+    bool MusicPaused() {
+        return platform::GetChannelStatus(Game().platform.audio, Game().music.musicChannel) ==
+               platform::ChannelStatus::Paused;
+    }
+
+    harness::ProgramFolder folder_;
+    std::unique_ptr<harness::Run> run_;
+};
+
+TEST_F(FrameLoop, SplashesLast101And100FramesAndTheMenuComesInFrame202) {
+    Start();
+    std::vector<int> first;
+    for (int frame = 1; frame <= 202; ++frame) {
+        ASSERT_TRUE(run_->Frame());
+        first.push_back(FirstSprite(*run_));
+    }
+    EXPECT_EQ(std::count(first.begin(), first.begin() + 101, 4), 101);
+    EXPECT_EQ(std::count(first.begin() + 101, first.begin() + 201, 3), 100);
+    EXPECT_EQ(first[201], 49);
+    EXPECT_EQ(Game().loop.screenState, core::MainMenu);
+}
+
+TEST_F(FrameLoop, EscapeCutsEachSplashShort) {
+    Start();
+    run_->Frames(10);
+    run_->Hold(kEscape, true);
+    run_->Frame();
+    run_->Hold(kEscape, false);
+    run_->Frame();  // released: the title follows, its counter restarted
+    EXPECT_EQ(Game().loop.screenState, core::TitleSplash);
+    int titleFrames = 0;
+    while (run_->Frame() && FirstSprite(*run_) == 3) ++titleFrames;
+    EXPECT_EQ(titleFrames, 101);
+    EXPECT_EQ(FirstSprite(*run_), 49);
+
+    harness::ProgramFolder other;
+    other.InstallBuiltContent();
+    other.WritePreferences(other.Program(), "GameScreen = 1\r\n");
+    harness::Run second(other);
+    ASSERT_TRUE(second.Start());
+    second.Frames(150);
+    ASSERT_EQ(second.Game().loop.screenState, core::TitleSplash);
+    second.Tap(kEscape);
+    EXPECT_EQ(FirstSprite(second), 49);
+}
+
+TEST_F(FrameLoop, MainMenuDrawsBackgroundPanelAndPlateAtTheirPoints) {
+    Start("Language = en_GB\r\nGameScreen = 1\r\nResolution = 4\r\n");
+    run_->Frames(202);
+    const auto& draws = run_->LastFrameDraws();
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_EQ(draws[0].sprite, 49);
+    EXPECT_EQ(draws[0].mode, platform::DrawMode::Opaque);
+    EXPECT_EQ(draws[0].width, 1920);
+    EXPECT_EQ(draws[0].height, 1080);
+    EXPECT_EQ(draws[1].sprite, 73);
+    EXPECT_EQ(draws[1].mode, platform::DrawMode::Transparent);
+    EXPECT_EQ(draws[1].x, 715);
+    EXPECT_EQ(draws[1].y, 197);
+    EXPECT_EQ(draws[1].width, 98 * 5);
+    EXPECT_EQ(draws[1].height, 98 * 7);
+}
+
+TEST_F(FrameLoop, EscapeInTheMainMenuQuitsAndSaves) {
+    Start("Language = en_GB\r\nGameScreen = 1\r\nMusicVolume = 37\r\n");
+    run_->Frames(202);
+    run_->Hold(kEscape, true);
+    EXPECT_TRUE(run_->Frame());
+    run_->Hold(kEscape, false);
+    EXPECT_FALSE(run_->Frame());
+    EXPECT_TRUE(run_->Ended());
+    EXPECT_EQ(Game().end.exitCode, 0);
+    EXPECT_NE(folder_.ReadFile("Skirmora.prefs").find("MusicVolume = 37\r\n"), std::string::npos);
+}
+
+TEST_F(FrameLoop, ClosingTheWindowEndsTheProgramFromAnyState) {
+    for (int state : {core::StudioSplash, core::MainMenu, core::RoundPlaying, core::MatchOverScreen}) {
+        harness::ProgramFolder folder;
+        folder.InstallBuiltContent();
+        folder.WritePreferences(folder.Program(), "GameScreen = 2\r\nMusic = 0\r\n");
+        harness::Run run(folder);
+        ASSERT_TRUE(run.Start());
+        run.Frames(3);
+        run.Game().loop.screenState = state;
+        platform::InjectWindowEvent(run.Game().platform.video, platform::WindowEvent::Close);
+        EXPECT_FALSE(run.Frame()) << state;
+        EXPECT_TRUE(run.Ended());
+        EXPECT_NE(folder.ReadFile("Skirmora.prefs").find("Music = 0\r\n"), std::string::npos) << state;
+    }
+}
+
+TEST_F(FrameLoop, LosingFocusInTheWindowPausesTheRoundButNotTheMusic) {
+    Start();
+    run_->Frames(3);
+    Game().loop.screenState = core::RoundPlaying;
+    ASSERT_TRUE(MusicPlaying(presentation::MenuMusic));
+    platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Deactivated);
+    run_->Frame();
+    EXPECT_EQ(Game().loop.screenState, core::RoundPaused);
+    EXPECT_TRUE(MusicPlaying(presentation::MenuMusic));
+    // Minimising the window pauses the track; restoring continues it.
+    platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Minimised);
+    run_->Frame();
+    EXPECT_TRUE(MusicPaused());
+    platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Restored);
+    run_->Frame();
+    EXPECT_TRUE(MusicPlaying(presentation::MenuMusic));
+}
+
+TEST_F(FrameLoop, LosingFocusBorderlessPausesMusicAndMinimisesExceptRightAfterAReopen) {
+    Start("Language = en_GB\r\nGameScreen = 2\r\n");
+    run_->Frames(3);
+    Game().loop.displayReopened = 1;
+    platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Deactivated);
+    run_->Frame();
+    EXPECT_TRUE(MusicPaused());
+    EXPECT_EQ(Game().loop.displayReopened, 0);
+    platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Activated);
+    run_->Frame();
+    EXPECT_TRUE(MusicPlaying(presentation::MenuMusic));
+    platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Deactivated);
+    run_->Frame();
+    EXPECT_TRUE(MusicPaused());
+    EXPECT_FALSE(platform::IsScreenActive(Game().platform.video));
+}
+
+TEST_F(FrameLoop, AnInactiveDisplayDrawsNothingAndIdles100Milliseconds) {
+    Start();
+    run_->Frames(5);
+    const int counter = Game().loop.splashCounter;
+    platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Deactivated);
+    const std::int64_t before = platform::Milliseconds(Game().platform.system);
+    run_->Frame();
+    EXPECT_TRUE(run_->LastFrameDraws().empty());
+    EXPECT_EQ(Game().loop.splashCounter, counter);
+    EXPECT_GE(platform::Milliseconds(Game().platform.system) - before, 100);
+    platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Activated);
+    run_->Frame();
+    EXPECT_EQ(Game().loop.splashCounter, counter + 1);
+}
+
+}  // namespace

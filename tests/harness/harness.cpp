@@ -1,0 +1,143 @@
+// The headless test harness.
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "core/frame_loop.h"
+#include "core/startup.h"
+
+namespace harness {
+
+namespace fs = std::filesystem;
+
+ProgramFolder::ProgramFolder() {
+    std::random_device device;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string("skirmora-") + (test ? test->name() : "run") + "-" +
+                             std::to_string(device());
+    root_ = fs::temp_directory_path() / name;
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "game");
+    fs::create_directories(root_ / "home");
+}
+
+ProgramFolder::~ProgramFolder() {
+    std::error_code error;
+    fs::remove_all(root_, error);
+}
+
+void ProgramFolder::InstallBuiltContent() const {
+    const fs::path game(BuiltGameFolder());
+    fs::copy_file(game / "Skirmora.data", root_ / "game/Skirmora.data", fs::copy_options::overwrite_existing);
+    if (fs::is_directory(game / "Skirmora.languages")) {
+        fs::copy(game / "Skirmora.languages", root_ / "game/Skirmora.languages",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+}
+
+void ProgramFolder::WriteFile(const std::string& path, const std::string& bytes) const {
+    const fs::path target = fs::path(path).is_absolute() ? fs::path(path) : root_ / "game" / path;
+    fs::create_directories(target.parent_path());
+    std::ofstream(target, std::ios::binary) << bytes;
+}
+
+std::string ProgramFolder::ReadFile(const std::string& path) const {
+    const fs::path source = fs::path(path).is_absolute() ? fs::path(path) : root_ / "game" / path;
+    std::ifstream file(source, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void ProgramFolder::WritePreferences(const std::string& folder, const std::string& settingsLines) const {
+    WriteFile(folder + "Skirmora.prefs", "\xEF\xBB\xBF\r\n[Settings]\r\n" + settingsLines);
+}
+
+std::string BuiltGameFolder() { return SKIRMORA_GAME_DIR; }
+
+bool BuiltContentAvailable() { return fs::exists(fs::path(BuiltGameFolder()) / "Skirmora.data"); }
+
+Run::Run(const ProgramFolder& folder) : game_(std::make_unique<core::Game>()) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::System& system = game_->platform.system;
+    system.programFolderOverride = folder.Program();
+    system.homeFolderOverride = folder.Home();
+    system.applicationDataFolderOverride = folder.DataHome();
+    system.temporaryFolderOverride = (folder.Root() / "tmp").string() + "/";
+    fs::create_directories(folder.Root() / "tmp");
+    system.recordMessageBoxes = true;
+    platform::UseScriptedClock(system, 1000);
+    platform::UseScriptedDate(system, platform::DateTime{2026, 12, 31, 9, 5, 7});
+    platform::UseScriptedKeyboard(game_->platform.input, true);
+}
+
+Run::~Run() = default;
+
+bool Run::Start(const std::vector<std::string>& parameters) {
+    std::vector<const char*> argv{"skirmora"};
+    for (const std::string& parameter : parameters) argv.push_back(parameter.c_str());
+    const bool started = core::Startup(*game_, static_cast<int>(argv.size()), argv.data());
+    if (started) {
+        platform::SetFrameCap(game_->platform.video, false);
+        platform::RecordFrames(game_->platform.video, true);
+    }
+    return started;
+}
+
+bool Run::Frame() {
+    platform::AdvanceScriptedClock(game_->platform.system, 16);
+    return core::RunFrame(*game_);
+}
+
+int Run::Frames(int n) {
+    int ran = 0;
+    while (ran < n && Frame()) ++ran;
+    return ran;
+}
+
+void Run::Hold(int key, bool held) { platform::SetScriptedKey(game_->platform.input, key, held); }
+
+void Run::Tap(int key) {
+    Hold(key, true);
+    Frame();
+    Hold(key, false);
+    Frame();
+}
+
+const std::vector<platform::DrawRecord>& Run::LastFrameDraws() {
+    return platform::FrameDrawList(game_->platform.video);
+}
+
+const std::vector<platform::MessageBoxRecord>& Run::MessageBoxes() const {
+    return game_->platform.system.messageBoxes;
+}
+
+std::vector<std::string> ReadLogLines(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = text.find("\r\n", pos);
+        lines.push_back(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        if (end == std::string::npos) break;
+        pos = end + 2;
+    }
+    return lines;
+}
+
+std::vector<fs::path> LogFiles(const std::string& folder) {
+    std::vector<fs::path> logs;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("Log ") && name.ends_with(".log")) logs.push_back(entry.path());
+    }
+    return logs;
+}
+
+}  // namespace harness

@@ -1,0 +1,78 @@
+// Runs the real program in-process under SDL's dummy drivers, with a private program folder per test,
+// a scripted clock and keyboard, frames back to back and every frame's draw list recorded.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+
+namespace harness {
+
+// A fresh program folder (and a fresh home for the per-user folder) under the system's temporary folder,
+// removed again at the end of the test.
+class ProgramFolder {
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    const std::filesystem::path& Root() const { return root_; }
+    std::string Program() const { return (root_ / "game").string() + "/"; }  // the program folder
+    std::string Home() const { return (root_ / "home").string() + "/"; }
+    std::string DataHome() const { return (root_ / "home/.local/share").string() + "/"; }
+    std::string UserFolder() const { return DataHome() + "Vantrel/Skirmora/"; }
+
+    // Copies the built data pack and language packs into the program folder.
+    void InstallBuiltContent() const;
+    // Writes the file into the program folder (a relative path) or at an absolute path.
+    void WriteFile(const std::string& path, const std::string& bytes) const;
+    std::string ReadFile(const std::string& path) const;
+    // Writes "Skirmora.prefs" into `folder` with these lines inside the "Settings" group.
+    void WritePreferences(const std::string& folder, const std::string& settingsLines) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+// The built game folder (executable, data pack, languages).
+std::string BuiltGameFolder();
+bool BuiltContentAvailable();
+
+// A program run: a game whose platform looks at the test's folders, with time, keys and message boxes
+// under the test's control.
+class Run {
+public:
+    explicit Run(const ProgramFolder& folder);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // Runs start-up with the given program parameters. False when it ended through a fatal exit.
+    bool Start(const std::vector<std::string>& parameters = {});
+    // Runs one frame; false once the program has ended.
+    bool Frame();
+    // Runs frames until n have run or the program ended; returns how many ran.
+    int Frames(int n);
+    // Holds the key for one frame, then lets it go for one frame (menu keys act on release).
+    void Tap(int key);
+    void Hold(int key, bool held);
+
+    core::Game& Game() { return *game_; }
+    const std::vector<platform::DrawRecord>& LastFrameDraws();
+    const std::vector<platform::MessageBoxRecord>& MessageBoxes() const;
+    bool Ended() const { return game_->end.ended; }
+
+private:
+    std::unique_ptr<core::Game> game_;
+};
+
+// The lines of a run log file, without line ends.
+std::vector<std::string> ReadLogLines(const std::filesystem::path& path);
+// The run log files in a folder.
+std::vector<std::filesystem::path> LogFiles(const std::string& folder);
+
+}  // namespace harness
