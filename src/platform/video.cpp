@@ -1,13 +1,860 @@
-// Platform video: display, sprites, fonts and draw list on SDL2 (implementation in progress).
+// Platform video on SDL2 and SDL2_ttf: the display, sprites and fonts by number, and the draw list.
 #include "platform/video.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/png_codec.h"
+#include "platform/sprite_mask.h"
 
 namespace platform {
 
-struct VideoState {};
+namespace {
 
-Video::Video() = default;
-Video::~Video() = default;
+// Sprite and font numbers are small; the bound keeps a stray number from growing the tables without end.
+constexpr int MaxObjectId = 1 << 16;
+// Every texture and CPU-side picture is 0xAARRGGBB words.
+constexpr Uint32 PixelFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr std::uint32_t OpaqueAlpha = 0xFF000000u;
+// A sprite that keeps being zoomed to new sizes must not collect masks without end.
+constexpr std::size_t MaxFrameMasks = 64;
+// What the read-back functions give for a moved-from video record.
+const std::vector<DrawRecord> NoDraws;
+const std::vector<std::uint32_t> NoPixels;
+
+// The collision mask of one shown rectangle at one drawn size.
+struct FrameMask {
+    SDL_Rect shown{};
+    int drawnWidth = 0;
+    int drawnHeight = 0;
+    SolidMask mask;
+};
+
+struct SpriteRecord {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    bool alpha = false;
+    // CPU-side pixels, kept only for sprites the program draws into or made as copies or grabs.
+    std::vector<std::uint32_t> pixels;
+    bool dirty = false;  // pixels changed since the texture was last updated
+    SDL_Rect shown{};
+    int drawnWidth = 0;
+    int drawnHeight = 0;
+    // The solid pixels of the whole picture (null without the mask option); copies share it.
+    std::shared_ptr<const SolidMask> solid;
+    std::vector<std::unique_ptr<FrameMask>> frameMasks;
+    const SolidMask* currentMask = nullptr;  // mask of the shown rectangle at the drawn size, once found
+
+    SpriteRecord() = default;
+    SpriteRecord(const SpriteRecord&) = delete;
+    SpriteRecord& operator=(const SpriteRecord&) = delete;
+    ~SpriteRecord() {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
+};
+
+struct FontRecord {
+    std::vector<std::uint8_t> bytes;  // FreeType reads the face from here for the font's whole life
+    TTF_Font* font = nullptr;
+
+    FontRecord() = default;
+    FontRecord(const FontRecord&) = delete;
+    FontRecord& operator=(const FontRecord&) = delete;
+    ~FontRecord() {
+        if (font != nullptr) TTF_CloseFont(font);
+    }
+};
+
+}  // namespace
+
+struct VideoState {
+    bool videoStarted = false;
+    bool fontsStarted = false;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    int mode = -1;
+    int width = 0;
+    int height = 0;
+    bool focused = false;
+    bool minimised = false;
+
+    bool frameCap = true;
+    Uint64 presentDeadline = 0;  // performance-counter time before which the next present may not end
+
+    std::vector<std::unique_ptr<SpriteRecord>> sprites;
+    std::vector<std::unique_ptr<FontRecord>> fonts;
+    std::vector<WindowEvent> events;
+
+    bool recording = false;
+    std::vector<DrawRecord> drawList;
+    std::vector<DrawRecord> presentedList;
+    std::vector<std::uint32_t> presentedPixels;
+};
+
+Video::Video() : state(std::make_unique<VideoState>()) {}
+Video::~Video() { QuitVideo(*this); }
 Video::Video(Video&&) noexcept = default;
-Video& Video::operator=(Video&&) noexcept = default;
+Video& Video::operator=(Video&& other) noexcept {
+    if (this != &other) {
+        QuitVideo(*this);
+        state = std::move(other.state);
+    }
+    return *this;
+}
+
+namespace {
+
+bool ValidId(int id) { return id >= 0 && id < MaxObjectId; }
+
+SpriteRecord* FindSprite(const Video& video, int id) {
+    if (!video.state || !ValidId(id) || static_cast<std::size_t>(id) >= video.state->sprites.size()) {
+        return nullptr;
+    }
+    return video.state->sprites[static_cast<std::size_t>(id)].get();
+}
+
+FontRecord* FindFont(const Video& video, int id) {
+    if (!video.state || !ValidId(id) || static_cast<std::size_t>(id) >= video.state->fonts.size()) {
+        return nullptr;
+    }
+    return video.state->fonts[static_cast<std::size_t>(id)].get();
+}
+
+template <typename Record>
+void Store(std::vector<std::unique_ptr<Record>>& table, int id, std::unique_ptr<Record> record) {
+    if (static_cast<std::size_t>(id) >= table.size()) table.resize(static_cast<std::size_t>(id) + 1);
+    table[static_cast<std::size_t>(id)] = std::move(record);
+}
+
+bool ValidSize(int width, int height) {
+    return width > 0 && height > 0 && width <= MaxPictureSide && height <= MaxPictureSide;
+}
+
+void ForceOpaque(std::vector<std::uint32_t>& pixels) {
+    for (std::uint32_t& p : pixels) p |= OpaqueAlpha;
+}
+
+// A sprite record around the given pixels, with its texture filled from them.
+std::unique_ptr<SpriteRecord> MakeSprite(VideoState& state, int width, int height, bool alpha,
+                                         const std::vector<std::uint32_t>& pixels) {
+    if (state.renderer == nullptr || !ValidSize(width, height)) return nullptr;
+    auto sprite = std::make_unique<SpriteRecord>();
+    sprite->texture = SDL_CreateTexture(state.renderer, PixelFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (sprite->texture == nullptr) return nullptr;
+    SDL_SetTextureScaleMode(sprite->texture, SDL_ScaleModeLinear);
+    if (SDL_UpdateTexture(sprite->texture, nullptr, pixels.data(), width * 4) != 0) return nullptr;
+    sprite->width = width;
+    sprite->height = height;
+    sprite->alpha = alpha;
+    sprite->shown = SDL_Rect{0, 0, width, height};
+    sprite->drawnWidth = width;
+    sprite->drawnHeight = height;
+    return sprite;
+}
+
+// The sprite's whole picture: its CPU-side pixels when it has them, otherwise read back from its
+// texture through a render target.
+bool ReadSpritePixels(VideoState& state, const SpriteRecord& sprite, std::vector<std::uint32_t>& out) {
+    if (!sprite.pixels.empty()) {
+        out = sprite.pixels;
+        return true;
+    }
+    if (state.renderer == nullptr) return false;
+    SDL_Texture* target =
+        SDL_CreateTexture(state.renderer, PixelFormat, SDL_TEXTUREACCESS_TARGET, sprite.width, sprite.height);
+    if (target == nullptr) return false;
+    out.assign(static_cast<std::size_t>(sprite.width) * sprite.height, 0);
+    bool ok = SDL_SetRenderTarget(state.renderer, target) == 0;
+    if (ok) {
+        SDL_SetRenderDrawBlendMode(state.renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 0);
+        SDL_RenderClear(state.renderer);
+        SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(sprite.texture, 255);
+        ok = SDL_RenderCopy(state.renderer, sprite.texture, nullptr, nullptr) == 0 &&
+             SDL_RenderReadPixels(state.renderer, nullptr, PixelFormat, out.data(), sprite.width * 4) == 0;
+    }
+    SDL_SetRenderTarget(state.renderer, nullptr);
+    SDL_DestroyTexture(target);
+    return ok;
+}
+
+// Makes sure the sprite holds CPU-side pixels, because the program is about to draw into them.
+bool EnsurePixels(VideoState& state, SpriteRecord& sprite) {
+    if (!sprite.pixels.empty()) return true;
+    std::vector<std::uint32_t> pixels;
+    if (!ReadSpritePixels(state, sprite, pixels)) return false;
+    sprite.pixels = std::move(pixels);
+    return true;
+}
+
+void UploadIfChanged(SpriteRecord& sprite) {
+    if (!sprite.dirty) return;
+    SDL_UpdateTexture(sprite.texture, nullptr, sprite.pixels.data(), sprite.width * 4);
+    sprite.dirty = false;
+}
+
+// Straight-alpha "source over destination" for one 0xAARRGGBB pixel.
+std::uint32_t BlendOver(std::uint32_t destination, std::uint32_t source) {
+    const std::uint32_t sa = source >> 24;
+    if (sa == 255) return source;
+    if (sa == 0) return destination;
+    const std::uint32_t da = destination >> 24;
+    const std::uint32_t destWeight = da * (255 - sa);  // destination alpha left, times 255
+    const std::uint32_t total = sa * 255 + destWeight;  // result alpha times 255
+    std::uint32_t result = ((total + 127) / 255) << 24;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const std::uint32_t sc = (source >> shift) & 255, dc = (destination >> shift) & 255;
+        result |= ((sc * sa * 255 + dc * destWeight + total / 2) / total) << shift;
+    }
+    return result;
+}
+
+// Visits every pixel of a w x h block placed at (x, y) in the sprite that falls inside the picture;
+// put(destination, blockX, blockY) returns the new destination pixel.
+template <typename Put>
+void PutBlock(SpriteRecord& sprite, int x, int y, int w, int h, Put put) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + w, sprite.width));
+    const int y1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + h, sprite.height));
+    const std::uint32_t keepOpaque = sprite.alpha ? 0u : OpaqueAlpha;
+    for (int py = y0; py < y1; ++py) {
+        std::uint32_t* row = sprite.pixels.data() + static_cast<std::size_t>(py) * sprite.width;
+        for (int px = x0; px < x1; ++px) row[px] = put(row[px], px - x, py - y) | keepOpaque;
+    }
+    if (x0 < x1 && y0 < y1) sprite.dirty = true;
+}
+
+std::uint32_t Pack(Colour c) {
+    return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
+
+void ForgetMasks(SpriteRecord& sprite) { sprite.currentMask = nullptr; }
+
+// The collision mask of the sprite as drawn now, built on first use and kept for later tests.
+const SolidMask& CurrentMask(SpriteRecord& sprite) {
+    if (sprite.currentMask != nullptr) return *sprite.currentMask;
+    for (const auto& frame : sprite.frameMasks) {
+        if (frame->shown.x == sprite.shown.x && frame->shown.y == sprite.shown.y &&
+            frame->shown.w == sprite.shown.w && frame->shown.h == sprite.shown.h &&
+            frame->drawnWidth == sprite.drawnWidth && frame->drawnHeight == sprite.drawnHeight) {
+            sprite.currentMask = &frame->mask;
+            return *sprite.currentMask;
+        }
+    }
+    if (sprite.frameMasks.size() >= MaxFrameMasks) sprite.frameMasks.clear();
+    auto frame = std::make_unique<FrameMask>();
+    frame->shown = sprite.shown;
+    frame->drawnWidth = sprite.drawnWidth;
+    frame->drawnHeight = sprite.drawnHeight;
+    frame->mask = sprite.solid ? ScaleMask(*sprite.solid, sprite.shown.x, sprite.shown.y, sprite.shown.w,
+                                           sprite.shown.h, sprite.drawnWidth, sprite.drawnHeight)
+                               : FullMask(sprite.drawnWidth, sprite.drawnHeight);
+    sprite.currentMask = &frame->mask;
+    sprite.frameMasks.push_back(std::move(frame));
+    return *sprite.currentMask;
+}
+
+void Draw(Video& video, int id, int x, int y, DrawMode mode, int intensity) {
+    SpriteRecord* sprite = FindSprite(video, id);
+    if (sprite == nullptr) return;
+    VideoState& state = *video.state;
+    UploadIfChanged(*sprite);
+    SDL_SetTextureBlendMode(sprite->texture, mode == DrawMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(sprite->texture, static_cast<Uint8>(intensity));
+    const SDL_Rect target{x, y, sprite->drawnWidth, sprite->drawnHeight};
+    SDL_RenderCopy(state.renderer, sprite->texture, &sprite->shown, &target);
+    if (state.recording) {
+        state.drawList.push_back(DrawRecord{id, x, y, sprite->drawnWidth, sprite->drawnHeight, mode, intensity});
+    }
+}
+
+SDL_Renderer* MakeRenderer(SDL_Window* window) {
+    // Prefer an accelerated, retrace-synchronised renderer; SDL's software renderer serves otherwise
+    // (and under the dummy video driver). Render targets are needed to read sprites back.
+    const Uint32 attempts[] = {SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_TARGETTEXTURE,
+                               SDL_RENDERER_SOFTWARE};
+    for (Uint32 flags : attempts) {
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) return renderer;
+    }
+    return nullptr;
+}
+
+Uint8 SdlWindowEvent(WindowEvent event) {
+    switch (event) {
+        case WindowEvent::Activated: return SDL_WINDOWEVENT_FOCUS_GAINED;
+        case WindowEvent::Deactivated: return SDL_WINDOWEVENT_FOCUS_LOST;
+        case WindowEvent::Minimised: return SDL_WINDOWEVENT_MINIMIZED;
+        case WindowEvent::Restored: return SDL_WINDOWEVENT_RESTORED;
+        case WindowEvent::Repaint: return SDL_WINDOWEVENT_EXPOSED;
+        case WindowEvent::Close: return SDL_WINDOWEVENT_CLOSE;
+    }
+    return SDL_WINDOWEVENT_NONE;
+}
+
+// Waits until the performance counter reaches `deadline`: sleeps most of the way, then yields.
+void WaitUntil(Uint64 deadline) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= deadline) return;
+    const Uint64 milliseconds = (deadline - now) * 1000 / frequency;
+    if (milliseconds > 1) SDL_Delay(static_cast<Uint32>(milliseconds - 1));
+    while (SDL_GetPerformanceCounter() < deadline) SDL_Delay(0);
+}
+
+// Holds the present back to at most 60 per second. The deadline advances by one period per frame so
+// that the rate averages 60 exactly; a frame later than a whole period starts the count afresh.
+void HoldBackPresent(VideoState& state) {
+    const Uint64 period = SDL_GetPerformanceFrequency() / 60;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (state.presentDeadline != 0 && now < state.presentDeadline) {
+        WaitUntil(state.presentDeadline);
+        now = state.presentDeadline;
+    }
+    if (state.presentDeadline != 0 && now - state.presentDeadline < period) {
+        state.presentDeadline += period;
+    } else {
+        state.presentDeadline = now + period;
+    }
+}
+
+}  // namespace
+
+// ---- Subsystem and desktop ----
+
+bool InitVideo(Video& video) {
+    if (!video.state) video.state = std::make_unique<VideoState>();
+    VideoState& state = *video.state;
+    if (!state.videoStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        state.videoStarted = true;
+    }
+    if (!state.fontsStarted) {
+        if (TTF_Init() != 0) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            state.videoStarted = false;
+            return false;
+        }
+        state.fontsStarted = true;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    return true;
+}
+
+void QuitVideo(Video& video) {
+    if (!video.state) return;
+    VideoState& state = *video.state;
+    CloseScreen(video);
+    state.fonts.clear();
+    if (state.fontsStarted) TTF_Quit();
+    if (state.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    state.fontsStarted = false;
+    state.videoStarted = false;
+}
+
+Size DesktopSize(const Video& video) {
+    if (!video.state || !video.state->videoStarted) return {};
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
+    return Size{mode.w, mode.h};
+}
+
+double DesktopScaleX(const Video& video) { return video.state ? video.state->scaleX : 1.0; }
+double DesktopScaleY(const Video& video) { return video.state ? video.state->scaleY : 1.0; }
+
+void OverrideDesktopScale(Video& video, double scaleX, double scaleY) {
+    if (!video.state || !(scaleX > 0.0) || !(scaleY > 0.0)) return;
+    video.state->scaleX = scaleX;
+    video.state->scaleY = scaleY;
+}
+
+// ---- Display ----
+
+bool OpenScreen(Video& video, int mode, int width, int height, std::string_view caption) {
+    if (!video.state) return false;
+    CloseScreen(video);
+    VideoState& state = *video.state;
+    if (!state.videoStarted || !ValidSize(width, height)) return false;
+    const std::string title(caption);
+    Uint32 flags = 0;
+    int windowWidth = width, windowHeight = height;
+    switch (mode) {
+        case ScreenFullscreen: flags = SDL_WINDOW_FULLSCREEN; break;
+        case ScreenWindowed:
+            // The window's size is asked in desktop units so that its client area is width x height pixels.
+            flags = SDL_WINDOW_HIDDEN;
+            windowWidth = static_cast<int>(std::nearbyint(width / state.scaleX));
+            windowHeight = static_cast<int>(std::nearbyint(height / state.scaleY));
+            if (windowWidth != width || windowHeight != height) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+            break;
+        case ScreenBorderless: flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP; break;
+        default: return false;
+    }
+    state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                    windowHeight, flags);
+    if (state.window == nullptr) return false;
+    state.renderer = MakeRenderer(state.window);
+    if (state.renderer == nullptr) {
+        if (mode == ScreenBorderless) SDL_ShowCursor(SDL_DISABLE);
+        SDL_DestroyWindow(state.window);
+        state.window = nullptr;
+        return false;
+    }
+    state.mode = mode;
+    state.width = width;
+    state.height = height;
+    state.focused = mode == ScreenFullscreen;
+    state.minimised = false;
+    state.presentDeadline = 0;
+    SDL_SetRenderDrawBlendMode(state.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(state.renderer);
+    if (mode == ScreenBorderless) SDL_ShowCursor(SDL_DISABLE);
+    return true;
+}
+
+void CloseScreen(Video& video) {
+    if (!video.state) return;
+    VideoState& state = *video.state;
+    state.sprites.clear();  // their textures belong to the renderer
+    if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
+    if (state.window != nullptr) SDL_DestroyWindow(state.window);
+    state.renderer = nullptr;
+    state.window = nullptr;
+    state.mode = -1;
+    state.width = state.height = 0;
+    state.focused = state.minimised = false;
+    state.drawList.clear();
+    state.presentedList.clear();
+    state.presentedPixels.clear();
+}
+
+bool ScreenOpen(const Video& video) { return video.state && video.state->renderer != nullptr; }
+
+Size ScreenSize(const Video& video) {
+    if (!ScreenOpen(video)) return {};
+    return Size{video.state->width, video.state->height};
+}
+
+void PresentFrame(Video& video) {
+    if (!ScreenOpen(video)) return;
+    VideoState& state = *video.state;
+    if (state.recording) ReadFramePixels(video, state.presentedPixels);
+    SDL_RenderPresent(state.renderer);
+    std::swap(state.drawList, state.presentedList);
+    state.drawList.clear();
+    if (state.frameCap) HoldBackPresent(state);
+}
+
+void SetFrameCap(Video& video, bool on) {
+    if (!video.state) return;
+    video.state->frameCap = on;
+    video.state->presentDeadline = 0;
+}
+
+bool IsScreenActive(const Video& video) {
+    if (!ScreenOpen(video)) return false;
+    const VideoState& state = *video.state;
+    const Uint32 flags = SDL_GetWindowFlags(state.window);
+    if (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return false;
+    if (state.mode == ScreenFullscreen) return true;
+    return state.focused && !state.minimised;
+}
+
+const std::vector<WindowEvent>& PollWindowEvents(Video& video) {
+    if (!video.state) video.state = std::make_unique<VideoState>();
+    VideoState& state = *video.state;
+    state.events.clear();
+    if (state.window == nullptr) return state.events;
+    SDL_PumpEvents();
+    const Uint32 windowId = SDL_GetWindowID(state.window);
+    bool closed = false;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
+        if (event.window.windowID != windowId) continue;
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                state.focused = true;
+                state.events.push_back(WindowEvent::Activated);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                state.focused = false;
+                state.events.push_back(WindowEvent::Deactivated);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                state.minimised = true;
+                state.events.push_back(WindowEvent::Minimised);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                state.minimised = false;
+                state.events.push_back(WindowEvent::Restored);
+                break;
+            case SDL_WINDOWEVENT_EXPOSED: state.events.push_back(WindowEvent::Repaint); break;
+            case SDL_WINDOWEVENT_CLOSE:
+                closed = true;
+                state.events.push_back(WindowEvent::Close);
+                break;
+            default: break;
+        }
+    }
+    // Closing the last window (or an interrupt) also posts a quit event: one close request is enough.
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+        if (!closed) state.events.push_back(WindowEvent::Close);
+        closed = true;
+    }
+    return state.events;
+}
+
+void InjectWindowEvent(Video& video, WindowEvent event) {
+    if (!ScreenOpen(video)) return;
+    SDL_Event sdlEvent{};
+    sdlEvent.type = SDL_WINDOWEVENT;
+    sdlEvent.window.timestamp = SDL_GetTicks();
+    sdlEvent.window.windowID = SDL_GetWindowID(video.state->window);
+    sdlEvent.window.event = SdlWindowEvent(event);
+    SDL_PushEvent(&sdlEvent);
+}
+
+void MinimiseWindow(Video& video) {
+    if (ScreenOpen(video)) SDL_MinimizeWindow(video.state->window);
+}
+
+void ShowAndActivateWindow(Video& video) {
+    if (!ScreenOpen(video)) return;
+    SDL_ShowWindow(video.state->window);
+    SDL_RaiseWindow(video.state->window);
+    video.state->focused = true;
+    video.state->minimised = false;
+}
+
+void ShowPointer(Video& video, bool shown) {
+    if (video.state && video.state->videoStarted) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// ---- Sprites ----
+
+bool LoadSprite(Video& video, int id, const void* png, std::size_t size, unsigned options) {
+    if (!ScreenOpen(video) || !ValidId(id)) return false;
+    Picture picture;
+    if (!DecodePng(png, size, picture)) return false;
+    std::shared_ptr<const SolidMask> solid;
+    if (options & SpriteMask) {
+        solid = std::make_shared<SolidMask>(
+            MaskFromAlpha(picture.pixels.data(), picture.width, picture.height, picture.width));
+    }
+    const bool alpha = (options & SpriteAlpha) != 0;
+    if (!alpha) ForceOpaque(picture.pixels);
+    auto sprite = MakeSprite(*video.state, picture.width, picture.height, alpha, picture.pixels);
+    if (!sprite) return false;
+    sprite->solid = std::move(solid);
+    Store(video.state->sprites, id, std::move(sprite));
+    return true;  // the decoded picture is freed here; the texture holds the pixels
+}
+
+bool CreateSprite(Video& video, int id, int width, int height, bool alpha) {
+    if (!ScreenOpen(video) || !ValidId(id) || !ValidSize(width, height)) return false;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, alpha ? 0u : OpaqueAlpha);
+    auto sprite = MakeSprite(*video.state, width, height, alpha, pixels);
+    if (!sprite) return false;
+    sprite->pixels = std::move(pixels);
+    Store(video.state->sprites, id, std::move(sprite));
+    return true;
+}
+
+bool CopySprite(Video& video, int target, int source, bool withAlpha) {
+    SpriteRecord* original = FindSprite(video, source);
+    if (original == nullptr || !ValidId(target)) return false;
+    std::vector<std::uint32_t> pixels;
+    if (!ReadSpritePixels(*video.state, *original, pixels)) return false;
+    const bool alpha = withAlpha && original->alpha;
+    if (!alpha) ForceOpaque(pixels);
+    auto copy = MakeSprite(*video.state, original->width, original->height, alpha, pixels);
+    if (!copy) return false;
+    copy->pixels = std::move(pixels);
+    copy->shown = original->shown;
+    copy->drawnWidth = original->drawnWidth;
+    copy->drawnHeight = original->drawnHeight;
+    copy->solid = original->solid;
+    Store(video.state->sprites, target, std::move(copy));
+    return true;
+}
+
+void FreeSprite(Video& video, int id) {
+    if (FindSprite(video, id) != nullptr) video.state->sprites[static_cast<std::size_t>(id)].reset();
+}
+
+bool SpriteExists(const Video& video, int id) { return FindSprite(video, id) != nullptr; }
+
+void ClipSprite(Video& video, int id, Rect rect) {
+    SpriteRecord* sprite = FindSprite(video, id);
+    if (sprite == nullptr) return;
+    const int x0 = std::clamp(rect.x, 0, sprite->width), y0 = std::clamp(rect.y, 0, sprite->height);
+    const int x1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect.x} + rect.width, 0, sprite->width));
+    const int y1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect.y} + rect.height, 0, sprite->height));
+    if (x1 <= x0 || y1 <= y0) return;
+    sprite->shown = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    sprite->drawnWidth = x1 - x0;
+    sprite->drawnHeight = y1 - y0;
+    ForgetMasks(*sprite);
+}
+
+void ShowSpriteFrame(Video& video, int id, int x, int y) {
+    SpriteRecord* sprite = FindSprite(video, id);
+    if (sprite == nullptr) return;
+    sprite->shown.x = std::clamp(x, 0, sprite->width - sprite->shown.w);
+    sprite->shown.y = std::clamp(y, 0, sprite->height - sprite->shown.h);
+    ForgetMasks(*sprite);
+}
+
+void ZoomSprite(Video& video, int id, int width, int height) {
+    SpriteRecord* sprite = FindSprite(video, id);
+    if (sprite == nullptr || !ValidSize(width, height)) return;
+    sprite->drawnWidth = width;
+    sprite->drawnHeight = height;
+    ForgetMasks(*sprite);
+}
+
+int SpriteWidth(const Video& video, int id) {
+    const SpriteRecord* sprite = FindSprite(video, id);
+    return sprite ? sprite->drawnWidth : 0;
+}
+
+int SpriteHeight(const Video& video, int id) {
+    const SpriteRecord* sprite = FindSprite(video, id);
+    return sprite ? sprite->drawnHeight : 0;
+}
+
+Size SpriteImageSize(const Video& video, int id) {
+    const SpriteRecord* sprite = FindSprite(video, id);
+    return sprite ? Size{sprite->width, sprite->height} : Size{};
+}
+
+Rect SpriteShownRect(const Video& video, int id) {
+    const SpriteRecord* sprite = FindSprite(video, id);
+    return sprite ? Rect{sprite->shown.x, sprite->shown.y, sprite->shown.w, sprite->shown.h} : Rect{};
+}
+
+void DrawSpriteOpaque(Video& video, int id, int x, int y) { Draw(video, id, x, y, DrawMode::Opaque, 255); }
+
+void DrawSpriteTransparent(Video& video, int id, int x, int y) {
+    Draw(video, id, x, y, DrawMode::Transparent, 255);
+}
+
+void DrawSpriteIntensity(Video& video, int id, int x, int y, int intensity) {
+    Draw(video, id, x, y, DrawMode::Intensity, std::clamp(intensity, 0, 255));
+}
+
+bool PixelCollision(Video& video, int a, int ax, int ay, int b, int bx, int by) {
+    SpriteRecord* first = FindSprite(video, a);
+    SpriteRecord* second = FindSprite(video, b);
+    if (first == nullptr || second == nullptr) return false;
+    // Drawn boxes apart: the common case, decided before any mask is looked at.
+    if (std::int64_t{ax} >= std::int64_t{bx} + second->drawnWidth ||
+        std::int64_t{bx} >= std::int64_t{ax} + first->drawnWidth ||
+        std::int64_t{ay} >= std::int64_t{by} + second->drawnHeight ||
+        std::int64_t{by} >= std::int64_t{ay} + first->drawnHeight) {
+        return false;
+    }
+    const SolidMask& maskA = CurrentMask(*first);
+    const SolidMask& maskB = CurrentMask(*second);
+    return MasksOverlap(maskA, ax, ay, maskB, bx, by);
+}
+
+bool SpriteMaskSolid(Video& video, int id, int x, int y) {
+    SpriteRecord* sprite = FindSprite(video, id);
+    if (sprite == nullptr || x < 0 || y < 0 || x >= sprite->drawnWidth || y >= sprite->drawnHeight) return false;
+    return CurrentMask(*sprite).Solid(x, y);
+}
+
+// ---- Drawing into sprites ----
+
+bool FillSpriteBox(Video& video, int id, Rect rect, Colour colour) {
+    SpriteRecord* sprite = FindSprite(video, id);
+    if (sprite == nullptr || !EnsurePixels(*video.state, *sprite)) return false;
+    const std::uint32_t pixel = Pack(colour);
+    PutBlock(*sprite, rect.x, rect.y, rect.width, rect.height, [pixel](std::uint32_t, int, int) { return pixel; });
+    return true;
+}
+
+bool DrawSpriteIntoSprite(Video& video, int target, int source, int x, int y, bool blend) {
+    SpriteRecord* into = FindSprite(video, target);
+    SpriteRecord* from = FindSprite(video, source);
+    if (into == nullptr || from == nullptr) return false;
+    std::vector<std::uint32_t> picture;
+    if (!ReadSpritePixels(*video.state, *from, picture) || !EnsurePixels(*video.state, *into)) return false;
+
+    // The source as it is drawn: its shown rectangle, scaled to its drawn size with bilinear filtering.
+    const int w = from->drawnWidth, h = from->drawnHeight;
+    std::vector<std::uint32_t> drawn(static_cast<std::size_t>(w) * h);
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), from->width, from->height, 32,
+                                                            from->width * 4, PixelFormat);
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormatFrom(drawn.data(), w, h, 32, w * 4, PixelFormat);
+    bool ok = whole != nullptr && scaled != nullptr;
+    if (ok) {
+        SDL_Rect shown = from->shown;
+        if (shown.w == w && shown.h == h) {
+            SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
+            ok = SDL_BlitSurface(whole, &shown, scaled, nullptr) == 0;
+        } else {
+            ok = SDL_SoftStretchLinear(whole, &shown, scaled, nullptr) == 0;
+        }
+    }
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(scaled);
+    if (!ok) return false;
+    const std::uint32_t opaque = from->alpha ? 0u : OpaqueAlpha;
+    PutBlock(*into, x, y, w, h, [&](std::uint32_t under, int px, int py) {
+        const std::uint32_t over = drawn[static_cast<std::size_t>(py) * w + px] | opaque;
+        return blend ? BlendOver(under, over) : over;
+    });
+    return true;
+}
+
+bool DrawTextIntoSprite(Video& video, int target, int font, int x, int y, std::string_view text,
+                        const TextStyle& style) {
+    SpriteRecord* sprite = FindSprite(video, target);
+    FontRecord* face = FindFont(video, font);
+    if (sprite == nullptr || face == nullptr || !EnsurePixels(*video.state, *sprite)) return false;
+    if (text.empty()) return true;
+    const std::string line(text);
+    const SDL_Color colour{style.colour.r, style.colour.g, style.colour.b, 255};
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(face->font, line.c_str(), colour);
+    if (rendered == nullptr) return false;
+    SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(rendered, PixelFormat, 0);
+    SDL_FreeSurface(rendered);
+    if (glyphs == nullptr) return false;
+    if (!style.transparentBackground) {
+        const std::uint32_t background = Pack(style.background);
+        PutBlock(*sprite, x, y, glyphs->w, glyphs->h, [background](std::uint32_t, int, int) { return background; });
+    }
+    // The rendered alpha is the glyph coverage; the text colour's own alpha scales it.
+    const std::uint32_t rgb = Pack(style.colour) & 0x00FFFFFFu;
+    const std::uint32_t textAlpha = style.colour.a;
+    SDL_LockSurface(glyphs);
+    const auto* base = static_cast<const std::uint8_t*>(glyphs->pixels);
+    const int pitch = glyphs->pitch;
+    PutBlock(*sprite, x, y, glyphs->w, glyphs->h, [&](std::uint32_t under, int px, int py) {
+        const std::uint32_t coverage =
+            reinterpret_cast<const std::uint32_t*>(base + static_cast<std::size_t>(py) * pitch)[px] >> 24;
+        if (style.alphaBlend) {
+            return BlendOver(under, rgb | (((coverage * textAlpha + 127) / 255) << 24));
+        }
+        return coverage >= 128 ? (rgb | (textAlpha << 24)) : under;
+    });
+    SDL_UnlockSurface(glyphs);
+    SDL_FreeSurface(glyphs);
+    return true;
+}
+
+bool GrabFrame(Video& video, int id, Rect rect) {
+    if (!ScreenOpen(video) || !ValidId(id)) return false;
+    VideoState& state = *video.state;
+    const int x0 = std::clamp(rect.x, 0, state.width), y0 = std::clamp(rect.y, 0, state.height);
+    const int x1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect.x} + rect.width, 0, state.width));
+    const int y1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect.y} + rect.height, 0, state.height));
+    if (x1 <= x0 || y1 <= y0) return false;
+    const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.w) * area.h);
+    if (SDL_RenderReadPixels(state.renderer, &area, PixelFormat, pixels.data(), area.w * 4) != 0) return false;
+    ForceOpaque(pixels);
+    auto sprite = MakeSprite(state, area.w, area.h, false, pixels);
+    if (!sprite) return false;
+    sprite->pixels = std::move(pixels);
+    Store(state.sprites, id, std::move(sprite));
+    return true;
+}
+
+bool SaveSpriteBmp(Video& video, int id, const std::string& path) {
+    SpriteRecord* sprite = FindSprite(video, id);
+    std::vector<std::uint32_t> pixels;
+    if (sprite == nullptr || path.empty() || !ReadSpritePixels(*video.state, *sprite, pixels)) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), sprite->width, sprite->height, 32,
+                                                              sprite->width * 4, PixelFormat);
+    if (surface == nullptr) return false;
+    SDL_Surface* file = sprite->alpha ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_BGR24, 0);
+    const bool ok = file != nullptr && SDL_SaveBMP(file, path.c_str()) == 0;
+    if (file != nullptr && file != surface) SDL_FreeSurface(file);
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+// ---- Fonts ----
+
+bool LoadFont(Video& video, int id, const void* ttf, std::size_t size, int points) {
+    if (!video.state || !video.state->fontsStarted || !ValidId(id) || ttf == nullptr || size == 0 ||
+        size > static_cast<std::size_t>(INT32_MAX) || points <= 0) {
+        return false;
+    }
+    VideoState& state = *video.state;
+    auto record = std::make_unique<FontRecord>();
+    const auto* bytes = static_cast<const std::uint8_t*>(ttf);
+    record->bytes.assign(bytes, bytes + size);
+    SDL_RWops* stream = SDL_RWFromConstMem(record->bytes.data(), static_cast<int>(record->bytes.size()));
+    if (stream == nullptr) return false;
+    // Points to pixels as Windows does: 96 dots per inch, times the desktop's scale factor.
+    const auto dpiX = static_cast<unsigned>(std::lround(96.0 * state.scaleX));
+    const auto dpiY = static_cast<unsigned>(std::lround(96.0 * state.scaleY));
+    record->font = TTF_OpenFontDPIRW(stream, 1, points, dpiX, dpiY);
+    if (record->font == nullptr) return false;
+    Store(state.fonts, id, std::move(record));
+    return true;
+}
+
+void FreeFont(Video& video, int id) {
+    if (FindFont(video, id) != nullptr) video.state->fonts[static_cast<std::size_t>(id)].reset();
+}
+
+bool FontExists(const Video& video, int id) { return FindFont(video, id) != nullptr; }
+
+Size MeasureText(Video& video, int font, std::string_view text) {
+    FontRecord* face = FindFont(video, font);
+    if (face == nullptr) return {};
+    if (text.empty()) return Size{0, TTF_FontHeight(face->font)};
+    const std::string line(text);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(face->font, line.c_str(), &w, &h) != 0) return {};
+    return Size{w, h};
+}
+
+// ---- Test seams ----
+
+void RecordFrames(Video& video, bool on) {
+    if (!video.state) return;
+    video.state->recording = on;
+    if (!on) {
+        video.state->drawList.clear();
+        video.state->presentedList.clear();
+        video.state->presentedPixels.clear();
+    }
+}
+
+const std::vector<DrawRecord>& FrameDrawList(const Video& video) {
+    return video.state ? video.state->drawList : NoDraws;
+}
+
+const std::vector<DrawRecord>& PresentedDrawList(const Video& video) {
+    return video.state ? video.state->presentedList : NoDraws;
+}
+
+bool ReadFramePixels(Video& video, std::vector<std::uint32_t>& pixels) {
+    if (!ScreenOpen(video)) return false;
+    VideoState& state = *video.state;
+    pixels.resize(static_cast<std::size_t>(state.width) * state.height);
+    const SDL_Rect area{0, 0, state.width, state.height};
+    return SDL_RenderReadPixels(state.renderer, &area, PixelFormat, pixels.data(), state.width * 4) == 0;
+}
+
+const std::vector<std::uint32_t>& PresentedPixels(const Video& video) {
+    return video.state ? video.state->presentedPixels : NoPixels;
+}
 
 }  // namespace platform

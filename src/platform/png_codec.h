@@ -1,0 +1,24 @@
+// PNG pictures in memory: decoding to 0xAARRGGBB pixels, and encoding (used by tests and tools).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// The largest picture side accepted, so a corrupt header cannot ask for gigabytes.
+inline constexpr int MaxPictureSide = 16384;
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row by row, straight alpha
+};
+
+// Decodes PNG bytes of any colour type; pictures without alpha come out opaque. False on bad bytes.
+bool DecodePng(const void* data, std::size_t size, Picture& picture);
+// Encodes 0xAARRGGBB pixels as an RGBA PNG. Empty on failure.
+std::vector<std::uint8_t> EncodePng(const Picture& picture);
+
+}  // namespace platform
