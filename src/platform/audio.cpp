@@ -1,8 +1,237 @@
 // Sound on SDL_mixer: Ogg Vorbis decoded with libvorbisfile, converted to the mixer's format, played by channel.
 #include "platform/audio.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
 namespace platform {
 
-Audio::~Audio() = default;
+namespace {
+
+constexpr int MaxSoundNumber = 4095;
+constexpr int InitialChannels = 16;
+
+// The Ogg bytes being decoded and the read position, behind libvorbisfile's callbacks.
+struct MemoryStream {
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t position;
+};
+
+std::size_t ReadMemory(void* buffer, std::size_t size, std::size_t count, void* source) {
+    MemoryStream& stream = *static_cast<MemoryStream*>(source);
+    if (size == 0) return 0;
+    std::size_t items = std::min(count, (stream.size - stream.position) / size);
+    std::memcpy(buffer, stream.data + stream.position, items * size);
+    stream.position += items * size;
+    return items;
+}
+
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+    MemoryStream& stream = *static_cast<MemoryStream*>(source);
+    ogg_int64_t base = whence == SEEK_SET ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(stream.position)
+                       : static_cast<ogg_int64_t>(stream.size);
+    ogg_int64_t target = base + offset;
+    if (target < 0 || target > static_cast<ogg_int64_t>(stream.size)) return -1;
+    stream.position = static_cast<std::size_t>(target);
+    return 0;
+}
+
+long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->position); }
+
+// 0..100 onto SDL_mixer's 0..128, rounded so the way back (MixerToVolume) gives the same number.
+int VolumeToMixer(int volume) {
+    volume = std::clamp(volume, 0, 100);
+    return (volume * MIX_MAX_VOLUME + 50) / 100;
+}
+
+int MixerToVolume(int mixer) { return (mixer * 100 + MIX_MAX_VOLUME / 2) / MIX_MAX_VOLUME; }
+
+bool HandleIsCurrent(const Audio& audio, const Channel& channel) {
+    return audio.open && channel.channel >= 0 &&
+           static_cast<std::size_t>(channel.channel) < audio.channelPlays.size() && channel.play != 0 &&
+           audio.channelPlays[static_cast<std::size_t>(channel.channel)] == channel.play;
+}
+
+// Converts decoded PCM into the mixer's output format.
+bool ConvertForMixer(const Pcm& pcm, std::vector<std::uint8_t>& bytes) {
+    int rate = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0) return false;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.rate, format,
+                          static_cast<Uint8>(channels), rate) < 0) {
+        return false;
+    }
+    std::size_t sourceBytes = pcm.samples.size() * sizeof(std::int16_t);
+    if (sourceBytes > static_cast<std::size_t>(INT32_MAX / std::max(cvt.len_mult, 1))) return false;
+    cvt.len = static_cast<int>(sourceBytes);
+    bytes.assign(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(cvt.len_mult), 0);
+    if (sourceBytes > 0) std::memcpy(bytes.data(), pcm.samples.data(), sourceBytes);
+    cvt.buf = bytes.data();
+    if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) return false;
+    bytes.resize(cvt.needed != 0 ? static_cast<std::size_t>(cvt.len_cvt) : sourceBytes);
+    return true;
+}
+
+}  // namespace
+
+bool DecodeOggVorbis(const void* data, std::size_t size, Pcm& pcm) {
+    pcm = Pcm{};
+    if (data == nullptr || size == 0) return false;
+    MemoryStream stream{static_cast<const unsigned char*>(data), size, 0};
+    ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return false;
+    vorbis_info* info = ov_info(&file, -1);
+    bool ok = info != nullptr && info->channels > 0 && info->rate > 0;
+    if (ok) {
+        pcm.channels = info->channels;
+        pcm.rate = static_cast<int>(info->rate);
+        ogg_int64_t total = ov_pcm_total(&file, -1);
+        if (total > 0) pcm.samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(pcm.channels));
+    }
+    constexpr int bigEndian = std::endian::native == std::endian::big ? 1 : 0;
+    std::int16_t buffer[4096];
+    int section = 0;
+    while (ok) {
+        long got = ov_read(&file, reinterpret_cast<char*>(buffer), sizeof buffer, bigEndian, 2, 1, &section);
+        if (got == 0) break;
+        if (got == OV_HOLE) continue;  // a gap in the data: decoding carries on after it
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        // A chained stream whose links differ in layout cannot become one PCM buffer.
+        vorbis_info* link = ov_info(&file, section);
+        if (link == nullptr || link->channels != pcm.channels || link->rate != pcm.rate) {
+            ok = false;
+            break;
+        }
+        pcm.samples.insert(pcm.samples.end(), buffer, buffer + got / 2);
+    }
+    ov_clear(&file);
+    if (!ok) pcm = Pcm{};
+    return ok;
+}
+
+Audio::~Audio() { QuitAudio(*this); }
+
+bool InitAudio(Audio& audio) {
+    if (audio.open) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    int channels = Mix_AllocateChannels(InitialChannels);
+    audio.channelPlays.assign(static_cast<std::size_t>(std::max(channels, 0)), 0);
+    audio.open = true;
+    return true;
+}
+
+void QuitAudio(Audio& audio) {
+    if (!audio.open) return;
+    Mix_HaltChannel(-1);
+    for (Sound& sound : audio.sounds) {
+        if (sound.chunk != nullptr) Mix_FreeChunk(sound.chunk);
+    }
+    audio.sounds.clear();
+    audio.channelPlays.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio.open = false;
+}
+
+bool LoadSound(Audio& audio, int sound, const void* data, std::size_t size) {
+    if (!audio.open || sound < 0 || sound > MaxSoundNumber) return false;
+    Pcm pcm;
+    if (!DecodeOggVorbis(data, size, pcm)) return false;
+    std::vector<std::uint8_t> bytes;
+    if (!ConvertForMixer(pcm, bytes) || bytes.empty()) return false;
+    // QuickLoad keeps a pointer to our bytes; they live in the Sound as long as the chunk does.
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes.data(), static_cast<Uint32>(bytes.size()));
+    if (chunk == nullptr) return false;
+    FreeSound(audio, sound);
+    if (audio.sounds.size() <= static_cast<std::size_t>(sound)) audio.sounds.resize(static_cast<std::size_t>(sound) + 1);
+    Sound& slot = audio.sounds[static_cast<std::size_t>(sound)];
+    slot.bytes = std::move(bytes);
+    slot.chunk = chunk;
+    return true;
+}
+
+bool IsSound(const Audio& audio, int sound) {
+    return sound >= 0 && static_cast<std::size_t>(sound) < audio.sounds.size() &&
+           audio.sounds[static_cast<std::size_t>(sound)].chunk != nullptr;
+}
+
+void FreeSound(Audio& audio, int sound) {
+    if (!IsSound(audio, sound)) return;
+    Sound& slot = audio.sounds[static_cast<std::size_t>(sound)];
+    Mix_FreeChunk(slot.chunk);  // halts every channel playing it first
+    slot.chunk = nullptr;
+    slot.bytes = {};
+}
+
+Channel PlaySound(Audio& audio, int sound, bool looped, int volume) {
+    if (!audio.open || !IsSound(audio, sound)) return {};
+    int channel = Mix_GroupAvailable(-1);
+    if (channel < 0) {
+        int count = Mix_AllocateChannels(-1);
+        count = Mix_AllocateChannels(std::max(count * 2, InitialChannels));
+        audio.channelPlays.resize(static_cast<std::size_t>(std::max(count, 0)), 0);
+        channel = Mix_GroupAvailable(-1);
+        if (channel < 0) return {};
+    }
+    // The volume is set before the play starts, so no sample is mixed at the channel's old volume.
+    Mix_Volume(channel, volume < 0 ? MIX_MAX_VOLUME : VolumeToMixer(volume));
+    Mix_Chunk* chunk = audio.sounds[static_cast<std::size_t>(sound)].chunk;
+    if (Mix_PlayChannel(channel, chunk, looped ? -1 : 0) != channel) return {};
+    std::uint64_t play = audio.nextPlay++;
+    audio.channelPlays[static_cast<std::size_t>(channel)] = play;
+    return {channel, sound, play};
+}
+
+ChannelStatus GetChannelStatus(const Audio& audio, const Channel& channel) {
+    if (!HandleIsCurrent(audio, channel) || Mix_Playing(channel.channel) == 0) return ChannelStatus::Stopped;
+    return Mix_Paused(channel.channel) != 0 ? ChannelStatus::Paused : ChannelStatus::Playing;
+}
+
+bool IsSoundOnChannel(const Audio& audio, const Channel& channel, int sound) {
+    return channel.sound == sound && GetChannelStatus(audio, channel) != ChannelStatus::Stopped;
+}
+
+void PauseChannel(Audio& audio, const Channel& channel) {
+    if (HandleIsCurrent(audio, channel)) Mix_Pause(channel.channel);
+}
+
+void ResumeChannel(Audio& audio, const Channel& channel) {
+    if (HandleIsCurrent(audio, channel)) Mix_Resume(channel.channel);
+}
+
+void StopChannel(Audio& audio, const Channel& channel) {
+    if (HandleIsCurrent(audio, channel)) Mix_HaltChannel(channel.channel);
+}
+
+void SetChannelVolume(Audio& audio, const Channel& channel, int volume) {
+    if (HandleIsCurrent(audio, channel)) Mix_Volume(channel.channel, VolumeToMixer(volume));
+}
+
+int ChannelVolume(const Audio& audio, const Channel& channel) {
+    if (!HandleIsCurrent(audio, channel)) return -1;
+    return MixerToVolume(Mix_Volume(channel.channel, -1));
+}
+
+void SetEveryVolume(Audio& audio, int volume) {
+    if (audio.open) Mix_Volume(-1, VolumeToMixer(volume));
+}
 
 }  // namespace platform

@@ -75,7 +75,7 @@ void PauseChannel(Audio& audio, const Channel& channel);
 void ResumeChannel(Audio& audio, const Channel& channel);
 void StopChannel(Audio& audio, const Channel& channel);
 void SetChannelVolume(Audio& audio, const Channel& channel, int volume);
-// The channel's volume 0..100, or -1 for a handle whose play is over.
+// The channel's volume 0..100 (also after the play ended), or -1 once the channel serves another play.
 int ChannelVolume(const Audio& audio, const Channel& channel);
 // Sets the volume of every channel, playing or not. Sounds started later still play at their own volume
 // or at the volume they are started with.
