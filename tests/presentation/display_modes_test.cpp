@@ -106,6 +106,7 @@ TEST(GameScreenName, LogWords) {
     EXPECT_EQ(OpeningScreenLabel(1), "Opening screen (Windowed):");
     EXPECT_EQ(ValidGameScreen(3), 2);
     EXPECT_EQ(ValidGameScreen(0), 0);
+    EXPECT_EQ(WindowCaption, "Skirmora 1.1.0.0 - Quellmark (" + std::string(MakerWebAddress) + ")");
 }
 
 }  // namespace
