@@ -96,76 +96,41 @@ constexpr auto Pictures = std::to_array<PictureEntry>({
 
 // Grouped by source in the order the sources are loaded; copies of 56, 75, 61 and 62 keep alpha.
 constexpr auto Copies = std::to_array<SpriteCopy>({
-    {56, 54, true, SizeRule::Own},
-    {56, 55, true, SizeRule::Own},
-    {56, 57, true, SizeRule::Own},
-    {75, 74, true, SizeRule::TitlePlate},
-    {75, 76, true, SizeRule::TitlePlate},
-    {75, 84, true, SizeRule::TitlePlate},
-    {75, 88, true, SizeRule::TitlePlate},
-    {75, 91, true, SizeRule::TitlePlate},
-    {75, 117, true, SizeRule::TitlePlate},
-    {75, 125, true, SizeRule::TitlePlate},
-    {75, 126, true, SizeRule::TitlePlate},
-    {75, 142, true, SizeRule::TitlePlate},
-    {75, 154, true, SizeRule::TitlePlate},
-    {75, 166, true, SizeRule::TitlePlate},
-    {75, 179, true, SizeRule::TitlePlate},
-    {75, 200, true, SizeRule::TitlePlate},
-    {60, 63, false, SizeRule::WideButton},
-    {60, 64, false, SizeRule::WideButton},
-    {60, 65, false, SizeRule::WideButton},
-    {60, 66, false, SizeRule::WideButton},
-    {60, 67, false, SizeRule::WideButton},
-    {60, 77, false, SizeRule::WideButton},
-    {60, 79, false, SizeRule::WideButton},
-    {60, 92, false, SizeRule::WideButton},
-    {60, 94, false, SizeRule::WideButton},
-    {60, 118, false, SizeRule::WideButton},
-    {60, 120, false, SizeRule::WideButton},
-    {60, 128, false, SizeRule::WideButton},
-    {60, 132, false, SizeRule::WideButton},
-    {60, 133, false, SizeRule::WideButton},
-    {60, 134, false, SizeRule::WideButton},
-    {60, 135, false, SizeRule::WideButton},
-    {60, 136, false, SizeRule::WideButton},
-    {60, 144, false, SizeRule::WideButton},
-    {60, 145, false, SizeRule::WideButton},
-    {60, 146, false, SizeRule::WideButton},
-    {60, 147, false, SizeRule::WideButton},
-    {60, 148, false, SizeRule::WideButton},
-    {60, 180, false, SizeRule::WideButton},
-    {60, 182, false, SizeRule::WideButton},
-    {59, 68, false, SizeRule::WideButton},
-    {59, 69, false, SizeRule::WideButton},
-    {59, 70, false, SizeRule::WideButton},
-    {59, 71, false, SizeRule::WideButton},
-    {59, 72, false, SizeRule::WideButton},
-    {59, 78, false, SizeRule::WideButton},
-    {59, 80, false, SizeRule::WideButton},
-    {59, 85, false, SizeRule::WideButton},
-    {59, 89, false, SizeRule::WideButton},
-    {59, 93, false, SizeRule::WideButton},
-    {59, 95, false, SizeRule::WideButton},
-    {59, 119, false, SizeRule::WideButton},
-    {59, 121, false, SizeRule::WideButton},
-    {59, 129, false, SizeRule::WideButton},
-    {59, 137, false, SizeRule::WideButton},
-    {59, 138, false, SizeRule::WideButton},
-    {59, 139, false, SizeRule::WideButton},
-    {59, 140, false, SizeRule::WideButton},
-    {59, 141, false, SizeRule::WideButton},
-    {59, 149, false, SizeRule::WideButton},
-    {59, 150, false, SizeRule::WideButton},
-    {59, 151, false, SizeRule::WideButton},
-    {59, 152, false, SizeRule::WideButton},
-    {59, 153, false, SizeRule::WideButton},
-    {59, 167, false, SizeRule::WideButton},
-    {59, 181, false, SizeRule::WideButton},
-    {59, 183, false, SizeRule::WideButton},
-    {59, 201, false, SizeRule::WideButton},
-    {62, 130, true, SizeRule::SmallButton},
-    {61, 131, true, SizeRule::SmallButton},
+    {56, 54, true, SizeRule::Own},          {56, 55, true, SizeRule::Own},
+    {56, 57, true, SizeRule::Own},          {75, 74, true, SizeRule::TitlePlate},
+    {75, 76, true, SizeRule::TitlePlate},   {75, 84, true, SizeRule::TitlePlate},
+    {75, 88, true, SizeRule::TitlePlate},   {75, 91, true, SizeRule::TitlePlate},
+    {75, 117, true, SizeRule::TitlePlate},  {75, 125, true, SizeRule::TitlePlate},
+    {75, 126, true, SizeRule::TitlePlate},  {75, 142, true, SizeRule::TitlePlate},
+    {75, 154, true, SizeRule::TitlePlate},  {75, 166, true, SizeRule::TitlePlate},
+    {75, 179, true, SizeRule::TitlePlate},  {75, 200, true, SizeRule::TitlePlate},
+    {60, 63, false, SizeRule::WideButton},  {60, 64, false, SizeRule::WideButton},
+    {60, 65, false, SizeRule::WideButton},  {60, 66, false, SizeRule::WideButton},
+    {60, 67, false, SizeRule::WideButton},  {60, 77, false, SizeRule::WideButton},
+    {60, 79, false, SizeRule::WideButton},  {60, 92, false, SizeRule::WideButton},
+    {60, 94, false, SizeRule::WideButton},  {60, 118, false, SizeRule::WideButton},
+    {60, 120, false, SizeRule::WideButton}, {60, 128, false, SizeRule::WideButton},
+    {60, 132, false, SizeRule::WideButton}, {60, 133, false, SizeRule::WideButton},
+    {60, 134, false, SizeRule::WideButton}, {60, 135, false, SizeRule::WideButton},
+    {60, 136, false, SizeRule::WideButton}, {60, 144, false, SizeRule::WideButton},
+    {60, 145, false, SizeRule::WideButton}, {60, 146, false, SizeRule::WideButton},
+    {60, 147, false, SizeRule::WideButton}, {60, 148, false, SizeRule::WideButton},
+    {60, 180, false, SizeRule::WideButton}, {60, 182, false, SizeRule::WideButton},
+    {59, 68, false, SizeRule::WideButton},  {59, 69, false, SizeRule::WideButton},
+    {59, 70, false, SizeRule::WideButton},  {59, 71, false, SizeRule::WideButton},
+    {59, 72, false, SizeRule::WideButton},  {59, 78, false, SizeRule::WideButton},
+    {59, 80, false, SizeRule::WideButton},  {59, 85, false, SizeRule::WideButton},
+    {59, 89, false, SizeRule::WideButton},  {59, 93, false, SizeRule::WideButton},
+    {59, 95, false, SizeRule::WideButton},  {59, 119, false, SizeRule::WideButton},
+    {59, 121, false, SizeRule::WideButton}, {59, 129, false, SizeRule::WideButton},
+    {59, 137, false, SizeRule::WideButton}, {59, 138, false, SizeRule::WideButton},
+    {59, 139, false, SizeRule::WideButton}, {59, 140, false, SizeRule::WideButton},
+    {59, 141, false, SizeRule::WideButton}, {59, 149, false, SizeRule::WideButton},
+    {59, 150, false, SizeRule::WideButton}, {59, 151, false, SizeRule::WideButton},
+    {59, 152, false, SizeRule::WideButton}, {59, 153, false, SizeRule::WideButton},
+    {59, 167, false, SizeRule::WideButton}, {59, 181, false, SizeRule::WideButton},
+    {59, 183, false, SizeRule::WideButton}, {59, 201, false, SizeRule::WideButton},
+    {62, 130, true, SizeRule::SmallButton}, {61, 131, true, SizeRule::SmallButton},
 });
 
 constexpr auto Fonts = std::to_array<FontEntry>({
@@ -182,8 +147,16 @@ struct PlaneFrame {
 };
 
 constexpr auto PlaneFrames = std::to_array<PlaneFrame>({
-    {247, 267}, {265, 273}, {282, 250}, {315, 211}, {283, 239},
-    {291, 252}, {228, 186}, {258, 249}, {270, 208}, {288, 222},
+    {247, 267},
+    {265, 273},
+    {282, 250},
+    {315, 211},
+    {283, 239},
+    {291, 252},
+    {228, 186},
+    {258, 249},
+    {270, 208},
+    {288, 222},
 });
 
 constexpr std::array<PlaneFrameRow, PlaneCount> PlaneOffsets = [] {
@@ -207,11 +180,17 @@ Size Units(const LayoutMetrics& layout, std::int32_t columns, std::int32_t rows)
 
 }  // namespace
 
-std::span<const SoundEntry> SoundCatalogue() { return Sounds; }
+std::span<const SoundEntry> SoundCatalogue() {
+    return Sounds;
+}
 
-std::span<const ScreenPicture> ScreenPictures() { return Screens; }
+std::span<const ScreenPicture> ScreenPictures() {
+    return Screens;
+}
 
-std::span<const PictureEntry> PictureCatalogue() { return Pictures; }
+std::span<const PictureEntry> PictureCatalogue() {
+    return Pictures;
+}
 
 const PictureEntry* FindPicture(SpriteId sprite) {
     const auto found = std::find_if(Pictures.begin(), Pictures.end(),
@@ -222,14 +201,18 @@ const PictureEntry* FindPicture(SpriteId sprite) {
 std::span<const SpriteCopy> CopiesOf(SpriteId source) {
     const auto first = std::find_if(Copies.begin(), Copies.end(),
                                     [source](const SpriteCopy& copy) { return copy.source == source; });
-    const auto last = std::find_if(first, Copies.end(),
-                                   [source](const SpriteCopy& copy) { return copy.source != source; });
+    const auto last =
+        std::find_if(first, Copies.end(), [source](const SpriteCopy& copy) { return copy.source != source; });
     return {first, last};
 }
 
-std::span<const SpriteCopy> SpriteCopies() { return Copies; }
+std::span<const SpriteCopy> SpriteCopies() {
+    return Copies;
+}
 
-std::span<const FontEntry> FontCatalogue() { return Fonts; }
+std::span<const FontEntry> FontCatalogue() {
+    return Fonts;
+}
 
 std::int32_t FontPointSize(const FontEntry& font, const LayoutMetrics& layout, double scaleY) {
     const double scale = (scaleY > 0.0 && std::isfinite(scaleY)) ? scaleY : 1.0;
@@ -241,33 +224,51 @@ std::int32_t FontPointSize(const FontEntry& font, const LayoutMetrics& layout, d
 Size DrawnSize(SizeRule rule, const LayoutMetrics& layout, Size shown) {
     const std::int32_t AU = layout.ArenaUnit;
     switch (rule) {
-        case SizeRule::Own: return shown;
-        case SizeRule::Screen: return {layout.ScreenWidth, layout.ScreenHeight};
-        case SizeRule::ScreenWidth: return {layout.ScreenWidth, shown.height};
-        case SizeRule::ArenaHeight: return {RatioWidth(AU, shown), AU};
-        case SizeRule::ArenaSquare: return {AU, AU};
-        case SizeRule::Bullet: return {RatioWidth(layout.BulletHeight, shown), layout.BulletHeight};
-        case SizeRule::Block: return {AU / 2, AU / 2};
-        case SizeRule::WideButton: return {layout.ButtonWidth, layout.ButtonHeight};
-        case SizeRule::SmallButton: return {layout.SmallButtonWidth, layout.SmallButtonHeight};
-        case SizeRule::TitlePlate: return {layout.PlateWidth, layout.PlateHeight};
-        case SizeRule::PilotBox: return {layout.PilotBoxWidth, layout.PilotBoxHeight};
-        case SizeRule::MenuPanel: return Units(layout, 5, 7);
-        case SizeRule::QuitPanel: return Units(layout, 5, 4);
-        case SizeRule::HelpPanel: return Units(layout, 10, 9);
-        case SizeRule::SettingsPanel: return Units(layout, 8, 9);
-        case SizeRule::SelectPanel: return Units(layout, 10, 8);
+        case SizeRule::Own:
+            return shown;
+        case SizeRule::Screen:
+            return {layout.ScreenWidth, layout.ScreenHeight};
+        case SizeRule::ScreenWidth:
+            return {layout.ScreenWidth, shown.height};
+        case SizeRule::ArenaHeight:
+            return {RatioWidth(AU, shown), AU};
+        case SizeRule::ArenaSquare:
+            return {AU, AU};
+        case SizeRule::Bullet:
+            return {RatioWidth(layout.BulletHeight, shown), layout.BulletHeight};
+        case SizeRule::Block:
+            return {AU / 2, AU / 2};
+        case SizeRule::WideButton:
+            return {layout.ButtonWidth, layout.ButtonHeight};
+        case SizeRule::SmallButton:
+            return {layout.SmallButtonWidth, layout.SmallButtonHeight};
+        case SizeRule::TitlePlate:
+            return {layout.PlateWidth, layout.PlateHeight};
+        case SizeRule::PilotBox:
+            return {layout.PilotBoxWidth, layout.PilotBoxHeight};
+        case SizeRule::MenuPanel:
+            return Units(layout, 5, 7);
+        case SizeRule::QuitPanel:
+            return Units(layout, 5, 4);
+        case SizeRule::HelpPanel:
+            return Units(layout, 10, 9);
+        case SizeRule::SettingsPanel:
+            return Units(layout, 8, 9);
+        case SizeRule::SelectPanel:
+            return Units(layout, 10, 8);
         case SizeRule::Colonel: {
             const std::int32_t side = NearestInteger(layout.ButtonHeight * 2.5);
             return {side, side};
         }
-        case SizeRule::SmallMedal: return {AU / 3, AU / 3};
+        case SizeRule::SmallMedal:
+            return {AU / 3, AU / 3};
     }
     return shown;
 }
 
 Size SpriteDrawnSize(SpriteId sprite, const LayoutMetrics& layout, Size shown) {
-    if (sprite == ScreenshotSprite || sprite == ShadeSprite) return DrawnSize(SizeRule::Screen, layout, shown);
+    if (sprite == ScreenshotSprite || sprite == ShadeSprite)
+        return DrawnSize(SizeRule::Screen, layout, shown);
     if (sprite == TitleSprite || sprite == StudioLogoSprite) {
         return DrawnSize(SizeRule::ScreenWidth, layout, shown);
     }
@@ -286,8 +287,8 @@ Size SpriteDrawnSize(SpriteId sprite, const LayoutMetrics& layout, Size shown) {
 
 Size ScreenPictureSize(Size image, std::int32_t screenWidth) {
     if (image.width == screenWidth || image.width == 0) return {screenWidth, image.height};
-    const float height = static_cast<float>(image.height) / static_cast<float>(image.width) *
-                         static_cast<float>(screenWidth);
+    const float height =
+        static_cast<float>(image.height) / static_cast<float>(image.width) * static_cast<float>(screenWidth);
     return {screenWidth, NearestInteger(height)};
 }
 
@@ -297,14 +298,20 @@ Size PlaneFrameSize(std::int32_t plane) {
     return {frame.width, frame.height};
 }
 
-const std::array<PlaneFrameRow, PlaneCount>& PlaneFrameTable() { return PlaneOffsets; }
+const std::array<PlaneFrameRow, PlaneCount>& PlaneFrameTable() {
+    return PlaneOffsets;
+}
 
-SpriteId PlaneSprite(std::int32_t plane, bool rightPlayer) { return 5 + 2 * (plane - 1) + (rightPlayer ? 1 : 0); }
+SpriteId PlaneSprite(std::int32_t plane, bool rightPlayer) {
+    return 5 + 2 * (plane - 1) + (rightPlayer ? 1 : 0);
+}
 
 SpriteId PortraitSprite(std::int32_t pilot, bool rightPlayer) {
     return 25 + 2 * (pilot - 1) + (rightPlayer ? 1 : 0);
 }
 
-std::string LoadAssetLabel(std::string_view name) { return "Load asset (" + std::string(name) + "):"; }
+std::string LoadAssetLabel(std::string_view name) {
+    return "Load asset (" + std::string(name) + "):";
+}
 
 }  // namespace presentation

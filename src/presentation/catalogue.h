@@ -66,10 +66,10 @@ struct PictureEntry {
     SpriteId sprite;
     std::string_view entry;  // archive entry, also the name logged and reported on failure
     std::int32_t bufferSize;
-    bool alpha;              // without alpha the sprite is opaque and drawn as a full rectangle
-    bool mask;               // build a collision mask
+    bool alpha;  // without alpha the sprite is opaque and drawn as a full rectangle
+    bool mask;   // build a collision mask
     SizeRule size;
-    std::int32_t plane;      // 1 to 10 for a plane sheet, clipped to its first frame; 0 otherwise
+    std::int32_t plane;  // 1 to 10 for a plane sheet, clipped to its first frame; 0 otherwise
 };
 
 // A sprite made as a copy of a loaded one, then zoomed to its own drawn size.

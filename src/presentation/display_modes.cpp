@@ -38,7 +38,9 @@ std::int32_t NumberOf(std::string_view text) {
     return value;
 }
 
-double ValidScale(double scale) { return (scale > 0.0 && std::isfinite(scale)) ? scale : 1.0; }
+double ValidScale(double scale) {
+    return (scale > 0.0 && std::isfinite(scale)) ? scale : 1.0;
+}
 
 }  // namespace
 
@@ -60,8 +62,8 @@ std::string AspectText(std::int32_t width, std::int32_t height) {
     const double quotient = static_cast<double>(width) / static_cast<double>(height);
     // to_chars rounds the exact binary value correctly (halves to even) and ignores the locale.
     std::array<char, 64> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), quotient,
-                                      std::chars_format::fixed, 2);
+    const auto result =
+        std::to_chars(text.data(), text.data() + text.size(), quotient, std::chars_format::fixed, 2);
     if (result.ec != std::errc{}) return {};
     return std::string(text.data(), result.ptr);
 }

@@ -20,7 +20,7 @@ inline constexpr std::int32_t DefaultGameScreen = BorderlessMode;
 inline constexpr std::int32_t LastResolutionIndex = 9;
 inline constexpr std::int32_t DefaultResolution = 1;
 inline constexpr std::array<std::string_view, LastResolutionIndex + 1> ResolutionList{
-    "1024x576", "1280x720",  "1366x768",  "1600x900",  "1920x1080",
+    "1024x576",  "1280x720",  "1366x768",  "1600x900",  "1920x1080",
     "2048x1152", "2560x1440", "2880x1620", "3200x1800", "3840x2160"};
 
 inline constexpr std::int32_t WideScreenAspectClass = 3;  // 16:9

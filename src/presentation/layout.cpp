@@ -57,7 +57,8 @@ void StackSlots(std::span<ButtonSlot> slots, std::int32_t x, std::int32_t firstY
 void FillMedalGrid(MedalGrid& grid, Point origin, std::int32_t arenaUnit) {
     for (std::int32_t column = 0; column < MedalGridColumns; ++column) {
         for (std::int32_t row = 0; row < MedalGridRows; ++row) {
-            grid[column][row] = MedalPlace{origin.x + column * arenaUnit / 3, origin.y + row * arenaUnit / 3, 0};
+            grid[column][row] =
+                MedalPlace{origin.x + column * arenaUnit / 3, origin.y + row * arenaUnit / 3, 0};
         }
     }
 }

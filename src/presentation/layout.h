@@ -59,7 +59,8 @@ inline constexpr int SettingsSlotCount = 12;
 using PilotGridCells = std::array<std::array<PilotCell, PilotGridRows>, PilotGridColumns>;
 using MedalGrid = std::array<std::array<MedalPlace, MedalGridRows>, MedalGridColumns>;
 
-// Every metric is a signed 32-bit integer computed with truncating division, left to right; see ComputeLayout.
+// Every metric is a signed 32-bit integer computed with truncating division, left to right; see
+// ComputeLayout.
 struct LayoutMetrics {
     std::int32_t ScreenWidth = 0;   // W
     std::int32_t ScreenHeight = 0;  // H
@@ -85,8 +86,8 @@ struct LayoutMetrics {
     std::int32_t GridLeft = 0;
     std::int32_t GridTop = 0;
     std::int32_t BulletHeight = 0;
-    double PlaneSpeed = 0.0;      // pixels per frame
-    std::int32_t BulletSpeed = 0; // pixels per frame
+    double PlaneSpeed = 0.0;       // pixels per frame
+    std::int32_t BulletSpeed = 0;  // pixels per frame
     Point LeftScoreBox;
     Point RightScoreBox;
     Point ClockBox;
