@@ -324,8 +324,8 @@ def plane_biplane(svg, k):
     # interplane struts in front
     strut(svg, (88, 82), (98, 170))
     strut(svg, (176, 80), (176, 170))
-    line(svg, [(90, 84), (174, 166)], width=1.6)
-    line(svg, [(174, 84), (100, 166)], width=1.6)
+    line(svg, [(92, 84), (126, 108)], width=1.6)
+    line(svg, [(172, 82), (140, 104)], width=1.6)
     # near lower wing
     shaded(svg, [(80, 166, "s"), (182, 166), (196, 170, "s"), (192, 182, "s"), (86, 186, "s"), (74, 178)], cream,
            shadow=(2, 6), glint=(2, 4))
@@ -379,8 +379,8 @@ def plane_triplane(svg, k):
     # interplane struts
     strut(svg, (94, 74), (94, 190))
     strut(svg, (180, 72), (178, 188))
-    line(svg, [(96, 76), (176, 186)], width=1.6)
-    line(svg, [(178, 76), (98, 186)], width=1.6)
+    line(svg, [(96, 76), (134, 112)], width=1.6)
+    line(svg, [(178, 76), (140, 112)], width=1.6)
     # axle wing and wheels
     strut(svg, (150, 180), (162, 226), col=wood)
     strut(svg, (188, 180), (166, 226), col=wood)
@@ -395,7 +395,8 @@ def plane_fighter(svg, k):
     """Plane 3: blue-and-white prop fighter with a bubble canopy and a three-blade propeller."""
     blue, white, yellow = "#2f7fe2", "#f2f5fa", "#ffd23f"
     # far wing and far tailplane, rising up behind the fuselage
-    shaded(svg, [(118, 104), (128, 60), (142, 48), (160, 52), (170, 100)], dark(blue, 0.2), shadow=(2, 5))
+    shaded(svg, [(112, 104, "s"), (128, 68), (140, 52), (152, 50), (158, 58), (168, 102, "s")], dark(blue, 0.25),
+           shadow=(2, 5))
     shaded(svg, [(28, 100), (34, 80), (46, 76), (56, 100)], dark(blue, 0.2), shadow=(1, 3))
     # fin
     shaded(svg, [(20, 118, "s"), (16, 84), (22, 58), (36, 54), (50, 76), (66, 112, "s")], blue, shadow=(2, 5))
@@ -425,10 +426,10 @@ def plane_fighter(svg, k):
     # near wing, elliptical, reaching down towards the viewer
     wing = [(100, 134, "s"), (180, 132, "s"), (176, 160), (162, 196), (148, 210), (132, 212), (122, 200),
             (110, 164)]
-    shaded(svg, wing, white, shadow=(3, 7), glint=(2, 4))
-    flat(svg, [(160, 198, "s"), (150, 210), (134, 212), (126, 204, "s")], blue, lw=PLANE_DETAIL, smooth=True)
-    line(svg, [(140, 136), (140, 204)], width=2)
-    ellipse_roundel(svg, 146, 176, 11, 14, [blue, "#ffffff", "#e5393a"])
+    shaded(svg, wing, blue, shadow=(3, 7), glint=(2, 4))
+    flat(svg, [(160, 198, "s"), (150, 210), (134, 212), (122, 200, "s")], white, lw=PLANE_DETAIL, smooth=True)
+    line(svg, [(158, 136), (156, 150)], width=2)
+    ellipse_roundel(svg, 146, 172, 12, 14, ["#ffffff", "#2c4fa3", "#e5393a"])
     propeller(svg, 250, 122, 60, 3, k, "#3a3550", yellow, blue, spinner=10)
 
 
@@ -521,52 +522,56 @@ def plane_seaplane(svg, k):
 
 
 def plane_bomber(svg, k):
-    """Plane 6: olive twin-engine bomber with a glazed nose and two propellers."""
+    """Plane 6: olive twin-engine bomber with a glazed nose, a dorsal turret and big engines."""
     olive, sand, glass = "#6f8c3c", "#dcc68c", "#a6e4ff"
-    # far wing with far engine above the fuselage
-    shaded(svg, [(96, 98), (108, 58), (128, 48), (176, 50), (188, 98)], dark(olive, 0.3), shadow=(2, 5))
-    shaded(svg, [(130, 74, "s"), (184, 70), (196, 78), (186, 90), (130, 92, "s")], dark(olive, 0.2),
+    # far wing rising behind the fuselage, its engine hidden except for the nacelle tip
+    shaded(svg, [(100, 100, "s"), (116, 66), (134, 50), (168, 48), (180, 60), (190, 100, "s")], dark(olive, 0.3),
+           shadow=(2, 5))
+    shaded(svg, [(150, 78, "s"), (196, 74), (208, 82), (198, 94), (150, 96, "s")], dark(olive, 0.22),
            shadow=(2, 4))
-    propeller(svg, 200, 80, 36, 3, (k + 5) % FRAMES, "#3a3550", sand, dark(olive, 0.2), spinner=7)
-    # tailplane far and fin
+    propeller(svg, 212, 84, 30, 3, (k + 5) % FRAMES, "#3a3550", sand, dark(sand, 0.3), spinner=6)
+    # far tailplane and fin
     shaded(svg, [(22, 104), (30, 84), (44, 80), (54, 104)], dark(olive, 0.3), shadow=(1, 3))
     shaded(svg, [(18, 116, "s"), (14, 74), (22, 50), (38, 46), (50, 68), (72, 110, "s")], olive, shadow=(2, 5))
     line(svg, [(36, 50), (44, 110)])
-    fus = [(14, 114, "s"), (60, 104), (120, 94), (190, 92), (238, 96), (262, 108), (270, 126), (262, 142),
+    flat(svg, [(18, 60, "s"), (46, 60, "s"), (49, 70, "s"), (17, 70, "s")], sand, lw=PLANE_DETAIL, smooth=False)
+    canopy(svg, [(198, 100, "s"), (206, 86), (222, 82), (238, 100, "s")])
+    fus = [(14, 114, "s"), (60, 104), (120, 96), (190, 96), (238, 100), (262, 110), (278, 128), (262, 144),
            (236, 152), (180, 156), (110, 150), (56, 134), (14, 124, "s")]
     shaded(svg, fus, olive, shadow=(3, 10), glint=(2, 5))
-    # sand belly
-    flat(svg, [(56, 131, "s"), (110, 144), (180, 150), (236, 146), (262, 138, "s"), (262, 142), (236, 152),
+    flat(svg, [(56, 131, "s"), (110, 144), (180, 150), (236, 146), (262, 139, "s"), (262, 144), (236, 152),
                (180, 156), (110, 150), (56, 134, "s")], sand, outline=False)
     svg.add('<path d="%s" fill="none" stroke="%s" stroke-width="%s"/>' % (smooth_path(fus), OUTLINE,
                                                                            fmt(PLANE_LINE)))
-    # glazed nose and cockpit
-    shaded(svg, [(238, 98, "s"), (258, 104), (270, 124), (262, 140), (240, 144, "s"), (232, 120)], glass,
+    # glazed nose
+    shaded(svg, [(242, 102, "s"), (262, 110), (278, 128), (262, 144), (244, 148, "s"), (236, 124)], glass,
            shadow=(2, 4), glint=(2, 3), hi="#effbff", lo="#5aa9d6")
-    line(svg, [(248, 100), (246, 142)], width=2)
-    line(svg, [(236, 120), (268, 122)], width=2)
-    canopy(svg, [(196, 94, "s"), (204, 80), (222, 78), (236, 96, "s")])
-    # dorsal turret and waist window
-    shaded(svg, [(120, 96, "s"), (126, 82), (140, 78), (152, 84), (154, 96, "s")], glass, shadow=(1, 3),
+    line(svg, [(254, 106), (252, 146)], width=2)
+    line(svg, [(240, 126), (276, 128)], width=2)
+    # dorsal turret, waist window, panel lines
+    shaded(svg, [(118, 100, "s"), (124, 84), (138, 78), (150, 84), (154, 98, "s")], glass, shadow=(1, 3),
            glint=(1, 2), hi="#effbff", lo="#5aa9d6")
-    flat(svg, [(76, 108, "s"), (92, 106, "s"), (92, 116, "s"), (76, 118, "s")], glass, lw=PLANE_DETAIL,
+    line(svg, [(134, 80), (136, 98)], width=3)
+    flat(svg, [(76, 110, "s"), (92, 108, "s"), (92, 118, "s"), (76, 120, "s")], glass, lw=PLANE_DETAIL,
          smooth=False)
-    line(svg, [(110, 96), (108, 150)])
-    line(svg, [(190, 92), (190, 156)])
-    # tail stripes
-    flat(svg, [(30, 112, "s"), (42, 110, "s"), (42, 124, "s"), (30, 124, "s")], sand, lw=PLANE_DETAIL, smooth=False)
+    line(svg, [(108, 98), (106, 150)])
+    line(svg, [(190, 96), (190, 156)])
     # near tailplane
     shaded(svg, [(10, 122, "s"), (52, 120), (64, 128), (48, 146), (28, 150), (16, 138)], olive, shadow=(2, 5))
-    # near wing, reaching down
-    wing = [(92, 134, "s"), (196, 134, "s"), (188, 168), (172, 214), (150, 228, "s"), (124, 228, "s"),
-            (112, 190)]
+    # near wing, tapering down towards the viewer
+    wing = [(96, 136, "s"), (188, 136, "s"), (182, 176), (168, 218), (156, 228, "s"), (130, 228, "s"),
+            (116, 196)]
     shaded(svg, wing, olive, shadow=(3, 8), glint=(2, 4))
-    ellipse_roundel(svg, 138, 206, 12, 12, ["#ffffff", "#2c4fa3", "#ffffff"])
-    # near engine nacelle
-    shaded(svg, [(112, 160, "s"), (180, 150), (206, 154), (214, 166), (206, 180), (180, 184), (118, 180, "s")],
+    flat(svg, [(168, 218), (156, 228, "s"), (130, 228, "s"), (126, 214, "s")], sand, lw=PLANE_DETAIL)
+    ellipse_roundel(svg, 134, 198, 11, 11, ["#ffffff", "#2c4fa3", "#ffffff"])
+    # near engine nacelle, reaching forward of the wing
+    shaded(svg, [(112, 160, "s"), (170, 152), (204, 156), (214, 168), (204, 180), (170, 184), (114, 178, "s")],
            olive, shadow=(2, 6), glint=(2, 3))
-    flat(svg, [(196, 152, "s"), (206, 154), (214, 166), (206, 180), (196, 182, "s")], sand, lw=PLANE_DETAIL)
-    propeller(svg, 218, 166, 50, 3, k, "#3a3550", sand, sand, spinner=9)
+    flat(svg, [(194, 154, "s"), (204, 156), (214, 168), (204, 180), (194, 182, "s")], sand, lw=PLANE_DETAIL)
+    for i in range(3):
+        flat(svg, [(150 + i * 10, 160, "s"), (156 + i * 10, 159, "s"), (156 + i * 10, 165, "s"),
+                   (150 + i * 10, 166, "s")], "#4a4458", lw=1.5, smooth=False)
+    propeller(svg, 220, 168, 46, 3, k, "#3a3550", sand, sand, spinner=9)
 
 
 def plane_racer(svg, k):
@@ -676,9 +681,10 @@ def plane_twinboom(svg, k):
     # near wing
     wing = [(130, 124, "s"), (190, 122, "s"), (184, 150), (174, 180), (160, 190, "s"), (146, 190, "s"),
             (140, 160)]
-    shaded(svg, wing, white, shadow=(3, 7), glint=(2, 4))
-    flat(svg, [(174, 180), (160, 190, "s"), (146, 190, "s"), (146, 178, "s")], teal, lw=PLANE_DETAIL)
-    ellipse_roundel(svg, 162, 154, 9, 11, [coral, white, teal])
+    shaded(svg, wing, teal, shadow=(3, 7), glint=(2, 4))
+    flat(svg, [(178, 168, "s"), (174, 180), (160, 190, "s"), (146, 190, "s"), (144, 170, "s")], white,
+         lw=PLANE_DETAIL, smooth=False)
+    ellipse_roundel(svg, 162, 148, 9, 11, [coral, white, teal])
 
 
 def plane_rocket(svg, k):
