@@ -1,0 +1,131 @@
+// Ogg Vorbis encoding with libvorbisenc.
+#include "ogg_encoder.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace content_audio {
+namespace {
+
+// Owns the libvorbis and libogg encoder state for one stream.
+class VorbisStream {
+public:
+    VorbisStream() {
+        vorbis_info_init(&info_);
+        vorbis_comment_init(&comment_);
+    }
+    ~VorbisStream() {
+        if (streamReady_) ogg_stream_clear(&stream_);
+        if (blockReady_) vorbis_block_clear(&block_);
+        if (dspReady_) vorbis_dsp_clear(&dsp_);
+        vorbis_comment_clear(&comment_);
+        vorbis_info_clear(&info_);
+    }
+    VorbisStream(const VorbisStream&) = delete;
+    VorbisStream& operator=(const VorbisStream&) = delete;
+
+    bool Encode(const Pcm& pcm, float quality, int serial, std::vector<unsigned char>& out) {
+        if (vorbis_encode_init_vbr(&info_, pcm.channels, SampleRate, quality) != 0) return false;
+        vorbis_comment_add_tag(&comment_, "ENCODER", "Skirmora content build");
+        if (vorbis_analysis_init(&dsp_, &info_) != 0) return false;
+        dspReady_ = true;
+        if (vorbis_block_init(&dsp_, &block_) != 0) return false;
+        blockReady_ = true;
+        if (ogg_stream_init(&stream_, serial) != 0) return false;
+        streamReady_ = true;
+
+        ogg_packet header, commentHeader, codeHeader;
+        if (vorbis_analysis_headerout(&dsp_, &comment_, &header, &commentHeader, &codeHeader) != 0) return false;
+        ogg_stream_packetin(&stream_, &header);
+        ogg_stream_packetin(&stream_, &commentHeader);
+        ogg_stream_packetin(&stream_, &codeHeader);
+        // The audio starts on a fresh page, as the Vorbis mapping into Ogg requires.
+        ogg_page page;
+        while (ogg_stream_flush(&stream_, &page) != 0) Append(page, out);
+
+        const std::size_t frames = pcm.Frames();
+        const auto channels = static_cast<std::size_t>(pcm.channels);
+        constexpr std::size_t Chunk = 4096;
+        for (std::size_t at = 0; at < frames; at += Chunk) {
+            const std::size_t count = std::min(Chunk, frames - at);
+            float** buffer = vorbis_analysis_buffer(&dsp_, static_cast<int>(count));
+            for (std::size_t f = 0; f < count; ++f)
+                for (std::size_t c = 0; c < channels; ++c) buffer[c][f] = pcm.samples[(at + f) * channels + c];
+            vorbis_analysis_wrote(&dsp_, static_cast<int>(count));
+            Drain(out);
+        }
+        // End of stream: libvorbis marks the last packet with the exact final sample position, so a decoder
+        // trims the padding of the last block and returns exactly the frames written.
+        vorbis_analysis_wrote(&dsp_, 0);
+        Drain(out);
+        while (ogg_stream_flush(&stream_, &page) != 0) Append(page, out);
+        return true;
+    }
+
+private:
+    static void Append(const ogg_page& page, std::vector<unsigned char>& out) {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    }
+
+    void Drain(std::vector<unsigned char>& out) {
+        ogg_packet packet;
+        ogg_page page;
+        while (vorbis_analysis_blockout(&dsp_, &block_) == 1) {
+            vorbis_analysis(&block_, nullptr);
+            vorbis_bitrate_addblock(&block_);
+            while (vorbis_bitrate_flushpacket(&dsp_, &packet) == 1) {
+                ogg_stream_packetin(&stream_, &packet);
+                while (ogg_stream_pageout(&stream_, &page) != 0) Append(page, out);
+            }
+        }
+    }
+
+    vorbis_info info_{};
+    vorbis_comment comment_{};
+    vorbis_dsp_state dsp_{};
+    vorbis_block block_{};
+    ogg_stream_state stream_{};
+    bool dspReady_ = false;
+    bool blockReady_ = false;
+    bool streamReady_ = false;
+};
+
+}  // namespace
+
+bool WriteOggVorbis(const std::string& path, const Pcm& pcm, float quality, int serial, std::string& error) {
+    if ((pcm.channels != 1 && pcm.channels != 2) || pcm.Frames() == 0) {
+        error = "nothing to encode for " + path;
+        return false;
+    }
+    std::vector<unsigned char> bytes;
+    VorbisStream stream;
+    if (!stream.Encode(pcm, quality, serial, bytes)) {
+        error = "the Vorbis encoder refused " + path;
+        return false;
+    }
+    // Written beside the target and renamed, so an interrupted build never leaves a truncated entry.
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!file) {
+            error = "cannot write " + temporary;
+            return false;
+        }
+    }
+    std::error_code code;
+    std::filesystem::rename(temporary, path, code);
+    if (code) {
+        error = "cannot rename " + temporary + " to " + path + ": " + code.message();
+        std::filesystem::remove(temporary, code);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace content_audio
