@@ -1,4 +1,5 @@
-// Sound on SDL_mixer: Ogg Vorbis decoded with libvorbisfile, converted to the mixer's format, played by channel.
+// Sound on SDL_mixer: Ogg Vorbis decoded with libvorbisfile, converted to the mixer's format, played by
+// channel.
 #include "platform/audio.h"
 
 #include <SDL.h>
@@ -35,16 +36,18 @@ std::size_t ReadMemory(void* buffer, std::size_t size, std::size_t count, void* 
 
 int SeekMemory(void* source, ogg_int64_t offset, int whence) {
     MemoryStream& stream = *static_cast<MemoryStream*>(source);
-    ogg_int64_t base = whence == SEEK_SET ? 0
+    ogg_int64_t base = whence == SEEK_SET   ? 0
                        : whence == SEEK_CUR ? static_cast<ogg_int64_t>(stream.position)
-                       : static_cast<ogg_int64_t>(stream.size);
+                                            : static_cast<ogg_int64_t>(stream.size);
     ogg_int64_t target = base + offset;
     if (target < 0 || target > static_cast<ogg_int64_t>(stream.size)) return -1;
     stream.position = static_cast<std::size_t>(target);
     return 0;
 }
 
-long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->position); }
+long TellMemory(void* source) {
+    return static_cast<long>(static_cast<MemoryStream*>(source)->position);
+}
 
 // 0..100 onto SDL_mixer's 0..128, rounded so the way back (MixerToVolume) gives the same number.
 int VolumeToMixer(int volume) {
@@ -52,7 +55,9 @@ int VolumeToMixer(int volume) {
     return (volume * MIX_MAX_VOLUME + 50) / 100;
 }
 
-int MixerToVolume(int mixer) { return (mixer * 100 + MIX_MAX_VOLUME / 2) / MIX_MAX_VOLUME; }
+int MixerToVolume(int mixer) {
+    return (mixer * 100 + MIX_MAX_VOLUME / 2) / MIX_MAX_VOLUME;
+}
 
 bool HandleIsCurrent(const Audio& audio, const Channel& channel) {
     return audio.open && channel.channel >= 0 &&
@@ -97,7 +102,8 @@ bool DecodeOggVorbis(const void* data, std::size_t size, Pcm& pcm) {
         pcm.channels = info->channels;
         pcm.rate = static_cast<int>(info->rate);
         ogg_int64_t total = ov_pcm_total(&file, -1);
-        if (total > 0) pcm.samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(pcm.channels));
+        if (total > 0)
+            pcm.samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(pcm.channels));
     }
     constexpr int bigEndian = std::endian::native == std::endian::big ? 1 : 0;
     std::int16_t buffer[4096];
@@ -123,7 +129,9 @@ bool DecodeOggVorbis(const void* data, std::size_t size, Pcm& pcm) {
     return ok;
 }
 
-Audio::~Audio() { QuitAudio(*this); }
+Audio::~Audio() {
+    QuitAudio(*this);
+}
 
 bool InitAudio(Audio& audio) {
     if (audio.open) return true;
@@ -161,7 +169,8 @@ bool LoadSound(Audio& audio, int sound, const void* data, std::size_t size) {
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes.data(), static_cast<Uint32>(bytes.size()));
     if (chunk == nullptr) return false;
     FreeSound(audio, sound);
-    if (audio.sounds.size() <= static_cast<std::size_t>(sound)) audio.sounds.resize(static_cast<std::size_t>(sound) + 1);
+    if (audio.sounds.size() <= static_cast<std::size_t>(sound))
+        audio.sounds.resize(static_cast<std::size_t>(sound) + 1);
     Sound& slot = audio.sounds[static_cast<std::size_t>(sound)];
     slot.bytes = std::move(bytes);
     slot.chunk = chunk;

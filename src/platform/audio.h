@@ -40,7 +40,7 @@ struct Sound {
 // The sound mixer. Volumes are 0 (silent) to 100 (full); values outside are clamped.
 struct Audio {
     bool open = false;
-    std::vector<Sound> sounds;              // by sound number; a free number has no chunk
+    std::vector<Sound> sounds;                // by sound number; a free number has no chunk
     std::vector<std::uint64_t> channelPlays;  // per mixer channel, the play last started on it
     std::uint64_t nextPlay = 1;
 

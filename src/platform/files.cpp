@@ -146,7 +146,9 @@ File& File::operator=(File&& other) noexcept {
     return *this;
 }
 
-File::~File() { CloseFile(*this); }
+File::~File() {
+    CloseFile(*this);
+}
 
 bool CreateNewFile(File& file, const std::string& path, CreateMode mode) {
     CloseFile(file);
@@ -168,7 +170,9 @@ bool CreateNewFile(File& file, const std::string& path, CreateMode mode) {
     return true;
 }
 
-bool IsFileOpen(const File& file) { return file.stream != nullptr; }
+bool IsFileOpen(const File& file) {
+    return file.stream != nullptr;
+}
 
 bool WriteToFile(File& file, const void* data, std::size_t size) {
     if (file.stream == nullptr) return false;
@@ -176,7 +180,9 @@ bool WriteToFile(File& file, const void* data, std::size_t size) {
     return std::fwrite(data, 1, size, file.stream) == size;
 }
 
-bool WriteToFile(File& file, std::string_view text) { return WriteToFile(file, text.data(), text.size()); }
+bool WriteToFile(File& file, std::string_view text) {
+    return WriteToFile(file, text.data(), text.size());
+}
 
 bool CloseFile(File& file) {
     if (file.stream == nullptr) return true;

@@ -1,4 +1,5 @@
-// Keyboard and gamepads on SDL2: DirectInput scan codes mapped to SDL scancodes, game controllers and joysticks.
+// Keyboard and gamepads on SDL2: DirectInput scan codes mapped to SDL scancodes, game controllers and
+// joysticks.
 #include "platform/input.h"
 
 #include <SDL.h>
@@ -139,10 +140,17 @@ constexpr KeyMapping KeyTable[] = {
 
 // Game-controller buttons by the platform's button number minus 1.
 constexpr SDL_GameControllerButton ControllerButtons[] = {
-    SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_X,
-    SDL_CONTROLLER_BUTTON_Y,         SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-    SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START,      SDL_CONTROLLER_BUTTON_LEFTSTICK,
-    SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_GUIDE,
+    SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+    SDL_CONTROLLER_BUTTON_GUIDE,
 };
 
 // Game-controller stick axes by stick number (0 left, 1 right) and axis (0 horizontal, 1 vertical).
@@ -153,7 +161,9 @@ constexpr SDL_GameControllerAxis ControllerAxes[2][2] = {
 
 constexpr Uint32 GamepadSubsystems = SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
 
-bool ValidKey(int key) { return key >= 0 && key < KeyCount; }
+bool ValidKey(int key) {
+    return key >= 0 && key < KeyCount;
+}
 
 // SDL's -32768..32767 onto -1000..+1000, rounded to nearest.
 int ScaleAxis(Sint16 raw) {
@@ -194,7 +204,9 @@ int HatAxis(Uint8 hat, int axis) {
 
 }  // namespace
 
-Input::~Input() { QuitInput(*this); }
+Input::~Input() {
+    QuitInput(*this);
+}
 
 bool InitKeyboard(Input& input) {
     if (input.keyboardOpen) return true;
@@ -218,7 +230,8 @@ void ExamineKeyboard(Input& input) {
     const Uint8* state = SDL_GetKeyboardState(&count);
     if (state == nullptr) return;
     for (const KeyMapping& mapping : KeyTable) {
-        if (mapping.scancode < count) input.keysNow[static_cast<std::size_t>(mapping.key)] = state[mapping.scancode];
+        if (mapping.scancode < count)
+            input.keysNow[static_cast<std::size_t>(mapping.key)] = state[mapping.scancode];
     }
 }
 
@@ -236,13 +249,17 @@ bool KeyPressed(const Input& input, int key) {
            input.keysNow[static_cast<std::size_t>(key)] != 0;
 }
 
-void UseScriptedKeyboard(Input& input, bool scripted) { input.scriptedKeyboard = scripted; }
+void UseScriptedKeyboard(Input& input, bool scripted) {
+    input.scriptedKeyboard = scripted;
+}
 
 void SetScriptedKey(Input& input, int key, bool held) {
     if (ValidKey(key)) input.scriptedKeys[static_cast<std::size_t>(key)] = held ? 1 : 0;
 }
 
-void ClearScriptedKeys(Input& input) { input.scriptedKeys.fill(0); }
+void ClearScriptedKeys(Input& input) {
+    input.scriptedKeys.fill(0);
+}
 
 int ScancodeOfKey(int key) {
     for (const KeyMapping& mapping : KeyTable) {
@@ -286,7 +303,9 @@ int InitGamepads(Input& input) {
     return GamepadCount(input);
 }
 
-int GamepadCount(const Input& input) { return static_cast<int>(input.gamepads.size()); }
+int GamepadCount(const Input& input) {
+    return static_cast<int>(input.gamepads.size());
+}
 
 bool ExamineGamepad(Input& input, int pad) {
     const Gamepad* found = FindPad(input, pad);
@@ -316,7 +335,8 @@ int GamepadAxisValue(const Input& input, int pad, int stick, int axis) {
     }
     SDL_Joystick* joystick = SDL_JoystickFromInstanceID(found->instanceId);
     if (joystick == nullptr) return 0;
-    if (stick == 2) return SDL_JoystickNumHats(joystick) > 0 ? HatAxis(SDL_JoystickGetHat(joystick, 0), axis) : 0;
+    if (stick == 2)
+        return SDL_JoystickNumHats(joystick) > 0 ? HatAxis(SDL_JoystickGetHat(joystick, 0), axis) : 0;
     int index = stick * 2 + axis;
     if (index >= SDL_JoystickNumAxes(joystick)) return 0;
     return ScaleAxis(SDL_JoystickGetAxis(joystick, index));

@@ -47,7 +47,9 @@ bool IsHeadlessVideoDriver(const char* name) {
 
 }  // namespace
 
-System::~System() { QuitSystem(*this); }
+System::~System() {
+    QuitSystem(*this);
+}
 
 void InitSystem(System& system, int argc, const char* const* argv) {
     system.parameters.clear();
@@ -63,7 +65,9 @@ void QuitSystem(System& system) {
     system.privateTemporaryFolder.clear();
 }
 
-int CountProgramParameters(const System& system) { return static_cast<int>(system.parameters.size()); }
+int CountProgramParameters(const System& system) {
+    return static_cast<int>(system.parameters.size());
+}
 
 std::string ProgramParameter(const System& system, int index) {
     if (index < 0 || index >= CountProgramParameters(system)) return {};
@@ -90,7 +94,9 @@ void UseScriptedClock(System& system, std::int64_t startMs) {
     system.scriptedMs = startMs;
 }
 
-void AdvanceScriptedClock(System& system, std::int64_t ms) { system.scriptedMs += ms; }
+void AdvanceScriptedClock(System& system, std::int64_t ms) {
+    system.scriptedMs += ms;
+}
 
 DateTime LocalDateTime(const System& system) {
     if (system.scriptedDateSet) return system.scriptedDate;
@@ -228,7 +234,8 @@ void ShowMessageBox(System& system, const std::string& title, const std::string&
         return;
     }
     // A headless video driver has no screen to show the box on; SDL would otherwise try X11 behind it.
-    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : std::getenv("SDL_VIDEODRIVER");
+    const char* driver =
+        SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : std::getenv("SDL_VIDEODRIVER");
     if (!IsHeadlessVideoDriver(driver) &&
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0) {
         return;

@@ -1,4 +1,5 @@
-// Platform files and system: folders, files, clock, random numbers, date and time, machine facts, message box.
+// Platform files and system: folders, files, clock, random numbers, date and time, machine facts, message
+// box.
 #pragma once
 
 #include <cstddef>

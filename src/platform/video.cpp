@@ -162,7 +162,7 @@ std::unique_ptr<SpriteRecord> MakeSprite(VideoState& state, int width, int heigh
 
 // The sprite's whole picture: its CPU-side pixels when it has them, otherwise read back from its
 // texture through a render target.
-bool ReadSpritePixels(VideoState& state, const SpriteRecord& sprite, std::vector<std::uint32_t>& out) {
+bool PictureOf(VideoState& state, const SpriteRecord& sprite, std::vector<std::uint32_t>& out) {
     if (!sprite.pixels.empty()) {
         out = sprite.pixels;
         return true;
@@ -191,7 +191,7 @@ bool ReadSpritePixels(VideoState& state, const SpriteRecord& sprite, std::vector
 bool EnsurePixels(VideoState& state, SpriteRecord& sprite) {
     if (!sprite.pixels.empty()) return true;
     std::vector<std::uint32_t> pixels;
-    if (!ReadSpritePixels(state, sprite, pixels)) return false;
+    if (!PictureOf(state, sprite, pixels)) return false;
     sprite.pixels = std::move(pixels);
     return true;
 }
@@ -574,7 +574,7 @@ bool CopySprite(Video& video, int target, int source, bool withAlpha) {
     SpriteRecord* original = FindSprite(video, source);
     if (original == nullptr || !ValidId(target)) return false;
     std::vector<std::uint32_t> pixels;
-    if (!ReadSpritePixels(*video.state, *original, pixels)) return false;
+    if (!PictureOf(*video.state, *original, pixels)) return false;
     const bool alpha = withAlpha && original->alpha;
     if (!alpha) ForceOpaque(pixels);
     auto copy = MakeSprite(*video.state, original->width, original->height, alpha, pixels);
@@ -690,7 +690,7 @@ bool DrawSpriteIntoSprite(Video& video, int target, int source, int x, int y, bo
     SpriteRecord* from = FindSprite(video, source);
     if (into == nullptr || from == nullptr) return false;
     std::vector<std::uint32_t> picture;
-    if (!ReadSpritePixels(*video.state, *from, picture) || !EnsurePixels(*video.state, *into)) return false;
+    if (!PictureOf(*video.state, *from, picture) || !EnsurePixels(*video.state, *into)) return false;
 
     // The source as it is drawn: its shown rectangle, scaled to its drawn size with bilinear filtering.
     const int w = from->drawnWidth, h = from->drawnHeight;
@@ -776,7 +776,7 @@ bool GrabFrame(Video& video, int id, Rect rect) {
 bool SaveSpriteBmp(Video& video, int id, const std::string& path) {
     SpriteRecord* sprite = FindSprite(video, id);
     std::vector<std::uint32_t> pixels;
-    if (sprite == nullptr || path.empty() || !ReadSpritePixels(*video.state, *sprite, pixels)) return false;
+    if (sprite == nullptr || path.empty() || !PictureOf(*video.state, *sprite, pixels)) return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), sprite->width, sprite->height, 32,
                                                               sprite->width * 4, PixelFormat);
     if (surface == nullptr) return false;
@@ -851,6 +851,12 @@ bool ReadFramePixels(Video& video, std::vector<std::uint32_t>& pixels) {
     pixels.resize(static_cast<std::size_t>(state.width) * state.height);
     const SDL_Rect area{0, 0, state.width, state.height};
     return SDL_RenderReadPixels(state.renderer, &area, PixelFormat, pixels.data(), state.width * 4) == 0;
+}
+
+bool ReadSpritePixels(Video& video, int id, std::vector<std::uint32_t>& pixels) {
+    const SpriteRecord* sprite = FindSprite(video, id);
+    if (sprite == nullptr) return false;
+    return PictureOf(*video.state, *sprite, pixels);
 }
 
 const std::vector<std::uint32_t>& PresentedPixels(const Video& video) {

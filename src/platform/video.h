@@ -206,6 +206,8 @@ const std::vector<DrawRecord>& FrameDrawList(const Video& video);
 const std::vector<DrawRecord>& PresentedDrawList(const Video& video);
 // Reads the frame drawn so far as 0xAARRGGBB pixels, row by row. False when no display is open.
 bool ReadFramePixels(Video& video, std::vector<std::uint32_t>& pixels);
+// Reads a sprite's whole picture as 0xAARRGGBB pixels, row by row (image width x height).
+bool ReadSpritePixels(Video& video, int id, std::vector<std::uint32_t>& pixels);
 // The pixels of the frame the last PresentFrame showed (kept only while recording), 0xAARRGGBB.
 const std::vector<std::uint32_t>& PresentedPixels(const Video& video);
 

@@ -99,7 +99,7 @@ TEST(DecodeOggVorbis, RefusesWhatIsNotOggVorbis) {
 }
 
 class Mixer : public ::testing::Test {
-protected:
+  protected:
     static constexpr int Long = 0;   // 2 s, long enough to stay playing through a test step
     static constexpr int Short = 1;  // 20 ms
     void SetUp() override {
@@ -155,7 +155,8 @@ TEST_F(Mixer, APlayOnceEndsByItself) {
     Channel click = PlaySound(audio, Short, false);
     ASSERT_GE(click.channel, 0);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (GetChannelStatus(audio, click) != ChannelStatus::Stopped && std::chrono::steady_clock::now() < deadline) {
+    while (GetChannelStatus(audio, click) != ChannelStatus::Stopped &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(GetChannelStatus(audio, click), ChannelStatus::Stopped);

@@ -1,0 +1,149 @@
+// Tests of the video platform under SDL's dummy driver: display, window events, draw list, read-back.
+#include "platform/video.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/png_codec.h"
+#include "video_fixture.h"
+
+namespace platform {
+namespace {
+
+TEST(VideoDisplay, OpensEachModeAndClosesUnderTheDummyDriver) {
+    VideoFixtureEnvironment();
+    Video video;
+    ASSERT_TRUE(InitVideo(video));
+    const Size desktop = DesktopSize(video);
+    EXPECT_EQ(desktop.width, 1024);  // SDL's dummy desktop
+    EXPECT_EQ(desktop.height, 768);
+    EXPECT_EQ(DesktopScaleX(video), 1.0);
+    struct Case {
+        int mode;
+        int width, height;
+    };
+    for (const Case c : {Case{ScreenWindowed, 640, 360}, Case{ScreenBorderless, 1024, 768},
+                         Case{ScreenFullscreen, 1024, 768}, Case{ScreenWindowed, 320, 200}}) {
+        ASSERT_TRUE(OpenScreen(video, c.mode, c.width, c.height, "Skirmora test")) << c.mode;
+        EXPECT_TRUE(ScreenOpen(video));
+        EXPECT_EQ(ScreenSize(video).width, c.width);
+        EXPECT_EQ(ScreenSize(video).height, c.height);
+        ASSERT_TRUE(CreateSprite(video, 3, 4, 4, true));
+        std::vector<std::uint32_t> pixels;
+        ASSERT_TRUE(ReadFramePixels(video, pixels));
+        EXPECT_EQ(pixels.size(), static_cast<std::size_t>(c.width) * c.height);
+        EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0u);  // a new display starts black
+    }
+    // Reopening freed the sprites of the earlier display along with it.
+    ASSERT_TRUE(OpenScreen(video, ScreenWindowed, 100, 100, "again"));
+    EXPECT_FALSE(SpriteExists(video, 3));
+    CloseScreen(video);
+    EXPECT_FALSE(ScreenOpen(video));
+    EXPECT_EQ(ScreenSize(video).width, 0);
+    EXPECT_FALSE(OpenScreen(video, 3, 100, 100, "no such mode"));
+    EXPECT_FALSE(OpenScreen(video, ScreenWindowed, 0, 100, "no size"));
+    EXPECT_FALSE(CreateSprite(video, 1, 4, 4, true));  // sprites need a display
+    QuitVideo(video);
+    QuitVideo(video);
+}
+
+TEST_F(VideoFixture, WindowEventsArriveInOrderAndDriveTheActiveTest) {
+    EXPECT_FALSE(IsScreenActive(video));  // windows open hidden
+    ShowAndActivateWindow(video);
+    EXPECT_TRUE(IsScreenActive(video));
+    PollWindowEvents(video);  // whatever the desktop sent on showing
+
+    InjectWindowEvent(video, WindowEvent::Deactivated);
+    InjectWindowEvent(video, WindowEvent::Minimised);
+    const std::vector<WindowEvent> lost = PollWindowEvents(video);
+    EXPECT_EQ(lost, (std::vector<WindowEvent>{WindowEvent::Deactivated, WindowEvent::Minimised}));
+    EXPECT_FALSE(IsScreenActive(video));
+
+    InjectWindowEvent(video, WindowEvent::Restored);
+    EXPECT_EQ(PollWindowEvents(video), std::vector<WindowEvent>{WindowEvent::Restored});
+    EXPECT_FALSE(IsScreenActive(video));  // restored but not yet in front
+    InjectWindowEvent(video, WindowEvent::Activated);
+    InjectWindowEvent(video, WindowEvent::Repaint);
+    InjectWindowEvent(video, WindowEvent::Close);
+    EXPECT_EQ(PollWindowEvents(video),
+              (std::vector<WindowEvent>{WindowEvent::Activated, WindowEvent::Repaint, WindowEvent::Close}));
+    EXPECT_TRUE(IsScreenActive(video));
+    EXPECT_TRUE(PollWindowEvents(video).empty());
+}
+
+TEST_F(VideoFixture, DrawListRecordsEachDrawAndPresentHandsItOver) {
+    ASSERT_TRUE(LoadPicture(5, SolidPicture(8, 6, 0xFF00FF00u), SpriteAlpha));
+    ZoomSprite(video, 5, 16, 3);
+    RecordFrames(video, true);
+    DrawSpriteOpaque(video, 5, 1, 2);
+    DrawSpriteTransparent(video, 5, -4, 7);
+    DrawSpriteIntensity(video, 5, 30, 40, 300);  // clamped to 255
+    DrawSpriteIntensity(video, 5, 30, 41, 128);
+    DrawSpriteOpaque(video, 77, 0, 0);  // no such sprite: nothing drawn, nothing recorded
+    const std::vector<DrawRecord> expected{
+        {5, 1, 2, 16, 3, DrawMode::Opaque, 255},
+        {5, -4, 7, 16, 3, DrawMode::Transparent, 255},
+        {5, 30, 40, 16, 3, DrawMode::Intensity, 255},
+        {5, 30, 41, 16, 3, DrawMode::Intensity, 128},
+    };
+    auto same = [](const std::vector<DrawRecord>& a, const std::vector<DrawRecord>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i].sprite != b[i].sprite || a[i].x != b[i].x || a[i].y != b[i].y || a[i].width != b[i].width ||
+                a[i].height != b[i].height || a[i].mode != b[i].mode || a[i].intensity != b[i].intensity) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(same(FrameDrawList(video), expected));
+    std::vector<std::uint32_t> drawn;
+    ASSERT_TRUE(ReadFramePixels(video, drawn));
+    PresentFrame(video);
+    EXPECT_TRUE(FrameDrawList(video).empty());
+    EXPECT_TRUE(same(PresentedDrawList(video), expected));
+    EXPECT_EQ(PresentedPixels(video), drawn);
+    EXPECT_EQ(drawn[2 * 320 + 1] & 0xFFFFFFu, 0x00FF00u);   // the opaque draw's corner
+    EXPECT_EQ(drawn[4 * 320 + 16] & 0xFFFFFFu, 0x00FF00u);  // its far corner at the zoomed size
+    EXPECT_EQ(drawn[4 * 320 + 17] & 0xFFFFFFu, 0x000000u);  // just past it
+    EXPECT_EQ(drawn[5 * 320 + 16] & 0xFFFFFFu, 0x000000u);
+    PresentFrame(video);
+    EXPECT_TRUE(PresentedDrawList(video).empty());
+}
+
+TEST_F(VideoFixture, DrawModesBlendAsTheirNamesSay) {
+    // Left half alpha 255, right half alpha 0, all white; drawn over a blue background.
+    Picture half = SolidPicture(4, 1, 0xFFFFFFFFu);
+    half.pixels[2] = half.pixels[3] = 0x00FFFFFFu;
+    ASSERT_TRUE(LoadPicture(1, SolidPicture(4, 4, 0xFF0000FFu), 0));
+    ASSERT_TRUE(LoadPicture(2, half, SpriteAlpha));
+    DrawSpriteOpaque(video, 1, 0, 0);
+    DrawSpriteOpaque(video, 2, 0, 0);
+    DrawSpriteTransparent(video, 2, 0, 1);
+    DrawSpriteIntensity(video, 2, 0, 2, 128);
+    std::vector<std::uint32_t> frame;
+    ASSERT_TRUE(ReadFramePixels(video, frame));
+    auto at = [&](int x, int y) { return frame[static_cast<std::size_t>(y) * 320 + x] & 0xFFFFFFu; };
+    EXPECT_EQ(at(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(at(3, 0), 0xFFFFFFu);  // opaque ignores alpha
+    EXPECT_EQ(at(0, 1), 0xFFFFFFu);
+    EXPECT_EQ(at(3, 1), 0x0000FFu);  // transparent shows the background
+    const std::uint32_t mixed = at(0, 2);
+    EXPECT_NEAR(static_cast<int>(mixed >> 16), 128, 2);  // half white over blue
+    EXPECT_NEAR(static_cast<int>(mixed & 255), 255, 1);
+    EXPECT_EQ(at(3, 2), 0x0000FFu);
+}
+
+TEST_F(VideoFixture, FrameCapHoldsPresentsToSixtyPerSecond) {
+    // The one timing-dependent check here: twelve capped presents cannot take less than 11 periods.
+    SetFrameCap(video, true);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 12; ++i) PresentFrame(video);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 11.0 / 60.0 - 0.002);
+}
+
+}  // namespace
+}  // namespace platform
