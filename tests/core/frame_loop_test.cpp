@@ -15,10 +15,6 @@ namespace {
 
 constexpr int kEscape = 1;
 
-bool Drew(const std::vector<platform::DrawRecord>& draws, int sprite) {
-    return std::any_of(draws.begin(), draws.end(), [sprite](const platform::DrawRecord& d) { return d.sprite == sprite; });
-}
-
 // The sprite a frame drew first: 4 on the studio logo, 3 on the title, 49 (the background) in the menus.
 int FirstSprite(harness::Run& run) {
     const auto& draws = run.LastFrameDraws();
@@ -82,7 +78,8 @@ TEST_F(FrameLoop, EscapeCutsEachSplashShort) {
     ASSERT_TRUE(second.Start());
     second.Frames(150);
     ASSERT_EQ(second.Game().loop.screenState, core::TitleSplash);
-    second.Tap(kEscape);
+    second.Tap(kEscape);  // released in the second frame, after it drew
+    second.Frame();
     EXPECT_EQ(FirstSprite(second), 49);
 }
 
@@ -135,23 +132,26 @@ TEST_F(FrameLoop, LosingFocusInTheWindowPausesTheRoundButNotTheMusic) {
     Start();
     run_->Frames(3);
     Game().loop.screenState = core::RoundPlaying;
-    ASSERT_TRUE(MusicPlaying(presentation::MenuMusic));
+    presentation::StopMusic(Game(), presentation::MenuMusic);
+    presentation::PlayMusic(Game(), presentation::RoundMusic);
     platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Deactivated);
     run_->Frame();
     EXPECT_EQ(Game().loop.screenState, core::RoundPaused);
-    EXPECT_TRUE(MusicPlaying(presentation::MenuMusic));
+    EXPECT_TRUE(MusicPlaying(presentation::RoundMusic));
     // Minimising the window pauses the track; restoring continues it.
     platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Minimised);
     run_->Frame();
     EXPECT_TRUE(MusicPaused());
     platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Restored);
     run_->Frame();
-    EXPECT_TRUE(MusicPlaying(presentation::MenuMusic));
+    EXPECT_TRUE(MusicPlaying(presentation::RoundMusic));
 }
 
 TEST_F(FrameLoop, LosingFocusBorderlessPausesMusicAndMinimisesExceptRightAfterAReopen) {
-    Start("Language = en_GB\r\nGameScreen = 2\r\n");
+    Start();
     run_->Frames(3);
+    // The dummy desktop is not 16:9, so start-up keeps to a window; the loop only looks at the mode.
+    Game().preferences.gameScreen = 2;
     Game().loop.displayReopened = 1;
     platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Deactivated);
     run_->Frame();

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <random>
 
@@ -81,6 +82,11 @@ bool Run::Start(const std::vector<std::string>& parameters) {
     std::vector<const char*> argv{"skirmora"};
     for (const std::string& parameter : parameters) argv.push_back(parameter.c_str());
     const bool started = core::Startup(*game_, static_cast<int>(argv.size()), argv.data());
+    if (!started) {
+        for (const auto& box : game_->platform.system.messageBoxes) {
+            std::cerr << "start-up ended: [" << box.title << "] " << box.text << "\n";
+        }
+    }
     if (started) {
         platform::SetFrameCap(game_->platform.video, false);
         platform::RecordFrames(game_->platform.video, true);
