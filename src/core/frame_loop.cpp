@@ -82,8 +82,10 @@ bool RunFrame(Game& game) {
     if (game.end.ended) return false;
     ++game.loop.frameNumber;
     platform::Video& video = game.platform.video;
+    // The event queue is drained in every mode; only the window modes act on the events.
+    const std::vector<platform::WindowEvent>& events = platform::PollWindowEvents(video);
     if (WindowMode(game)) {
-        for (platform::WindowEvent event : platform::PollWindowEvents(video)) HandleWindowEvent(game, event);
+        for (platform::WindowEvent event : events) HandleWindowEvent(game, event);
     }
     platform::PresentFrame(video);
     if (platform::IsScreenActive(video)) {

@@ -1,6 +1,8 @@
 // The start-up sequence from the first instruction to the first frame, shutdown, and the fatal exits.
 #include "core/startup.h"
 
+#include <algorithm>
+
 #include "archive/data_pack.h"
 #include "core/game.h"
 #include "presentation/assets.h"
@@ -92,8 +94,9 @@ void OpenStartupRunLog(Game& game) {
     diagnostics::EnableRunLog(game.runLog);
     diagnostics::SystemDetails details;
     details.cpuName = platform::ProcessorName();
-    details.totalCpuCores = platform::ProcessorCount();
-    details.availableCpuCores = platform::AvailableProcessorCount();
+    // Processor masks hold 32 processors.
+    details.totalCpuCores = std::min(platform::ProcessorCount(), 32);
+    details.availableCpuCores = std::min(platform::AvailableProcessorCount(), 32);
     details.totalPhysicalMemory = platform::TotalPhysicalMemory();
     details.freePhysicalMemory = platform::FreePhysicalMemory();
     details.desktopCount = 1;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "archive/data_pack.h"
 #include "harness.h"
 
 namespace {
@@ -39,29 +38,6 @@ private:
     std::string old_;
     bool had_ = false;
 };
-
-// Replaces the program folder's data pack by the built one without the named entry.
-void WritePackWithout(const harness::ProgramFolder& folder, const std::string& leftOut) {
-    archive::DataPack pack;
-    ASSERT_TRUE(archive::OpenDataPack(pack, harness::BuiltGameFolder() + "/Skirmora.data"));
-    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries;
-    ASSERT_TRUE(archive::BeginEntryScan(pack));
-    while (archive::NextEntry(pack)) {
-        const archive::PackEntry* entry = archive::CurrentEntry(pack);
-        if (entry->name == leftOut) continue;
-        std::vector<std::uint8_t> bytes(entry->unpackedSize);
-        entries.emplace_back(entry->name, std::move(bytes));
-    }
-    for (auto& [name, bytes] : entries) {
-        ASSERT_EQ(archive::ReadEntry(pack, name, bytes.data(), bytes.size()), bytes.size()) << name;
-    }
-    archive::CloseDataPack(pack);
-    std::vector<archive::PackInput> inputs;
-    for (const auto& [name, bytes] : entries) inputs.push_back({name, bytes});
-    archive::PackSettings settings;
-    settings.level = 0;
-    ASSERT_TRUE(archive::WriteDataPack(folder.Program() + "Skirmora.data", inputs, settings));
-}
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -236,7 +212,7 @@ TEST(Startup, MissingAssetsAreFatalWithTheirNames) {
     for (const Case& c : cases) {
         harness::ProgramFolder folder;
         folder.InstallBuiltContent();
-        WritePackWithout(folder, c.leftOut);
+        ASSERT_TRUE(folder.RewriteDataPack({c.leftOut}, {}));
         folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\n");
         harness::Run run(folder);
         EXPECT_FALSE(run.Start({"/LOG"})) << c.leftOut;

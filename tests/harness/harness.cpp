@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <random>
 
+#include "archive/data_pack.h"
 #include "core/frame_loop.h"
 #include "core/startup.h"
 
@@ -39,6 +41,31 @@ void ProgramFolder::InstallBuiltContent() const {
         fs::copy(game / "Skirmora.languages", root_ / "game/Skirmora.languages",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
+}
+
+bool ProgramFolder::RewriteDataPack(const std::vector<std::string>& leftOut,
+                                    const std::map<std::string, std::string>& replaced) const {
+    archive::DataPack pack;
+    if (!archive::OpenDataPack(pack, BuiltGameFolder() + "/Skirmora.data") || !archive::BeginEntryScan(pack)) {
+        return false;
+    }
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries;
+    while (archive::NextEntry(pack)) {
+        const archive::PackEntry* entry = archive::CurrentEntry(pack);
+        if (std::find(leftOut.begin(), leftOut.end(), entry->name) != leftOut.end()) continue;
+        if (replaced.count(entry->name) != 0) continue;
+        entries.emplace_back(entry->name, std::vector<std::uint8_t>(entry->unpackedSize));
+    }
+    for (auto& [name, bytes] : entries) {
+        if (archive::ReadEntry(pack, name, bytes.data(), bytes.size()) != bytes.size()) return false;
+    }
+    archive::CloseDataPack(pack);
+    for (const auto& [name, bytes] : replaced) entries.emplace_back(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    std::vector<archive::PackInput> inputs;
+    for (const auto& [name, bytes] : entries) inputs.push_back({name, bytes});
+    archive::PackSettings settings;
+    settings.level = 0;
+    return archive::WriteDataPack(Program() + "Skirmora.data", inputs, settings);
 }
 
 void ProgramFolder::WriteFile(const std::string& path, const std::string& bytes) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ public:
 
     // Copies the built data pack and language packs into the program folder.
     void InstallBuiltContent() const;
+    // Rewrites the program folder's data pack from the built one, leaving out the named entries and
+    // replacing (or adding) the given ones. False when the built pack cannot be read.
+    bool RewriteDataPack(const std::vector<std::string>& leftOut,
+                         const std::map<std::string, std::string>& replaced) const;
     // Writes the file into the program folder (a relative path) or at an absolute path.
     void WriteFile(const std::string& path, const std::string& bytes) const;
     std::string ReadFile(const std::string& path) const;

@@ -1,0 +1,174 @@
+// The display and the pictures on the real program: what the first frames draw at 1920 x 1080, that a
+// reopened display resizes every picture, and the fatal ends of a broken data pack.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/screen_state.h"
+#include "harness.h"
+#include "presentation/catalogue.h"
+#include "presentation/display.h"
+#include "presentation/display_modes.h"
+
+namespace {
+
+using presentation::LayoutMetrics;
+
+struct Expected {
+    int sprite;
+    int x;
+    int y;
+    int width;
+    int height;
+    platform::DrawMode mode;
+};
+
+void ExpectDraws(const std::vector<platform::DrawRecord>& draws, const std::vector<Expected>& expected,
+                 const std::string& what) {
+    ASSERT_EQ(draws.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const platform::DrawRecord& d = draws[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(d.sprite, e.sprite) << what << " draw " << i;
+        EXPECT_EQ(d.x, e.x) << what << " sprite " << e.sprite;
+        EXPECT_EQ(d.y, e.y) << what << " sprite " << e.sprite;
+        EXPECT_EQ(d.width, e.width) << what << " sprite " << e.sprite;
+        EXPECT_EQ(d.height, e.height) << what << " sprite " << e.sprite;
+        EXPECT_EQ(d.mode, e.mode) << what << " sprite " << e.sprite;
+    }
+}
+
+// Every catalogued picture and copy has the drawn size its rule gives for the current layout.
+void ExpectEveryDrawnSize(core::Game& game) {
+    platform::Video& video = game.platform.video;
+    const LayoutMetrics& layout = game.display.layout;
+    for (const presentation::PictureEntry& picture : presentation::PictureCatalogue()) {
+        const platform::Rect shown = platform::SpriteShownRect(video, picture.sprite);
+        const presentation::Size expected =
+            presentation::DrawnSize(picture.size, layout, {shown.width, shown.height});
+        EXPECT_EQ(platform::SpriteWidth(video, picture.sprite), expected.width) << picture.entry;
+        EXPECT_EQ(platform::SpriteHeight(video, picture.sprite), expected.height) << picture.entry;
+        if (picture.plane != 0) {
+            EXPECT_EQ(shown.width, presentation::PlaneFrameSize(picture.plane).width) << picture.entry;
+        }
+    }
+    for (const presentation::SpriteCopy& copy : presentation::SpriteCopies()) {
+        const presentation::Size expected = presentation::DrawnSize(
+            copy.size, layout,
+            {platform::SpriteWidth(video, copy.source), platform::SpriteHeight(video, copy.source)});
+        EXPECT_EQ(platform::SpriteWidth(video, copy.target), expected.width) << copy.target;
+        EXPECT_EQ(platform::SpriteHeight(video, copy.target), expected.height) << copy.target;
+    }
+    const int w = game.display.screenWidth;
+    const int h = game.display.screenHeight;
+    for (int sprite : {presentation::ShadeSprite, presentation::MenuBackgroundSprite}) {
+        EXPECT_EQ(platform::SpriteWidth(video, sprite), w) << sprite;
+        EXPECT_EQ(platform::SpriteHeight(video, sprite), h) << sprite;
+    }
+    for (int sprite : {presentation::TitleSprite, presentation::StudioLogoSprite}) {
+        EXPECT_EQ(platform::SpriteWidth(video, sprite), w) << sprite;
+    }
+}
+
+class Display : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!harness::BuiltContentAvailable()) GTEST_SKIP() << "the data pack has not been built";
+        folder_.InstallBuiltContent();
+    }
+    harness::ProgramFolder folder_;
+};
+
+TEST_F(Display, FirstFramesAt1920x1080ShowLogoTitleThenMenu) {
+    folder_.WritePreferences(folder_.Program(), "Language = en_GB\r\nGameScreen = 1\r\nResolution = 4\r\n");
+    harness::Run run(folder_);
+    ASSERT_TRUE(run.Start());
+    ASSERT_EQ(run.Game().display.screenWidth, 1920);
+    ASSERT_EQ(run.Game().display.screenHeight, 1080);
+    const LayoutMetrics& l = run.Game().display.layout;
+    const auto opaque = platform::DrawMode::Opaque;
+    const auto transparent = platform::DrawMode::Transparent;
+
+    ASSERT_TRUE(run.Frame());
+    ExpectDraws(run.LastFrameDraws(), {{4, 0, 0, 1920, 1080, opaque}}, "frame 1");
+    run.Frames(101);
+    ExpectDraws(run.LastFrameDraws(), {{3, 0, 0, 1920, 1080, opaque}}, "frame 102");
+    run.Frames(100);
+    std::vector<Expected> menu = {{49, 0, 0, 1920, 1080, opaque},
+                                  {73, 715, 197, 490, 686, transparent},
+                                  {74, l.MenuPlate.x, l.MenuPlate.y, l.PlateWidth, l.PlateHeight, transparent}};
+    for (const presentation::ButtonSlot& slot : l.MenuSlots) {
+        menu.push_back({slot.sprite, slot.x, slot.y, 316, 98, opaque});
+    }
+    ExpectDraws(run.LastFrameDraws(), menu, "frame 202");
+    EXPECT_EQ(l.MenuSlots[0].x, 802);
+    EXPECT_EQ(l.MenuSlots[0].y, 247);
+    ExpectEveryDrawnSize(run.Game());
+}
+
+TEST_F(Display, ReopeningAtAnotherSizeResizesEveryPicture) {
+    folder_.WritePreferences(folder_.Program(), "Language = en_GB\r\nGameScreen = 1\r\nResolution = 4\r\n");
+    harness::Run run(folder_);
+    ASSERT_TRUE(run.Start({"/LOG"}));
+    run.Frames(3);
+    for (int resolution : {0, 9, 1}) {
+        ASSERT_TRUE(presentation::OpenDisplay(run.Game(), 1, resolution));
+        const presentation::Size size = presentation::ResolutionSize(resolution);
+        EXPECT_EQ(run.Game().display.screenWidth, size.width);
+        EXPECT_EQ(run.Game().display.layout.ArenaUnit, size.width / 15);
+        ExpectEveryDrawnSize(run.Game());
+        run.Game().loop.screenState = core::MainMenu;
+        run.Frame();
+        ASSERT_FALSE(run.LastFrameDraws().empty());
+        EXPECT_EQ(run.LastFrameDraws()[0].width, size.width);
+        EXPECT_EQ(run.LastFrameDraws()[1].x, size.width / 2 - size.height / 11 * 5 / 2);
+    }
+    run.Game().loop.quitRequested = 1;
+    run.Frame();
+    // The reopening wrote its own log lines: "Joystick: " with a trailing blank, then the pictures again.
+    const auto lines = harness::ReadLogLines(harness::LogFiles(folder_.Program()).at(0));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Joystick: \t\t0"), 3);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Load asset (medal_small.png):\t\tOK"), 4);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Screenwidth:\t\t3840"), 1);
+}
+
+TEST_F(Display, UnopenableDataPackAtAReopenIsFatal) {
+    folder_.WritePreferences(folder_.Program(), "Language = en_GB\r\nGameScreen = 1\r\n");
+    harness::Run run(folder_);
+    ASSERT_TRUE(run.Start({"/LOG"}));
+    run.Frames(2);
+    std::filesystem::remove(folder_.Program() + "Skirmora.data");
+    EXPECT_FALSE(presentation::OpenDisplay(run.Game(), 1, 2));
+    EXPECT_TRUE(run.Ended());
+    EXPECT_FALSE(run.Frame());
+    ASSERT_EQ(run.MessageBoxes().size(), 1u);
+    EXPECT_EQ(run.MessageBoxes()[0].text, run.Game().localisation.textTable["tErrorASSET"]);
+    const auto lines = harness::ReadLogLines(harness::LogFiles(folder_.Program()).at(0));
+    EXPECT_EQ(lines.back(), "Load asset ():\t\tFAILED");
+}
+
+TEST_F(Display, BrokenPicturesAreFatalWithTheirNames) {
+    struct Case {
+        std::string entry;
+        std::string bytes;
+        std::string failedName;
+    };
+    const Case cases[] = {
+        {"medal.png", std::string(204801, 'x'), "medal.png"},               // over its buffer limit
+        {"plane_03_right.png", "not a picture", "plane_03_right.png"},      // does not decode
+        {"title_16x9.png", "\x89PNG broken", "image - title"},              // the screen pictures' own name
+    };
+    for (const Case& c : cases) {
+        harness::ProgramFolder folder;
+        folder.InstallBuiltContent();
+        ASSERT_TRUE(folder.RewriteDataPack({}, {{c.entry, c.bytes}}));
+        folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\n");
+        harness::Run run(folder);
+        EXPECT_FALSE(run.Start({"/LOG"})) << c.entry;
+        ASSERT_EQ(run.MessageBoxes().size(), 1u) << c.entry;
+        const auto lines = harness::ReadLogLines(harness::LogFiles(folder.Program()).at(0));
+        EXPECT_EQ(lines.back(), "Load asset (" + c.failedName + "):\t\tFAILED");
+    }
+}
+
+}  // namespace
