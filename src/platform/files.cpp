@@ -85,9 +85,7 @@ std::string ApplicationDataFolder(const System& system) {
 
 std::string UserFolder(const System& system) {
     std::string data = ApplicationDataFolder(system);
-    if (!data.empty()) return data + "Vantrel/Skirmora/";
-    std::string home = HomeFolder(system);
-    return home.empty() ? std::string() : home + "Vantrel/Skirmora/";
+    return data.empty() ? std::string() : data + "Vantrel/Skirmora/";
 }
 
 std::int64_t FileSize(const std::string& path) {

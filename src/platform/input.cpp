@@ -276,7 +276,13 @@ std::string KeyName(int key) {
 
 int InitGamepads(Input& input) {
     if (!input.gamepadsOpen) {
+        // The frame loop reads the pads only while the display is active. SDL's own focus filter would
+        // also hide them from a window the system has not focused, as the headless test display never is.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         if (SDL_InitSubSystem(GamepadSubsystems) != 0) return 0;
+        // The pads are read by state, not by events: keep their events out of the queue.
+        SDL_JoystickEventState(SDL_IGNORE);
+        SDL_GameControllerEventState(SDL_IGNORE);
         input.gamepadsOpen = true;
     }
     ClosePads(input);

@@ -57,7 +57,8 @@ int ScancodeOfKey(int key);
 std::string KeyName(int key);
 
 // Starts SDL's joystick and game-controller subsystems on first use, closes the gamepads found before and
-// opens every gamepad connected now. Returns how many were found (the program's PadCount).
+// opens every gamepad connected now. Returns how many were found (the program's PadCount). The pads are
+// read by state (ExamineGamepad), also while the window lacks the focus; SDL posts no pad events.
 int InitGamepads(Input& input);
 int GamepadCount(const Input& input);
 // Reads the current state of gamepad `pad` (counting from 0). False when there is no such pad or it has

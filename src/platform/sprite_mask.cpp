@@ -109,12 +109,24 @@ SolidMask ScaleMask(const SolidMask& source, int x, int y, int w, int h, int dra
     if (x1 <= x0 || y1 <= y0 || mask.width == 0 || mask.height == 0) return mask;
     const Taps columns = BilinearTaps(x1 - x0, mask.width);
     const Taps rows = BilinearTaps(y1 - y0, mask.height);
+    // A drawn row needs source pixels solid in both of its source rows: AND the two rows first, then
+    // test each drawn pixel's one or two columns in that, gathering 64 drawn pixels per word.
+    std::vector<std::uint64_t> both(static_cast<std::size_t>(source.stride));
+    const int firstWord = x0 >> 6, lastWord = (x1 - 1) >> 6;
     for (int dy = 0; dy < mask.height; ++dy) {
-        const int r0 = y0 + rows.first[dy], r1 = y0 + rows.second[dy];
+        const std::uint64_t* top = source.Row(y0 + rows.first[dy]);
+        const std::uint64_t* bottom = source.Row(y0 + rows.second[dy]);
+        for (int k = firstWord; k <= lastWord; ++k) both[static_cast<std::size_t>(k)] = top[k] & bottom[k];
+        std::uint64_t* out = mask.words.data() + static_cast<std::size_t>(dy) * mask.stride;
+        std::uint64_t word = 0;
         for (int dx = 0; dx < mask.width; ++dx) {
             const int c0 = x0 + columns.first[dx], c1 = x0 + columns.second[dx];
-            if (source.Solid(c0, r0) && source.Solid(c1, r0) && source.Solid(c0, r1) && source.Solid(c1, r1)) {
-                SetSolid(mask, dx, dy);
+            const std::uint64_t solid = (both[static_cast<std::size_t>(c0 >> 6)] >> (c0 & 63)) &
+                                        (both[static_cast<std::size_t>(c1 >> 6)] >> (c1 & 63)) & 1u;
+            word |= solid << (dx & 63);
+            if ((dx & 63) == 63 || dx == mask.width - 1) {
+                out[dx >> 6] = word;
+                word = 0;
             }
         }
     }

@@ -84,8 +84,8 @@ std::string PrivateTemporaryFolder(System& system);
 std::string ApplicationDataFolder(const System& system);
 // $HOME, else the home folder of the user's account.
 std::string HomeFolder(const System& system);
-// The per-user folder: ApplicationDataFolder + "Vantrel/Skirmora/"; the home folder + "Vantrel/Skirmora/"
-// when there is no application-data folder; empty when neither is known. Not created here.
+// The per-user folder: ApplicationDataFolder + "Vantrel/Skirmora/"; empty when no home folder is known.
+// Not created here.
 std::string UserFolder(const System& system);
 
 // Files and folders by path.

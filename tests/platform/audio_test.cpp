@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <set>
@@ -51,12 +52,17 @@ std::vector<unsigned char> EncodeTone(int channels, int rate, int frames) {
             }
         }
     };
-    float** buffer = vorbis_analysis_buffer(&dsp, frames);
-    for (int i = 0; i < frames; ++i) {
-        for (int c = 0; c < channels; ++c) buffer[c][i] = 0.5f * std::sin(static_cast<float>(i) * 0.05f);
+    for (int done = 0; done < frames;) {
+        int count = std::min(1024, frames - done);  // libvorbis takes the samples in small blocks
+        float** buffer = vorbis_analysis_buffer(&dsp, count);
+        for (int i = 0; i < count; ++i) {
+            float value = 0.5f * std::sin(static_cast<float>(done + i) * 0.05f);
+            for (int c = 0; c < channels; ++c) buffer[c][i] = value;
+        }
+        vorbis_analysis_wrote(&dsp, count);
+        drain();
+        done += count;
     }
-    vorbis_analysis_wrote(&dsp, frames);
-    drain();
     vorbis_analysis_wrote(&dsp, 0);
     drain();
     while (ogg_stream_flush(&stream, &page) != 0) append(page);
