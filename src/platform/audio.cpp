@@ -163,6 +163,11 @@ bool LoadSound(Audio& audio, int sound, const void* data, std::size_t size) {
     if (!audio.open || sound < 0 || sound > MaxSoundNumber) return false;
     Pcm pcm;
     if (!DecodeOggVorbis(data, size, pcm)) return false;
+    return LoadSoundFromPcm(audio, sound, pcm);
+}
+
+bool LoadSoundFromPcm(Audio& audio, int sound, const Pcm& pcm) {
+    if (!audio.open || sound < 0 || sound > MaxSoundNumber) return false;
     std::vector<std::uint8_t> bytes;
     if (!ConvertForMixer(pcm, bytes) || bytes.empty()) return false;
     // QuickLoad keeps a pointer to our bytes; they live in the Sound as long as the chunk does.

@@ -59,6 +59,8 @@ void QuitAudio(Audio& audio);
 // sound of that number. The sound's own volume is full. False when the mixer is closed or the bytes do not
 // decode.
 bool LoadSound(Audio& audio, int sound, const void* data, std::size_t size);
+// The same from a sound already decoded (for example by DecodeOggVorbis on another thread).
+bool LoadSoundFromPcm(Audio& audio, int sound, const Pcm& pcm);
 bool IsSound(const Audio& audio, int sound);
 // Frees one sound; channels playing it are stopped first.
 void FreeSound(Audio& audio, int sound);

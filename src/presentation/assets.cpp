@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "core/startup.h"
 #include "presentation/catalogue.h"
+#include "presentation/ordered_jobs.h"
 
 namespace presentation {
 
@@ -89,16 +90,32 @@ bool LoadSounds(core::Game& game) {
         core::FatalAssetError(game, std::string(SoundPackErrorName));
         return false;
     }
-    for (const SoundEntry& sound : SoundCatalogue()) {
-        const auto buffer = AllocateBuffer(ExtractionBufferSize);
-        if (!buffer) return Fail(game, pack, sound.entry);
-        const std::uint64_t size = archive::ReadEntry(pack, sound.entry, buffer.get(), ExtractionBufferSize);
-        if (size == 0 || !platform::LoadSound(game.platform.audio, sound.sound, buffer.get(),
-                                              static_cast<std::size_t>(size))) {
-            return Fail(game, pack, sound.entry);
+    // Each sound is unpacked here, decoded on a worker, and handed to the mixer here in catalogue order.
+    struct Decoded {
+        bool read = false;
+        bool decoded = false;
+        platform::Pcm pcm;
+    };
+    const std::span<const SoundEntry> sounds = SoundCatalogue();
+    auto start = [&](std::size_t i) {
+        auto buffer = std::shared_ptr<std::uint8_t[]>(AllocateBuffer(ExtractionBufferSize).release());
+        const std::uint64_t size =
+            buffer ? archive::ReadEntry(pack, sounds[i].entry, buffer.get(), ExtractionBufferSize) : 0;
+        return [buffer, size] {
+            Decoded decoded;
+            decoded.read = size != 0;
+            decoded.decoded = decoded.read && platform::DecodeOggVorbis(buffer.get(), size, decoded.pcm);
+            return decoded;
+        };
+    };
+    auto finish = [&](std::size_t i, Decoded decoded) {
+        if (!decoded.decoded || !platform::LoadSoundFromPcm(game.platform.audio, sounds[i].sound, decoded.pcm)) {
+            return Fail(game, pack, sounds[i].entry);
         }
-        diagnostics::LogEntry(game.runLog, LoadAssetLabel(sound.entry), "OK");
-    }
+        diagnostics::LogEntry(game.runLog, LoadAssetLabel(sounds[i].entry), "OK");
+        return true;
+    };
+    if (!RunOrderedJobs<Decoded>(sounds.size(), DecodeLookahead(), start, finish)) return false;
     archive::CloseDataPack(pack);
     return true;
 }

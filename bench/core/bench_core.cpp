@@ -1,0 +1,130 @@
+// Start-up to the first frame, OpenDisplay and an empty frame, each against the time that only decoding
+// the same pictures and sounds takes; resident memory against the decoded bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "archive/data_pack.h"
+#include "core/frame_loop.h"
+#include "core/screen_state.h"
+#include "harness.h"
+#include "platform/audio.h"
+#include "platform/png_codec.h"
+#include "presentation/display.h"
+
+namespace {
+
+// Resident and peak resident memory of the process in bytes, from /proc/self/status.
+std::int64_t ProcessMemory(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) return std::atoll(line.c_str() + field.size() + 1) * 1024;
+    }
+    return 0;
+}
+
+std::string Preferences(int resolution) {
+    return "Language = en_GB\r\nGameScreen = 1\r\nResolution = " + std::to_string(resolution) + "\r\nMusic = 0\r\n";
+}
+
+void StartupToFirstFrame(benchmark::State& state) {
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    folder.WritePreferences(folder.Program(), Preferences(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        harness::Run run(folder);
+        if (!run.Start()) {
+            state.SkipWithError("start-up failed");
+            break;
+        }
+        run.Frame();
+        state.counters["rss_bytes"] = static_cast<double>(ProcessMemory("VmRSS"));
+    }
+}
+BENCHMARK(StartupToFirstFrame)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Only decoding what start-up decodes: every picture (PNG) and every sound (Ogg Vorbis) of the pack.
+void DecodeOnly(benchmark::State& state) {
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries;
+    archive::DataPack pack;
+    if (!archive::OpenDataPack(pack, harness::BuiltGameFolder() + "/Skirmora.data") ||
+        !archive::BeginEntryScan(pack)) {
+        state.SkipWithError("no data pack");
+        return;
+    }
+    while (archive::NextEntry(pack)) {
+        const archive::PackEntry* entry = archive::CurrentEntry(pack);
+        entries.emplace_back(entry->name, std::vector<std::uint8_t>(entry->unpackedSize));
+    }
+    for (auto& [name, bytes] : entries) archive::ReadEntry(pack, name, bytes.data(), bytes.size());
+    archive::CloseDataPack(pack);
+    std::int64_t decodedBytes = 0;
+    for (auto _ : state) {
+        decodedBytes = 0;
+        for (const auto& [name, bytes] : entries) {
+            if (name.ends_with(".png")) {
+                platform::Picture picture;
+                platform::DecodePng(bytes.data(), bytes.size(), picture);
+                decodedBytes += static_cast<std::int64_t>(picture.pixels.size() * 4);
+            } else if (name.ends_with(".ogg")) {
+                platform::Pcm pcm;
+                platform::DecodeOggVorbis(bytes.data(), bytes.size(), pcm);
+                decodedBytes += static_cast<std::int64_t>(pcm.samples.size() * 2);
+            }
+        }
+        benchmark::DoNotOptimize(decodedBytes);
+    }
+    state.counters["decoded_bytes"] = static_cast<double>(decodedBytes);
+}
+BENCHMARK(DecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void OpenDisplay(benchmark::State& state) {
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    folder.WritePreferences(folder.Program(), Preferences(1));
+    harness::Run run(folder);
+    if (!run.Start()) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    const int resolution = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        if (!presentation::OpenDisplay(run.Game(), 1, resolution)) {
+            state.SkipWithError("reopen failed");
+            break;
+        }
+    }
+    state.counters["rss_bytes"] = static_cast<double>(ProcessMemory("VmRSS"));
+    state.counters["peak_rss_bytes"] = static_cast<double>(ProcessMemory("VmHWM"));
+}
+BENCHMARK(OpenDisplay)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame of the loop that draws nothing: window events, present, active test, input.
+void EmptyFrame(benchmark::State& state) {
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    folder.WritePreferences(folder.Program(), Preferences(0));
+    harness::Run run(folder);
+    if (!run.Start()) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    platform::RecordFrames(run.Game().platform.video, false);
+    run.Game().loop.screenState = core::RoundPlaying;
+    for (auto _ : state) core::RunFrame(run.Game());
+}
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,35 @@
+// Runs independent jobs on worker threads and hands their results to the calling thread in job order.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <future>
+#include <thread>
+#include <utility>
+
+namespace presentation {
+
+// How many jobs may run ahead of the one being handed over.
+inline std::size_t DecodeLookahead() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+}
+
+// For i = 0 .. count - 1: start(i) runs on the calling thread and returns the work for job i (a callable
+// giving a Result), which runs on a worker; finish(i, result) runs on the calling thread, in order. At most
+// `lookahead` jobs are started ahead of the one being finished. When finish returns false no further job is
+// started or finished, and the call waits for the jobs already running before it returns false.
+template <class Result, class Start, class Finish>
+bool RunOrderedJobs(std::size_t count, std::size_t lookahead, Start start, Finish finish) {
+    std::deque<std::future<Result>> running;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        while (next < count && next < i + lookahead) running.push_back(std::async(std::launch::async, start(next++)));
+        Result result = running.front().get();
+        running.pop_front();
+        if (!finish(i, std::move(result))) return false;
+    }
+    return true;
+}
+
+}  // namespace presentation
