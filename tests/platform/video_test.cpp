@@ -91,8 +91,9 @@ TEST_F(VideoFixture, DrawListRecordsEachDrawAndPresentHandsItOver) {
     auto same = [](const std::vector<DrawRecord>& a, const std::vector<DrawRecord>& b) {
         if (a.size() != b.size()) return false;
         for (std::size_t i = 0; i < a.size(); ++i) {
-            if (a[i].sprite != b[i].sprite || a[i].x != b[i].x || a[i].y != b[i].y || a[i].width != b[i].width ||
-                a[i].height != b[i].height || a[i].mode != b[i].mode || a[i].intensity != b[i].intensity) {
+            if (a[i].sprite != b[i].sprite || a[i].x != b[i].x || a[i].y != b[i].y ||
+                a[i].width != b[i].width || a[i].height != b[i].height || a[i].mode != b[i].mode ||
+                a[i].intensity != b[i].intensity) {
                 return false;
             }
         }
