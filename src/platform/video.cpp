@@ -432,6 +432,17 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
         state.window = nullptr;
         return false;
     }
+    if (mode == ScreenWindowed) {
+        // Where the desktop counts window units other than assumed (no scaling, or its own), resize the
+        // window so that its client area is exactly width x height pixels after all.
+        int outputWidth = 0, outputHeight = 0;
+        SDL_GetRendererOutputSize(state.renderer, &outputWidth, &outputHeight);
+        if (outputWidth > 0 && outputHeight > 0 && (outputWidth != width || outputHeight != height)) {
+            SDL_SetWindowSize(state.window, static_cast<int>(std::int64_t{windowWidth} * width / outputWidth),
+                              static_cast<int>(std::int64_t{windowHeight} * height / outputHeight));
+            SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
     state.mode = mode;
     state.width = width;
     state.height = height;
@@ -475,8 +486,12 @@ void PresentFrame(Video& video) {
     VideoState& state = *video.state;
     if (state.recording) ReadFramePixels(video, state.presentedPixels);
     SDL_RenderPresent(state.renderer);
-    std::swap(state.drawList, state.presentedList);
-    state.drawList.clear();
+    // A present with nothing drawn since the last one (a repaint, an idle frame) shows the same frame
+    // again, so it keeps that frame's draw list.
+    if (!state.drawList.empty()) {
+        std::swap(state.drawList, state.presentedList);
+        state.drawList.clear();
+    }
     if (state.frameCap) HoldBackPresent(state);
 }
 

@@ -78,7 +78,8 @@ bool ScreenOpen(const Video& video);
 Size ScreenSize(const Video& video);
 
 // Presents the frame drawn since the last present, then holds back so that at most 60 frames pass per
-// second (unless the cap is off). Ends the frame's draw list (see PresentedDrawList).
+// second (unless the cap is off). Ends the frame's draw list (see PresentedDrawList); a present with
+// nothing drawn since the last one shows that frame again and keeps its draw list.
 void PresentFrame(Video& video);
 // Switches the 60-per-second hold-back on or off (tests run frames back to back). On by default.
 void SetFrameCap(Video& video, bool on);
