@@ -11,15 +11,16 @@ namespace {
 using namespace platform;
 
 constexpr int Width = 3840, Height = 2160;
-constexpr int ArenaUnit = Width / 15;                                // 256: the plane height
-constexpr int BulletHeight = ArenaUnit / 8 - ArenaUnit / 8 / 4;      // 24
+constexpr int ArenaUnit = Width / 15;                            // 256: the plane height
+constexpr int BulletHeight = ArenaUnit / 8 - ArenaUnit / 8 / 4;  // 24
 constexpr int PlaneSprite = 5, BulletSprite = 45;
-constexpr int FrameWidth = 315, FrameHeight = 211, Frames = 14;    // plane 4's sheet
+constexpr int FrameWidth = 315, FrameHeight = 211, Frames = 14;  // plane 4's sheet
 
 // A sheet of 14 plane-like frames (a solid ellipse with a cut-out cockpit) and a bullet (a solid
 // capsule), with soft alpha at their edges as drawn art has.
 Picture PlaneSheet() {
-    Picture p{FrameWidth * Frames, FrameHeight, std::vector<std::uint32_t>(std::size_t{FrameWidth} * Frames * FrameHeight)};
+    Picture p{FrameWidth * Frames, FrameHeight,
+              std::vector<std::uint32_t>(std::size_t{FrameWidth} * Frames * FrameHeight)};
     for (int y = 0; y < FrameHeight; ++y) {
         for (int x = 0; x < FrameWidth * Frames; ++x) {
             const double u = (x % FrameWidth - FrameWidth / 2.0) / (FrameWidth / 2.0);
@@ -70,7 +71,8 @@ void OverlapMiss(benchmark::State& state) {
     Scene scene;
     if (!scene.ready) return state.SkipWithError("no display");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(PixelCollision(scene.video, BulletSprite, 3000, 1000, PlaneSprite, 128, 256));
+        benchmark::DoNotOptimize(
+            PixelCollision(scene.video, BulletSprite, 3000, 1000, PlaneSprite, 128, 256));
         benchmark::ClobberMemory();
     }
 }
@@ -87,8 +89,8 @@ void OverlapFullTest(benchmark::State& state) {
     struct Placement {
         int x, y;
     };
-    const Placement places[] = {{planeX + planeW / 2 - 48, planeY + 116}, {planeX + 5, planeY + 5},
-                                {planeX - 40, planeY - 10}};
+    const Placement places[] = {
+        {planeX + planeW / 2 - 48, planeY + 116}, {planeX + 5, planeY + 5}, {planeX - 40, planeY - 10}};
     const Placement at = places[state.range(0)];
     bool hit = false;
     for (auto _ : state) {

@@ -10,9 +10,13 @@ namespace platform {
 namespace {
 
 // 0xAARRGGBB as a 32-bit word is B, G, R, A in memory on little-endian machines, A, R, G, B on big.
-constexpr bool LittleEndian() { return std::endian::native == std::endian::little; }
+constexpr bool LittleEndian() {
+    return std::endian::native == std::endian::little;
+}
 
-png_uint_32 WordFormat() { return LittleEndian() ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB; }
+png_uint_32 WordFormat() {
+    return LittleEndian() ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+}
 
 }  // namespace
 
@@ -25,7 +29,8 @@ bool DecodePng(const void* data, std::size_t size, Picture& picture) {
         png_image_free(&image);
         return false;
     }
-    if (image.width == 0 || image.height == 0 || image.width > MaxPictureSide || image.height > MaxPictureSide) {
+    if (image.width == 0 || image.height == 0 || image.width > MaxPictureSide ||
+        image.height > MaxPictureSide) {
         png_image_free(&image);
         return false;
     }

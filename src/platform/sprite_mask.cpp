@@ -7,7 +7,9 @@ namespace platform {
 
 namespace {
 
-int WordsPerRow(int width) { return (width + 63) / 64 + 1; }
+int WordsPerRow(int width) {
+    return (width + 63) / 64 + 1;
+}
 
 void SetSolid(SolidMask& mask, int x, int y) {
     mask.words[static_cast<std::size_t>(y) * mask.stride + (x >> 6)] |= std::uint64_t{1} << (x & 63);

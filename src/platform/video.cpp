@@ -100,7 +100,9 @@ struct VideoState {
 };
 
 Video::Video() : state(std::make_unique<VideoState>()) {}
-Video::~Video() { QuitVideo(*this); }
+Video::~Video() {
+    QuitVideo(*this);
+}
 Video::Video(Video&&) noexcept = default;
 Video& Video::operator=(Video&& other) noexcept {
     if (this != &other) {
@@ -112,7 +114,9 @@ Video& Video::operator=(Video&& other) noexcept {
 
 namespace {
 
-bool ValidId(int id) { return id >= 0 && id < MaxObjectId; }
+bool ValidId(int id) {
+    return id >= 0 && id < MaxObjectId;
+}
 
 SpriteRecord* FindSprite(const Video& video, int id) {
     if (!video.state || !ValidId(id) || static_cast<std::size_t>(id) >= video.state->sprites.size()) {
@@ -208,7 +212,7 @@ std::uint32_t BlendOver(std::uint32_t destination, std::uint32_t source) {
     if (sa == 255) return source;
     if (sa == 0) return destination;
     const std::uint32_t da = destination >> 24;
-    const std::uint32_t destWeight = da * (255 - sa);  // destination alpha left, times 255
+    const std::uint32_t destWeight = da * (255 - sa);   // destination alpha left, times 255
     const std::uint32_t total = sa * 255 + destWeight;  // result alpha times 255
     std::uint32_t result = ((total + 127) / 255) << 24;
     for (int shift = 0; shift <= 16; shift += 8) {
@@ -237,7 +241,9 @@ std::uint32_t Pack(Colour c) {
     return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
 }
 
-void ForgetMasks(SpriteRecord& sprite) { sprite.currentMask = nullptr; }
+void ForgetMasks(SpriteRecord& sprite) {
+    sprite.currentMask = nullptr;
+}
 
 // The collision mask of the sprite as drawn now, built on first use and kept for later tests.
 const SolidMask& CurrentMask(SpriteRecord& sprite) {
@@ -268,20 +274,22 @@ void Draw(Video& video, int id, int x, int y, DrawMode mode, int intensity) {
     if (sprite == nullptr) return;
     VideoState& state = *video.state;
     UploadIfChanged(*sprite);
-    SDL_SetTextureBlendMode(sprite->texture, mode == DrawMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(sprite->texture,
+                            mode == DrawMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(sprite->texture, static_cast<Uint8>(intensity));
     const SDL_Rect target{x, y, sprite->drawnWidth, sprite->drawnHeight};
     SDL_RenderCopy(state.renderer, sprite->texture, &sprite->shown, &target);
     if (state.recording) {
-        state.drawList.push_back(DrawRecord{id, x, y, sprite->drawnWidth, sprite->drawnHeight, mode, intensity});
+        state.drawList.push_back(
+            DrawRecord{id, x, y, sprite->drawnWidth, sprite->drawnHeight, mode, intensity});
     }
 }
 
 SDL_Renderer* MakeRenderer(SDL_Window* window) {
     // Prefer an accelerated, retrace-synchronised renderer; SDL's software renderer serves otherwise
     // (and under the dummy video driver). Render targets are needed to read sprites back.
-    const Uint32 attempts[] = {SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_TARGETTEXTURE,
-                               SDL_RENDERER_SOFTWARE};
+    const Uint32 attempts[] = {SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+                               SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_SOFTWARE};
     for (Uint32 flags : attempts) {
         if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) return renderer;
     }
@@ -290,12 +298,18 @@ SDL_Renderer* MakeRenderer(SDL_Window* window) {
 
 Uint8 SdlWindowEvent(WindowEvent event) {
     switch (event) {
-        case WindowEvent::Activated: return SDL_WINDOWEVENT_FOCUS_GAINED;
-        case WindowEvent::Deactivated: return SDL_WINDOWEVENT_FOCUS_LOST;
-        case WindowEvent::Minimised: return SDL_WINDOWEVENT_MINIMIZED;
-        case WindowEvent::Restored: return SDL_WINDOWEVENT_RESTORED;
-        case WindowEvent::Repaint: return SDL_WINDOWEVENT_EXPOSED;
-        case WindowEvent::Close: return SDL_WINDOWEVENT_CLOSE;
+        case WindowEvent::Activated:
+            return SDL_WINDOWEVENT_FOCUS_GAINED;
+        case WindowEvent::Deactivated:
+            return SDL_WINDOWEVENT_FOCUS_LOST;
+        case WindowEvent::Minimised:
+            return SDL_WINDOWEVENT_MINIMIZED;
+        case WindowEvent::Restored:
+            return SDL_WINDOWEVENT_RESTORED;
+        case WindowEvent::Repaint:
+            return SDL_WINDOWEVENT_EXPOSED;
+        case WindowEvent::Close:
+            return SDL_WINDOWEVENT_CLOSE;
     }
     return SDL_WINDOWEVENT_NONE;
 }
@@ -368,8 +382,12 @@ Size DesktopSize(const Video& video) {
     return Size{mode.w, mode.h};
 }
 
-double DesktopScaleX(const Video& video) { return video.state ? video.state->scaleX : 1.0; }
-double DesktopScaleY(const Video& video) { return video.state ? video.state->scaleY : 1.0; }
+double DesktopScaleX(const Video& video) {
+    return video.state ? video.state->scaleX : 1.0;
+}
+double DesktopScaleY(const Video& video) {
+    return video.state ? video.state->scaleY : 1.0;
+}
 
 void OverrideDesktopScale(Video& video, double scaleX, double scaleY) {
     if (!video.state || !(scaleX > 0.0) || !(scaleY > 0.0)) return;
@@ -388,7 +406,9 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
     Uint32 flags = 0;
     int windowWidth = width, windowHeight = height;
     switch (mode) {
-        case ScreenFullscreen: flags = SDL_WINDOW_FULLSCREEN; break;
+        case ScreenFullscreen:
+            flags = SDL_WINDOW_FULLSCREEN;
+            break;
         case ScreenWindowed:
             // The window's size is asked in desktop units so that its client area is width x height pixels.
             flags = SDL_WINDOW_HIDDEN;
@@ -396,11 +416,14 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
             windowHeight = static_cast<int>(std::nearbyint(height / state.scaleY));
             if (windowWidth != width || windowHeight != height) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
             break;
-        case ScreenBorderless: flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP; break;
-        default: return false;
+        case ScreenBorderless:
+            flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP;
+            break;
+        default:
+            return false;
     }
-    state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
-                                    windowHeight, flags);
+    state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    windowWidth, windowHeight, flags);
     if (state.window == nullptr) return false;
     state.renderer = MakeRenderer(state.window);
     if (state.renderer == nullptr) {
@@ -408,6 +431,17 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
         SDL_DestroyWindow(state.window);
         state.window = nullptr;
         return false;
+    }
+    if (mode == ScreenWindowed) {
+        // Where the desktop counts window units other than assumed (no scaling, or its own), resize the
+        // window so that its client area is exactly width x height pixels after all.
+        int outputWidth = 0, outputHeight = 0;
+        SDL_GetRendererOutputSize(state.renderer, &outputWidth, &outputHeight);
+        if (outputWidth > 0 && outputHeight > 0 && (outputWidth != width || outputHeight != height)) {
+            SDL_SetWindowSize(state.window, static_cast<int>(std::int64_t{windowWidth} * width / outputWidth),
+                              static_cast<int>(std::int64_t{windowHeight} * height / outputHeight));
+            SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     }
     state.mode = mode;
     state.width = width;
@@ -438,7 +472,9 @@ void CloseScreen(Video& video) {
     state.presentedPixels.clear();
 }
 
-bool ScreenOpen(const Video& video) { return video.state && video.state->renderer != nullptr; }
+bool ScreenOpen(const Video& video) {
+    return video.state && video.state->renderer != nullptr;
+}
 
 Size ScreenSize(const Video& video) {
     if (!ScreenOpen(video)) return {};
@@ -450,8 +486,12 @@ void PresentFrame(Video& video) {
     VideoState& state = *video.state;
     if (state.recording) ReadFramePixels(video, state.presentedPixels);
     SDL_RenderPresent(state.renderer);
-    std::swap(state.drawList, state.presentedList);
-    state.drawList.clear();
+    // A present with nothing drawn since the last one (a repaint, an idle frame) shows the same frame
+    // again, so it keeps that frame's draw list.
+    if (!state.drawList.empty()) {
+        std::swap(state.drawList, state.presentedList);
+        state.drawList.clear();
+    }
     if (state.frameCap) HoldBackPresent(state);
 }
 
@@ -498,12 +538,15 @@ const std::vector<WindowEvent>& PollWindowEvents(Video& video) {
                 state.minimised = false;
                 state.events.push_back(WindowEvent::Restored);
                 break;
-            case SDL_WINDOWEVENT_EXPOSED: state.events.push_back(WindowEvent::Repaint); break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                state.events.push_back(WindowEvent::Repaint);
+                break;
             case SDL_WINDOWEVENT_CLOSE:
                 closed = true;
                 state.events.push_back(WindowEvent::Close);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     // Closing the last window (or an interrupt) also posts a quit event: one close request is enough.
@@ -511,6 +554,12 @@ const std::vector<WindowEvent>& PollWindowEvents(Video& video) {
         if (!closed) state.events.push_back(WindowEvent::Close);
         closed = true;
     }
+    // Keyboard and gamepads are read as state, so nothing reads their queued events; drop them (and
+    // the other device and system notices) so the queue never fills and starts losing window events.
+    SDL_FlushEvents(SDL_APP_TERMINATING, SDL_LOCALECHANGED);
+    SDL_FlushEvent(SDL_DISPLAYEVENT);
+    SDL_FlushEvent(SDL_SYSWMEVENT);
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_USEREVENT - 1);
     return state.events;
 }
 
@@ -592,14 +641,18 @@ void FreeSprite(Video& video, int id) {
     if (FindSprite(video, id) != nullptr) video.state->sprites[static_cast<std::size_t>(id)].reset();
 }
 
-bool SpriteExists(const Video& video, int id) { return FindSprite(video, id) != nullptr; }
+bool SpriteExists(const Video& video, int id) {
+    return FindSprite(video, id) != nullptr;
+}
 
 void ClipSprite(Video& video, int id, Rect rect) {
     SpriteRecord* sprite = FindSprite(video, id);
     if (sprite == nullptr) return;
     const int x0 = std::clamp(rect.x, 0, sprite->width), y0 = std::clamp(rect.y, 0, sprite->height);
-    const int x1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect.x} + rect.width, 0, sprite->width));
-    const int y1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect.y} + rect.height, 0, sprite->height));
+    const int x1 =
+        static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect.x} + rect.width, 0, sprite->width));
+    const int y1 =
+        static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect.y} + rect.height, 0, sprite->height));
     if (x1 <= x0 || y1 <= y0) return;
     sprite->shown = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     sprite->drawnWidth = x1 - x0;
@@ -643,7 +696,9 @@ Rect SpriteShownRect(const Video& video, int id) {
     return sprite ? Rect{sprite->shown.x, sprite->shown.y, sprite->shown.w, sprite->shown.h} : Rect{};
 }
 
-void DrawSpriteOpaque(Video& video, int id, int x, int y) { Draw(video, id, x, y, DrawMode::Opaque, 255); }
+void DrawSpriteOpaque(Video& video, int id, int x, int y) {
+    Draw(video, id, x, y, DrawMode::Opaque, 255);
+}
 
 void DrawSpriteTransparent(Video& video, int id, int x, int y) {
     Draw(video, id, x, y, DrawMode::Transparent, 255);
@@ -671,7 +726,8 @@ bool PixelCollision(Video& video, int a, int ax, int ay, int b, int bx, int by) 
 
 bool SpriteMaskSolid(Video& video, int id, int x, int y) {
     SpriteRecord* sprite = FindSprite(video, id);
-    if (sprite == nullptr || x < 0 || y < 0 || x >= sprite->drawnWidth || y >= sprite->drawnHeight) return false;
+    if (sprite == nullptr || x < 0 || y < 0 || x >= sprite->drawnWidth || y >= sprite->drawnHeight)
+        return false;
     return CurrentMask(*sprite).Solid(x, y);
 }
 
@@ -681,7 +737,8 @@ bool FillSpriteBox(Video& video, int id, Rect rect, Colour colour) {
     SpriteRecord* sprite = FindSprite(video, id);
     if (sprite == nullptr || !EnsurePixels(*video.state, *sprite)) return false;
     const std::uint32_t pixel = Pack(colour);
-    PutBlock(*sprite, rect.x, rect.y, rect.width, rect.height, [pixel](std::uint32_t, int, int) { return pixel; });
+    PutBlock(*sprite, rect.x, rect.y, rect.width, rect.height,
+             [pixel](std::uint32_t, int, int) { return pixel; });
     return true;
 }
 
@@ -734,7 +791,8 @@ bool DrawTextIntoSprite(Video& video, int target, int font, int x, int y, std::s
     if (glyphs == nullptr) return false;
     if (!style.transparentBackground) {
         const std::uint32_t background = Pack(style.background);
-        PutBlock(*sprite, x, y, glyphs->w, glyphs->h, [background](std::uint32_t, int, int) { return background; });
+        PutBlock(*sprite, x, y, glyphs->w, glyphs->h,
+                 [background](std::uint32_t, int, int) { return background; });
     }
     // The rendered alpha is the glyph coverage; the text colour's own alpha scales it.
     const std::uint32_t rgb = Pack(style.colour) & 0x00FFFFFFu;
@@ -759,12 +817,15 @@ bool GrabFrame(Video& video, int id, Rect rect) {
     if (!ScreenOpen(video) || !ValidId(id)) return false;
     VideoState& state = *video.state;
     const int x0 = std::clamp(rect.x, 0, state.width), y0 = std::clamp(rect.y, 0, state.height);
-    const int x1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect.x} + rect.width, 0, state.width));
-    const int y1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect.y} + rect.height, 0, state.height));
+    const int x1 =
+        static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect.x} + rect.width, 0, state.width));
+    const int y1 =
+        static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect.y} + rect.height, 0, state.height));
     if (x1 <= x0 || y1 <= y0) return false;
     const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.w) * area.h);
-    if (SDL_RenderReadPixels(state.renderer, &area, PixelFormat, pixels.data(), area.w * 4) != 0) return false;
+    if (SDL_RenderReadPixels(state.renderer, &area, PixelFormat, pixels.data(), area.w * 4) != 0)
+        return false;
     ForceOpaque(pixels);
     auto sprite = MakeSprite(state, area.w, area.h, false, pixels);
     if (!sprite) return false;
@@ -777,8 +838,8 @@ bool SaveSpriteBmp(Video& video, int id, const std::string& path) {
     SpriteRecord* sprite = FindSprite(video, id);
     std::vector<std::uint32_t> pixels;
     if (sprite == nullptr || path.empty() || !PictureOf(*video.state, *sprite, pixels)) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), sprite->width, sprite->height, 32,
-                                                              sprite->width * 4, PixelFormat);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), sprite->width, sprite->height,
+                                                              32, sprite->width * 4, PixelFormat);
     if (surface == nullptr) return false;
     SDL_Surface* file = sprite->alpha ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_BGR24, 0);
     const bool ok = file != nullptr && SDL_SaveBMP(file, path.c_str()) == 0;
@@ -813,7 +874,9 @@ void FreeFont(Video& video, int id) {
     if (FindFont(video, id) != nullptr) video.state->fonts[static_cast<std::size_t>(id)].reset();
 }
 
-bool FontExists(const Video& video, int id) { return FindFont(video, id) != nullptr; }
+bool FontExists(const Video& video, int id) {
+    return FindFont(video, id) != nullptr;
+}
 
 Size MeasureText(Video& video, int font, std::string_view text) {
     FontRecord* face = FindFont(video, font);

@@ -78,7 +78,8 @@ bool ScreenOpen(const Video& video);
 Size ScreenSize(const Video& video);
 
 // Presents the frame drawn since the last present, then holds back so that at most 60 frames pass per
-// second (unless the cap is off). Ends the frame's draw list (see PresentedDrawList).
+// second (unless the cap is off). Ends the frame's draw list (see PresentedDrawList); a present with
+// nothing drawn since the last one shows that frame again and keeps its draw list.
 void PresentFrame(Video& video);
 // Switches the 60-per-second hold-back on or off (tests run frames back to back). On by default.
 void SetFrameCap(Video& video, bool on);
@@ -91,8 +92,9 @@ bool IsScreenActive(const Video& video);
 enum class WindowEvent { Activated, Deactivated, Minimised, Restored, Repaint, Close };
 
 // Fetches every pending window event (non-blocking) and returns them; the list is reused, so it stays
-// valid until the next call. Also keeps the focus state IsScreenActive reports. Other events (keys,
-// gamepads) stay queued for the input part.
+// valid until the next call. Also keeps the focus state IsScreenActive reports. Every other queued
+// event except user events is dropped: keyboard and gamepads are read as state, and an undrained queue
+// would fill and lose window events.
 const std::vector<WindowEvent>& PollWindowEvents(Video& video);
 // Test seam: queues a window event for the game's window as the desktop would send it.
 void InjectWindowEvent(Video& video, WindowEvent event);
@@ -191,7 +193,7 @@ struct DrawRecord {
     int sprite = 0;
     int x = 0;
     int y = 0;
-    int width = 0;   // drawn size
+    int width = 0;  // drawn size
     int height = 0;
     DrawMode mode = DrawMode::Opaque;
     int intensity = 255;  // 255 unless mode is Intensity

@@ -10,7 +10,7 @@ namespace {
 const char* const FontFile = "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf";
 
 class FontFixture : public VideoFixture {
-protected:
+  protected:
     void SetUp() override {
         VideoFixture::SetUp();
         bytes = ReadFile(FontFile);
@@ -90,7 +90,7 @@ TEST_F(FontFixture, TextDrawsIntoASpriteInEachStyle) {
     EXPECT_GT(blended.partial, 20);  // anti-aliased edges
     EXPECT_EQ(blended.outside, 0);   // nothing beyond the measured box, nothing but white
     EXPECT_GT(hard.solid, 50);
-    EXPECT_EQ(hard.partial, 0);      // hard-edged: every pixel fully on or off
+    EXPECT_EQ(hard.partial, 0);  // hard-edged: every pixel fully on or off
     EXPECT_EQ(hard.outside, 0);
     EXPECT_EQ(boxed.clear, 120 * 60 - box.width * box.height);  // the whole box is filled
     EXPECT_GT(boxed.panelled, 100);
@@ -108,7 +108,8 @@ TEST_F(FontFixture, LabelOnACopiedPictureShowsWhenDrawn) {
     ASSERT_TRUE(LoadPicture(60, SolidPicture(100, 40, 0xFF800000u), 0));
     ASSERT_TRUE(CopySprite(video, 63, 60, false));
     const Size text = MeasureText(video, 0, "START");
-    ASSERT_TRUE(DrawTextIntoSprite(video, 63, 0, 50 - text.width / 2, 20 - text.height / 2, "START", TextStyle{}));
+    ASSERT_TRUE(
+        DrawTextIntoSprite(video, 63, 0, 50 - text.width / 2, 20 - text.height / 2, "START", TextStyle{}));
     ZoomSprite(video, 63, 200, 80);
     DrawSpriteOpaque(video, 63, 0, 0);
     std::vector<std::uint32_t> frame;

@@ -20,7 +20,8 @@ Pixels RandomPicture(std::mt19937& random, int width, int height, int solidPerce
     Pixels picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
     std::uniform_int_distribution<int> percent(0, 99), lowAlpha(0, 254);
     for (auto& p : picture.argb) {
-        const std::uint32_t alpha = percent(random) < solidPercent ? 255u : static_cast<std::uint32_t>(lowAlpha(random));
+        const std::uint32_t alpha =
+            percent(random) < solidPercent ? 255u : static_cast<std::uint32_t>(lowAlpha(random));
         p = (alpha << 24) | 0x336699u;
     }
     return picture;
@@ -40,8 +41,11 @@ double FilteredAlpha(const Pixels& p, int x, int y, int w, int h, int dw, int dh
     double fx, fy;
     axis(i, w, dw, c0, c1, fx);
     axis(j, h, dh, r0, r1, fy);
-    auto alpha = [&](int c, int r) { return (p.argb[static_cast<std::size_t>(y + r) * p.width + x + c] >> 24) * 1.0; };
-    return (1 - fy) * ((1 - fx) * alpha(c0, r0) + fx * alpha(c1, r0)) + fy * ((1 - fx) * alpha(c0, r1) + fx * alpha(c1, r1));
+    auto alpha = [&](int c, int r) {
+        return (p.argb[static_cast<std::size_t>(y + r) * p.width + x + c] >> 24) * 1.0;
+    };
+    return (1 - fy) * ((1 - fx) * alpha(c0, r0) + fx * alpha(c1, r0)) +
+           fy * ((1 - fx) * alpha(c0, r1) + fx * alpha(c1, r1));
 }
 
 TEST(SpriteMask, ScaledMaskIsSolidExactlyWhereFilteredAlphaIs255) {
@@ -49,7 +53,8 @@ TEST(SpriteMask, ScaledMaskIsSolidExactlyWhereFilteredAlphaIs255) {
     std::uniform_int_distribution<int> side(1, 40);
     for (int round = 0; round < 300; ++round) {
         const Pixels picture = RandomPicture(random, side(random) + 10, side(random) + 10, 85);
-        const SolidMask whole = MaskFromAlpha(picture.argb.data(), picture.width, picture.height, picture.width);
+        const SolidMask whole =
+            MaskFromAlpha(picture.argb.data(), picture.width, picture.height, picture.width);
         std::uniform_int_distribution<int> rx(0, picture.width - 1), ry(0, picture.height - 1);
         const int x = rx(random), y = ry(random);
         const int w = std::uniform_int_distribution<int>(1, picture.width - x)(random);
@@ -62,8 +67,8 @@ TEST(SpriteMask, ScaledMaskIsSolidExactlyWhereFilteredAlphaIs255) {
             for (int i = 0; i < dw; ++i) {
                 const bool expected = FilteredAlpha(picture, x, y, w, h, dw, dh, i, j) > 255 - 1e-6;
                 ASSERT_EQ(drawn.Solid(i, j), expected)
-                    << "round " << round << " rect " << x << "," << y << " " << w << "x" << h << " drawn " << dw
-                    << "x" << dh << " at " << i << "," << j;
+                    << "round " << round << " rect " << x << "," << y << " " << w << "x" << h << " drawn "
+                    << dw << "x" << dh << " at " << i << "," << j;
             }
         }
     }
@@ -86,7 +91,8 @@ bool BruteOverlap(const SolidMask& a, int ax, int ay, const SolidMask& b, int bx
     for (int y = 0; y < a.height; ++y) {
         for (int x = 0; x < a.width; ++x) {
             const int u = ax + x - bx, v = ay + y - by;
-            if (a.Solid(x, y) && u >= 0 && v >= 0 && u < b.width && v < b.height && b.Solid(u, v)) return true;
+            if (a.Solid(x, y) && u >= 0 && v >= 0 && u < b.width && v < b.height && b.Solid(u, v))
+                return true;
         }
     }
     return false;
@@ -124,12 +130,12 @@ TEST(SpriteMask, TouchingEdgesDoNotOverlapAndOnePixelDoes) {
         dot.minX = x, dot.maxX = x + 1, dot.minY = 2, dot.maxY = 3;
         // The dot at (x, 2) of a mask placed at (px, py) lands on (px + x, py + 2).
         EXPECT_TRUE(MasksOverlap(box, 0, 0, dot, 0, 0)) << x;
-        EXPECT_TRUE(MasksOverlap(box, 0, 0, dot, 129 - x, 2)) << x;       // the box's last pixel (129, 4)
-        EXPECT_FALSE(MasksOverlap(box, 0, 0, dot, 130 - x, 2)) << x;      // just right of it
-        EXPECT_FALSE(MasksOverlap(box, 0, 0, dot, 129 - x, 3)) << x;      // just below it
-        EXPECT_TRUE(MasksOverlap(dot, -x, -2, box, 0, 0)) << x;           // on the box's first pixel
-        EXPECT_FALSE(MasksOverlap(dot, -x - 1, -2, box, 0, 0)) << x;      // left of it
-        EXPECT_FALSE(MasksOverlap(dot, -x, -3, box, 0, 0)) << x;          // above it
+        EXPECT_TRUE(MasksOverlap(box, 0, 0, dot, 129 - x, 2)) << x;   // the box's last pixel (129, 4)
+        EXPECT_FALSE(MasksOverlap(box, 0, 0, dot, 130 - x, 2)) << x;  // just right of it
+        EXPECT_FALSE(MasksOverlap(box, 0, 0, dot, 129 - x, 3)) << x;  // just below it
+        EXPECT_TRUE(MasksOverlap(dot, -x, -2, box, 0, 0)) << x;       // on the box's first pixel
+        EXPECT_FALSE(MasksOverlap(dot, -x - 1, -2, box, 0, 0)) << x;  // left of it
+        EXPECT_FALSE(MasksOverlap(dot, -x, -3, box, 0, 0)) << x;      // above it
     }
     // Boxes sharing an edge line only, then one pixel in the corner.
     EXPECT_FALSE(MasksOverlap(box, 0, 0, box, 130, 0));

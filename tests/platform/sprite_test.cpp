@@ -29,7 +29,8 @@ TEST_F(VideoFixture, PngLoadsWithOrWithoutItsAlpha) {
 TEST_F(VideoFixture, BadPngBytesFailAndLeaveTheNumberAsItWas) {
     ASSERT_TRUE(LoadPicture(4, SolidPicture(2, 2, 0xFFFFFFFFu), SpriteAlpha));
     const std::vector<std::uint8_t> good = EncodePng(SolidPicture(9, 9, 0xFF000000u));
-    const std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+    const std::vector<std::uint8_t> truncated(good.begin(),
+                                              good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
     std::vector<std::uint8_t> corrupt = good;
     for (std::size_t i = 40; i < corrupt.size(); i += 7) corrupt[i] ^= 0x5A;
     const std::vector<std::uint8_t> garbage(300, 0x42);
@@ -200,7 +201,8 @@ bool DrawnSolid(const Picture& p, Rect rect, int dw, int dh, int i, int j) {
     auto a = [&](int c, int r) {
         return (p.pixels[static_cast<std::size_t>(rect.y + r) * p.width + rect.x + c] >> 24) * 1.0;
     };
-    const double alpha = (1 - fy) * ((1 - fx) * a(c0, r0) + fx * a(c1, r0)) + fy * ((1 - fx) * a(c0, r1) + fx * a(c1, r1));
+    const double alpha =
+        (1 - fy) * ((1 - fx) * a(c0, r0) + fx * a(c1, r0)) + fy * ((1 - fx) * a(c0, r1) + fx * a(c1, r1));
     return alpha > 255 - 1e-6;
 }
 
@@ -231,7 +233,8 @@ Picture Blobs(std::mt19937& random, int width, int height) {
         const int x0 = cx(random), y0 = cy(random), r = radius(random);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                if ((x - x0) * (x - x0) + (y - y0) * (y - y0) <= r * r) p.pixels[static_cast<std::size_t>(y) * width + x] = 0xFFFFFFFFu;
+                if ((x - x0) * (x - x0) + (y - y0) * (y - y0) <= r * r)
+                    p.pixels[static_cast<std::size_t>(y) * width + x] = 0xFFFFFFFFu;
             }
         }
     }
@@ -254,12 +257,19 @@ TEST_F(VideoFixture, PixelCollisionFollowsFramesZoomsAndOffsets) {
         if (round % 3 != 0) ZoomSprite(video, 2, zoom(random), zoom(random));
         for (int frame = 0; frame < frameCount; ++frame) {
             ShowSpriteFrame(video, 1, frame * fw, 0);
-            const Drawn a{&sheet, Rect{frame * fw, 0, fw, fh}, SpriteWidth(video, 1), SpriteHeight(video, 1), 50, 60};
+            const Drawn a{
+                &sheet, Rect{frame * fw, 0, fw, fh}, SpriteWidth(video, 1), SpriteHeight(video, 1), 50, 60};
             for (int k = 0; k < 25; ++k) {
-                const int bx = std::uniform_int_distribution<int>(a.x - SpriteWidth(video, 2), a.x + a.width)(random);
-                const int by = std::uniform_int_distribution<int>(a.y - SpriteHeight(video, 2), a.y + a.height)(random);
-                const Drawn b{&other, Rect{0, 0, other.width, other.height}, SpriteWidth(video, 2),
-                              SpriteHeight(video, 2), bx, by};
+                const int bx =
+                    std::uniform_int_distribution<int>(a.x - SpriteWidth(video, 2), a.x + a.width)(random);
+                const int by =
+                    std::uniform_int_distribution<int>(a.y - SpriteHeight(video, 2), a.y + a.height)(random);
+                const Drawn b{&other,
+                              Rect{0, 0, other.width, other.height},
+                              SpriteWidth(video, 2),
+                              SpriteHeight(video, 2),
+                              bx,
+                              by};
                 const bool expected = Reference(a, b);
                 ASSERT_EQ(PixelCollision(video, 1, a.x, a.y, 2, bx, by), expected)
                     << "round " << round << " frame " << frame << " at " << bx << "," << by;

@@ -16,7 +16,9 @@
 namespace platform {
 
 // Runs headless also when the test program is started by hand.
-inline void VideoFixtureEnvironment() { setenv("SDL_VIDEODRIVER", "dummy", 0); }
+inline void VideoFixtureEnvironment() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+}
 
 inline Picture SolidPicture(int width, int height, std::uint32_t argb) {
     return Picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, argb)};
@@ -24,7 +26,7 @@ inline Picture SolidPicture(int width, int height, std::uint32_t argb) {
 
 // A fresh folder of its own for one test, removed afterwards.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "skirmora-video-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
@@ -35,7 +37,7 @@ public:
     }
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -45,7 +47,7 @@ inline std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
 }
 
 class VideoFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         VideoFixtureEnvironment();
         ASSERT_TRUE(InitVideo(video));

@@ -42,6 +42,18 @@ TEST(VideoDisplay, OpensEachModeAndClosesUnderTheDummyDriver) {
     CloseScreen(video);
     EXPECT_FALSE(ScreenOpen(video));
     EXPECT_EQ(ScreenSize(video).width, 0);
+    // On a desktop scaled by 1.5 the client area is still exactly the asked size in pixels.
+    OverrideDesktopScale(video, 1.5, 1.5);
+    ASSERT_TRUE(OpenScreen(video, ScreenWindowed, 1280, 720, "scaled"));
+    std::vector<std::uint32_t> pixels;
+    ASSERT_TRUE(CreateSprite(video, 1, 2, 2, false));
+    ASSERT_TRUE(FillSpriteBox(video, 1, Rect{0, 0, 2, 2}, Colour{255, 255, 255, 255}));
+    DrawSpriteOpaque(video, 1, 1278, 718);
+    ASSERT_TRUE(ReadFramePixels(video, pixels));
+    EXPECT_EQ(pixels.back() & 0xFFFFFFu, 0xFFFFFFu);
+    ASSERT_TRUE(GrabFrame(video, 0, Rect{0, 0, 1280, 720}));
+    EXPECT_EQ(SpriteWidth(video, 0), 1280);
+    EXPECT_EQ(SpriteHeight(video, 0), 720);
     EXPECT_FALSE(OpenScreen(video, 3, 100, 100, "no such mode"));
     EXPECT_FALSE(OpenScreen(video, ScreenWindowed, 0, 100, "no size"));
     EXPECT_FALSE(CreateSprite(video, 1, 4, 4, true));  // sprites need a display
@@ -91,8 +103,9 @@ TEST_F(VideoFixture, DrawListRecordsEachDrawAndPresentHandsItOver) {
     auto same = [](const std::vector<DrawRecord>& a, const std::vector<DrawRecord>& b) {
         if (a.size() != b.size()) return false;
         for (std::size_t i = 0; i < a.size(); ++i) {
-            if (a[i].sprite != b[i].sprite || a[i].x != b[i].x || a[i].y != b[i].y || a[i].width != b[i].width ||
-                a[i].height != b[i].height || a[i].mode != b[i].mode || a[i].intensity != b[i].intensity) {
+            if (a[i].sprite != b[i].sprite || a[i].x != b[i].x || a[i].y != b[i].y ||
+                a[i].width != b[i].width || a[i].height != b[i].height || a[i].mode != b[i].mode ||
+                a[i].intensity != b[i].intensity) {
                 return false;
             }
         }
@@ -109,8 +122,11 @@ TEST_F(VideoFixture, DrawListRecordsEachDrawAndPresentHandsItOver) {
     EXPECT_EQ(drawn[4 * 320 + 16] & 0xFFFFFFu, 0x00FF00u);  // its far corner at the zoomed size
     EXPECT_EQ(drawn[4 * 320 + 17] & 0xFFFFFFu, 0x000000u);  // just past it
     EXPECT_EQ(drawn[5 * 320 + 16] & 0xFFFFFFu, 0x000000u);
+    PresentFrame(video);  // nothing drawn: the same frame is shown again
+    EXPECT_TRUE(same(PresentedDrawList(video), expected));
+    DrawSpriteOpaque(video, 5, 9, 9);
     PresentFrame(video);
-    EXPECT_TRUE(PresentedDrawList(video).empty());
+    EXPECT_EQ(PresentedDrawList(video).size(), 1u);
 }
 
 TEST_F(VideoFixture, DrawModesBlendAsTheirNamesSay) {

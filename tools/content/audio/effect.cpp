@@ -127,6 +127,8 @@ bool ParseEffectLine(const SourceLine& line, Effect& effect, std::string& proble
         effect.length = value;
     } else if (key == "peak" && value < 0.0) {
         effect.peakDb = value;
+    } else if (key == "drive" && value >= 0.0 && value <= 30.0) {
+        effect.driveDb = value;
     } else if (key == "fade" && value >= 0.0) {
         effect.fadeOut = value;
     } else if (key == "seed" && value >= 1.0) {
@@ -303,6 +305,13 @@ Pcm SynthesiseEffect(const Effect& effect) {
         lastIn = s;
         lastOut = out;
         s = out;
+    }
+    if (effect.driveDb > 0.0) {
+        // tanh saturation at a drive relative to the mix's own peak, so the setting means the same for any mix.
+        double peak = 0.0;
+        for (const double s : mix) peak = std::max(peak, std::fabs(s));
+        const double drive = FromDb(effect.driveDb) / (peak > 0.0 ? peak : 1.0);
+        for (double& s : mix) s = std::tanh(drive * s);
     }
     const auto fadeFrames = std::min(frames, static_cast<std::size_t>(std::lround(effect.fadeOut * SampleRate)));
     for (std::size_t i = 0; i < fadeFrames; ++i) {

@@ -37,6 +37,7 @@ struct EffectLayer {
 struct Effect {
     double length = 0.1;           // seconds; the output has exactly this many frames (rounded)
     double peakDb = -2.0;          // the loudest sample after normalising
+    double driveDb = 0.0;          // soft saturation of the mix: raises the body's level against the peak
     double fadeOut = 0.005;        // a short fade at the very end, so nothing is cut off with a click
     int seed = 1;                  // noise seed, fixed so builds are repeatable
     float quality = 0.5f;          // Vorbis VBR quality

@@ -18,12 +18,14 @@ int main(int argc, char** argv) {
     }
     const content_audio::Pcm pcm = content_audio::SynthesiseEffect(effect);
     // The serial number is fixed: the same samples then always give the same bytes.
-    if (!content_audio::WriteOggVorbis(argv[2], pcm, effect.quality, 0x534B5246, error)) {
+    content_audio::Pcm decoded;
+    if (!content_audio::WriteOggVorbis(argv[2], pcm, effect.quality, 0x534B5246, effect.peakDb, false, decoded,
+                                       error)) {
         std::fprintf(stderr, "skirmora-sfx: %s\n", error.c_str());
         return 1;
     }
-    const content_audio::Levels levels = content_audio::MeasureLevels(pcm);
-    std::printf("skirmora-sfx: %s: %zu frames, peak %.1f dBFS, RMS %.1f dBFS\n", argv[2], pcm.Frames(),
+    const content_audio::Levels levels = content_audio::MeasureLevels(decoded);
+    std::printf("skirmora-sfx: %s: %zu frames, peak %.1f dBFS, RMS %.1f dBFS\n", argv[2], decoded.Frames(),
                 levels.peakDb, levels.rmsDb);
     return 0;
 }

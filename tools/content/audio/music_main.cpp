@@ -23,11 +23,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The serial number is fixed: the same samples then always give the same bytes.
-    if (!content_audio::WriteOggVorbis(argv[3], loop, score.quality, 0x534B524D, error)) {
+    content_audio::Pcm decoded;
+    if (!content_audio::WriteOggVorbis(argv[3], loop, static_cast<float>(score.quality), 0x534B524D, score.peakDb,
+                                       true, decoded, error)) {
         std::fprintf(stderr, "skirmora-music: %s\n", error.c_str());
         return 1;
     }
-    const content_audio::Levels levels = content_audio::MeasureLevels(loop);
+    const content_audio::Levels levels = content_audio::MeasureLevels(decoded);
     std::printf("skirmora-music: %s: %d bars, %.2f s; synth peak %.1f RMS %.1f dBFS; out peak %.1f RMS %.1f dBFS; "
                 "limiter %.1f dB\n",
                 argv[3], score.bars, static_cast<double>(loop.Frames()) / content_audio::SampleRate,

@@ -2,6 +2,10 @@
 #include "ogg_encoder.h"
 
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cmath>
+#include <cstring>
 
 #include <cstdio>
 #include <filesystem>
@@ -95,18 +99,84 @@ private:
     bool streamReady_ = false;
 };
 
+// Reads a stream held in memory for libvorbisfile.
+struct MemorySource {
+    const std::vector<unsigned char>* bytes = nullptr;
+    std::size_t at = 0;
+};
+
+std::size_t ReadMemory(void* into, std::size_t size, std::size_t count, void* source) {
+    auto* memory = static_cast<MemorySource*>(source);
+    const std::size_t wanted = size * count;
+    const std::size_t left = memory->bytes->size() - memory->at;
+    const std::size_t n = std::min(wanted, left);
+    std::memcpy(into, memory->bytes->data() + memory->at, n);
+    memory->at += n;
+    return size > 0 ? n / size : 0;
+}
+
 }  // namespace
 
-bool WriteOggVorbis(const std::string& path, const Pcm& pcm, float quality, int serial, std::string& error) {
-    if ((pcm.channels != 1 && pcm.channels != 2) || pcm.Frames() == 0) {
-        error = "nothing to encode for " + path;
-        return false;
-    }
-    std::vector<unsigned char> bytes;
+bool EncodeOggVorbis(const Pcm& pcm, float quality, int serial, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    if ((pcm.channels != 1 && pcm.channels != 2) || pcm.Frames() == 0) return false;
     VorbisStream stream;
-    if (!stream.Encode(pcm, quality, serial, bytes)) {
-        error = "the Vorbis encoder refused " + path;
-        return false;
+    return stream.Encode(pcm, quality, serial, bytes);
+}
+
+bool DecodeOggVorbis(const std::vector<unsigned char>& bytes, Pcm& pcm) {
+    MemorySource source{&bytes, 0};
+    const ov_callbacks callbacks{ReadMemory, nullptr, nullptr, nullptr};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) return false;
+    const vorbis_info* info = ov_info(&file, -1);
+    pcm.channels = info != nullptr ? info->channels : 0;
+    pcm.samples.clear();
+    bool ok = info != nullptr && info->rate == SampleRate;
+    while (ok) {
+        float** channels = nullptr;
+        int section = 0;
+        const long frames = ov_read_float(&file, &channels, 4096, &section);
+        if (frames == 0) break;
+        if (frames < 0) {
+            ok = false;
+            break;
+        }
+        for (long f = 0; f < frames; ++f)
+            for (int c = 0; c < pcm.channels; ++c) pcm.samples.push_back(channels[c][f]);
+    }
+    ov_clear(&file);
+    return ok;
+}
+
+bool WriteOggVorbis(const std::string& path, const Pcm& pcm, float quality, int serial, double peakDb, bool onlyDown,
+                    Pcm& decoded, std::string& error) {
+    std::vector<unsigned char> bytes;
+    Pcm scaled = pcm;
+    constexpr int Attempts = 6;
+    for (int attempt = 0;; ++attempt) {
+        if (!EncodeOggVorbis(scaled, quality, serial, bytes)) {
+            error = "the Vorbis encoder refused " + path;
+            return false;
+        }
+        if (!DecodeOggVorbis(bytes, decoded) || decoded.channels != pcm.channels) {
+            error = "the encoded stream for " + path + " does not decode";
+            return false;
+        }
+        if (decoded.Frames() != pcm.Frames()) {
+            error = "the encoded stream for " + path + " decodes to " + std::to_string(decoded.Frames()) +
+                    " frames instead of " + std::to_string(pcm.Frames());
+            return false;
+        }
+        const double off = MeasureLevels(decoded).peakDb - peakDb;
+        const bool fine = onlyDown ? off <= 0.0 : std::fabs(off) <= 0.2;
+        if (fine) break;
+        if (attempt + 1 == Attempts) {
+            error = "the decoded peak of " + path + " stays " + std::to_string(off) + " dB off its target";
+            return false;
+        }
+        // Aim a little under the target, so the next round lands inside the window.
+        ApplyGain(scaled, FromDb(-off - (onlyDown ? 0.05 : 0.0)));
     }
     // Written beside the target and renamed, so an interrupted build never leaves a truncated entry.
     const std::string temporary = path + ".part";

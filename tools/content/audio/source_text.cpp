@@ -18,11 +18,13 @@ bool ReadSourceLines(const std::string& path, std::vector<SourceLine>& lines, st
     int number = 0;
     while (std::getline(in, text)) {
         ++number;
-        if (const auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
         std::istringstream words(text);
         SourceLine line;
         line.number = number;
-        for (std::string word; words >> word;) line.words.push_back(word);
+        for (std::string word; words >> word;) {
+            if (word[0] == '#') break;
+            line.words.push_back(word);
+        }
         if (!line.words.empty()) lines.push_back(std::move(line));
     }
     return true;

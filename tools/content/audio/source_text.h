@@ -12,7 +12,8 @@ struct SourceLine {
     std::vector<std::string> words;
 };
 
-// Reads a text file into lines of words; comments run from '#' to the end of the line.
+// Reads a text file into lines of words; a word that begins with '#' starts a comment
+// that runs to the end of the line (so a sharp such as "f#4" is no comment).
 // Returns false (with a message in error) when the file cannot be read.
 bool ReadSourceLines(const std::string& path, std::vector<SourceLine>& lines, std::string& error);
 
