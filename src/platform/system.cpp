@@ -6,6 +6,9 @@
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <ctime>
@@ -241,6 +244,12 @@ void ShowMessageBox(System& system, const std::string& title, const std::string&
         return;
     }
     std::cerr << title << '\n' << text << std::endl;
+}
+
+void ReturnFreeMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace platform

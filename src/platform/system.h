@@ -174,6 +174,10 @@ std::string LocaleName();
 // The "en_GB" form of one POSIX locale name: "en_GB.UTF-8" and "en_GB@euro" give "en_GB", "C" gives "".
 std::string LocaleNameOf(std::string_view posixLocale);
 
+// Hands memory the allocator holds but no longer uses back to the system (after loading, when worker
+// threads have freed their decode buffers).
+void ReturnFreeMemory();
+
 // Shows a message box with an OK button and waits for it. With no display (or the dummy video driver),
 // writes the title and the text as two lines on standard error instead.
 void ShowMessageBox(System& system, const std::string& title, const std::string& text);

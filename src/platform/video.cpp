@@ -591,22 +591,35 @@ void ShowPointer(Video& video, bool shown) {
 
 // ---- Sprites ----
 
-bool LoadSprite(Video& video, int id, const void* png, std::size_t size, unsigned options) {
-    if (!ScreenOpen(video) || !ValidId(id)) return false;
-    Picture picture;
-    if (!DecodePng(png, size, picture)) return false;
-    std::shared_ptr<const SolidMask> solid;
+bool PrepareSprite(const void* png, std::size_t size, unsigned options, PreparedSprite& prepared) {
+    prepared = PreparedSprite{};
+    if (!DecodePng(png, size, prepared.picture)) return false;
+    Picture& picture = prepared.picture;
     if (options & SpriteMask) {
-        solid = std::make_shared<SolidMask>(
+        prepared.solid = std::make_shared<SolidMask>(
             MaskFromAlpha(picture.pixels.data(), picture.width, picture.height, picture.width));
     }
-    const bool alpha = (options & SpriteAlpha) != 0;
-    if (!alpha) ForceOpaque(picture.pixels);
-    auto sprite = MakeSprite(*video.state, picture.width, picture.height, alpha, picture.pixels);
+    prepared.alpha = (options & SpriteAlpha) != 0;
+    if (!prepared.alpha) ForceOpaque(picture.pixels);
+    prepared.ready = true;
+    return true;
+}
+
+bool LoadPreparedSprite(Video& video, int id, PreparedSprite& prepared) {
+    if (!ScreenOpen(video) || !ValidId(id) || !prepared.ready) return false;
+    const Picture& picture = prepared.picture;
+    auto sprite = MakeSprite(*video.state, picture.width, picture.height, prepared.alpha, picture.pixels);
     if (!sprite) return false;
-    sprite->solid = std::move(solid);
+    sprite->solid = std::move(prepared.solid);
     Store(video.state->sprites, id, std::move(sprite));
-    return true;  // the decoded picture is freed here; the texture holds the pixels
+    prepared = PreparedSprite{};  // the texture holds the pixels now
+    return true;
+}
+
+bool LoadSprite(Video& video, int id, const void* png, std::size_t size, unsigned options) {
+    if (!ScreenOpen(video) || !ValidId(id)) return false;
+    PreparedSprite prepared;
+    return PrepareSprite(png, size, options, prepared) && LoadPreparedSprite(video, id, prepared);
 }
 
 bool CreateSprite(Video& video, int id, int width, int height, bool alpha) {

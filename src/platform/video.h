@@ -8,7 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/png_codec.h"
+
 namespace platform {
+
+struct SolidMask;
 
 // Everything SDL-side (window, renderer, sprite and font tables) lives behind this pointer.
 struct VideoState;
@@ -114,6 +118,18 @@ inline constexpr unsigned SpriteMask = 2;   // build the collision mask (pixels 
 
 // Decodes a PNG picture held in memory into sprite `id`. The bytes may be freed afterwards.
 bool LoadSprite(Video& video, int id, const void* png, std::size_t size, unsigned options);
+// A picture decoded (and its collision mask built) ahead of loading. PrepareSprite touches no display
+// state, so pictures can be prepared on worker threads; LoadPreparedSprite then makes the sprite on the
+// thread that owns the display, consuming the prepared picture.
+struct PreparedSprite {
+    Picture picture;
+    std::shared_ptr<const SolidMask> solid;
+    bool alpha = false;
+    bool ready = false;
+};
+bool PrepareSprite(const void* png, std::size_t size, unsigned options, PreparedSprite& prepared);
+bool LoadPreparedSprite(Video& video, int id, PreparedSprite& prepared);
+
 // An empty sprite of width x height: transparent black with alpha, opaque black without.
 bool CreateSprite(Video& video, int id, int width, int height, bool alpha);
 // Makes `target` a copy of `source`: pixels, shown rectangle, drawn size and mask; with alpha the copy

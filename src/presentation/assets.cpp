@@ -39,14 +39,34 @@ bool Fail(core::Game& game, archive::DataPack& pack, std::string_view name) {
     return false;
 }
 
-bool LoadScreenPicture(core::Game& game, archive::DataPack& pack, const ScreenPicture& picture) {
+// One picture's bytes as unpacked on the loading thread, and its decoded form from a worker.
+struct DecodedPicture {
+    bool allocated = false;
+    bool read = false;
+    platform::PreparedSprite prepared;
+};
+
+// Unpacks an entry into a buffer of its catalogue capacity and returns the work that decodes it.
+auto ReadForDecoding(archive::DataPack& pack, std::string_view entry, std::int32_t capacity, unsigned options) {
+    auto buffer = std::shared_ptr<std::uint8_t[]>(AllocateBuffer(capacity).release());
+    const std::uint64_t size =
+        buffer ? archive::ReadEntry(pack, entry, buffer.get(), static_cast<std::uint64_t>(capacity)) : 0;
+    return [buffer, size, options] {
+        DecodedPicture decoded;
+        decoded.allocated = buffer != nullptr;
+        decoded.read = size != 0;
+        if (decoded.read) platform::PrepareSprite(buffer.get(), static_cast<std::size_t>(size), options, decoded.prepared);
+        return decoded;
+    };
+}
+
+bool FinishScreenPicture(core::Game& game, archive::DataPack& pack, const ScreenPicture& picture,
+                         DecodedPicture& decoded) {
     platform::Video& video = game.platform.video;
-    const auto buffer = AllocateBuffer(ScreenPictureBufferSize);
-    if (!buffer) return Fail(game, pack, picture.memoryErrorName);
+    if (!decoded.allocated) return Fail(game, pack, picture.memoryErrorName);
     diagnostics::WriteLogLine(game.runLog, ScreenPictureLogLine);
-    const std::uint64_t size = archive::ReadEntry(pack, picture.entry, buffer.get(), ScreenPictureBufferSize);
-    if (size == 0) return Fail(game, pack, picture.entry);
-    if (!platform::LoadSprite(video, picture.sprite, buffer.get(), static_cast<std::size_t>(size), 0)) {
+    if (!decoded.read) return Fail(game, pack, picture.entry);
+    if (!platform::LoadPreparedSprite(video, picture.sprite, decoded.prepared)) {
         return Fail(game, pack, picture.imageErrorName);
     }
     const platform::Size image = platform::SpriteImageSize(video, picture.sprite);
@@ -56,17 +76,11 @@ bool LoadScreenPicture(core::Game& game, archive::DataPack& pack, const ScreenPi
     return true;
 }
 
-bool LoadPicture(core::Game& game, archive::DataPack& pack, const PictureEntry& picture) {
+// A picture whose buffer cannot be had, or that does not decode, is fatal like one that cannot be read:
+// every later screen expects each catalogued sprite to exist at its drawn size.
+bool FinishPicture(core::Game& game, archive::DataPack& pack, const PictureEntry& picture, DecodedPicture& decoded) {
     platform::Video& video = game.platform.video;
-    // A picture whose buffer cannot be had is fatal like one that cannot be read: every later screen
-    // expects each catalogued sprite to exist at its drawn size.
-    const auto buffer = AllocateBuffer(picture.bufferSize);
-    if (!buffer) return Fail(game, pack, picture.entry);
-    const std::uint64_t size =
-        archive::ReadEntry(pack, picture.entry, buffer.get(), static_cast<std::uint64_t>(picture.bufferSize));
-    if (size == 0) return Fail(game, pack, picture.entry);
-    const unsigned options = (picture.alpha ? platform::SpriteAlpha : 0u) | (picture.mask ? platform::SpriteMask : 0u);
-    if (!platform::LoadSprite(video, picture.sprite, buffer.get(), static_cast<std::size_t>(size), options)) {
+    if (!decoded.allocated || !decoded.read || !platform::LoadPreparedSprite(video, picture.sprite, decoded.prepared)) {
         return Fail(game, pack, picture.entry);
     }
     diagnostics::LogEntry(game.runLog, LoadAssetLabel(picture.entry), "OK");
@@ -80,6 +94,10 @@ bool LoadPicture(core::Game& game, archive::DataPack& pack, const PictureEntry& 
         ZoomByRule(game, copy.target, copy.size);
     }
     return true;
+}
+
+unsigned SpriteOptions(const PictureEntry& picture) {
+    return (picture.alpha ? platform::SpriteAlpha : 0u) | (picture.mask ? platform::SpriteMask : 0u);
 }
 
 }  // namespace
@@ -126,15 +144,26 @@ bool LoadDisplayAssets(core::Game& game) {
         core::FatalAssetError(game, "");
         return false;
     }
-    for (const ScreenPicture& picture : ScreenPictures()) {
-        if (!LoadScreenPicture(game, pack, picture)) return false;
-    }
-    for (const PictureEntry& picture : PictureCatalogue()) {
-        if (!LoadPicture(game, pack, picture)) return false;
+    // The two screen pictures, then the catalogue, in load order: unpacked here, decoded on workers,
+    // made into sprites here in the same order, so sprites and log lines come as if loaded one by one.
+    const std::span<const ScreenPicture> screens = ScreenPictures();
+    const std::span<const PictureEntry> pictures = PictureCatalogue();
+    auto start = [&](std::size_t i) {
+        if (i < screens.size()) return ReadForDecoding(pack, screens[i].entry, ScreenPictureBufferSize, 0);
+        const PictureEntry& picture = pictures[i - screens.size()];
+        return ReadForDecoding(pack, picture.entry, picture.bufferSize, SpriteOptions(picture));
+    };
+    auto finish = [&](std::size_t i, DecodedPicture decoded) {
+        if (i < screens.size()) return FinishScreenPicture(game, pack, screens[i], decoded);
+        return FinishPicture(game, pack, pictures[i - screens.size()], decoded);
+    };
+    if (!RunOrderedJobs<DecodedPicture>(screens.size() + pictures.size(), DecodeLookahead(), start, finish)) {
+        return false;
     }
     archive::CloseDataPack(pack);
     platform::CopySprite(game.platform.video, ShadeCopy.target, ShadeCopy.source, ShadeCopy.alpha);
     ZoomByRule(game, ShadeCopy.target, ShadeCopy.size);
+    platform::ReturnFreeMemory();
     return true;
 }
 
