@@ -17,11 +17,11 @@ import sys
 # ---------------------------------------------------------------------------------------------
 # Shared look: outline colour and weights, shading offsets (light from the top left).
 
-OUTLINE = "#1d1a2c"
+OUTLINE = "#14141f"      # ink
 PLANE_LINE = 5.0       # outer outline of plane parts, frame pixels
 PLANE_DETAIL = 2.6     # panel lines and small parts
-PORTRAIT_LINE = 5.0    # outer outline of portrait parts (256 px picture)
-PORTRAIT_DETAIL = 3.0
+PORTRAIT_LINE = 4.0    # outer outline of portrait parts (256 px picture)
+PORTRAIT_DETAIL = 2.0
 FRAMES = 14
 PANEL = "#272736"      # the panel colour (39, 39, 54)
 
@@ -107,12 +107,16 @@ class Svg:
     def __init__(self, width, height, prefix):
         self.width, self.height, self.prefix = width, height, prefix
         self.defs, self.body, self.count = [], [], 0
+        self.soft = set()
 
     def new_id(self):
         self.count += 1
         return "%s%d" % (self.prefix, self.count)
 
-    def add(self, text):
+    def add(self, text, soft=False):
+        """Adds an element; a soft one (a blur) stays out of the solid underlay of a plane."""
+        if soft:
+            self.soft.add(len(self.body))
         self.body.append(text)
 
     def text(self):
@@ -182,13 +186,13 @@ def phase(k):
 
 
 def propeller(svg, x, y, radius, blades, k, blade_col, tip_col, spin_col, spinner=9.0):
-    """A propeller seen from the side, its disc nearly edge-on: a pale blur disc (semi-
-    transparent, so near misses through the disc do not count) and the blades at this
-    frame's angle. One loop of 14 frames turns the propeller by one blade spacing."""
+    """A propeller seen from the side, its disc nearly edge-on: a thin pale blur ring (semi-
+    transparent and narrower than a collision rim, so a shot through the disc is a miss) and
+    the blades at this frame's angle. One loop of 14 frames turns it by one blade spacing."""
     rx = radius * 0.2
     disc = ellipse_pts(x, y, rx, radius, 24)
-    svg.add('<path d="%s" fill="#ffffff" fill-opacity="0.28" stroke="#ffffff" stroke-opacity="0.45" '
-            'stroke-width="2"/>' % smooth_path(disc))
+    svg.add('<path d="%s" fill="none" stroke="#ffffff" stroke-opacity="0.6" stroke-width="3"/>' % (
+        smooth_path(disc)), soft=True)
     base = phase(k) / blades
     for b in range(blades):
         a = base + 2 * math.pi * b / blades
@@ -212,23 +216,24 @@ def propeller(svg, x, y, radius, blades, k, blade_col, tip_col, spin_col, spinne
 
 
 def flame(svg, x, y, half, length, k, seed=0.0, diamonds=False):
-    """Exhaust flame pointing left from (x, y); flickers with a period of 14 frames. Drawn
-    semi-transparent: a shot through the flame is a miss."""
+    """Exhaust flame pointing left from (x, y), cartoon-flat and outlined; flickers with a
+    period of 14 frames. It lies level with the fuselage, so it never changes what a shot hits."""
     t = phase(k)
     f = 1.0 + 0.16 * math.sin(t + seed) + 0.09 * math.sin(3 * t + 1.3 + seed) + 0.05 * math.sin(5 * t + seed)
     w = 1.0 + 0.08 * math.sin(2 * t + 0.7 + seed)
-    layers = [("#ff7a1a", 0.55, 1.0, 1.0), ("#ffc23a", 0.75, 0.72, 0.78), ("#fff6d8", 0.85, 0.45, 0.5)]
-    for col, op, lf, hf in layers:
+    layers = [("#ff8a2a", 1.0, 1.0), ("#ffd34d", 0.72, 0.72), ("#fff6d8", 0.42, 0.42)]
+    for i, (col, lf, hf) in enumerate(layers):
         L = length * f * lf
         h = half * w * hf
         pts = [(x + 2, y - h, "s"), (x - L * 0.35, y - h * 0.95), (x - L * 0.75, y - h * 0.55),
                (x - L, y, "s"), (x - L * 0.75, y + h * 0.55), (x - L * 0.35, y + h * 0.95), (x + 2, y + h, "s")]
-        svg.add('<path d="%s" fill="%s" fill-opacity="%s"/>' % (smooth_path(pts), col, fmt(op)))
+        stroke = ' stroke="%s" stroke-width="%s" stroke-linejoin="round"' % (OUTLINE, fmt(PLANE_DETAIL)) if i == 0 else ""
+        svg.add('<path d="%s" fill="%s"%s/>' % (smooth_path(pts), col, stroke))
     if diamonds:
         for i in range(3):
             cx = x - length * f * (0.22 + 0.2 * i)
             r = half * 0.35 * (1 - 0.2 * i)
-            svg.add('<path d="%s" fill="#ffffff" fill-opacity="0.55"/>' % poly_path(
+            svg.add('<path d="%s" fill="#ffffff"/>' % poly_path(
                 [(cx - r * 1.4, y), (cx, y - r), (cx + r * 1.4, y), (cx, y + r)]))
 
 
@@ -310,7 +315,7 @@ def plane_biplane(svg, k):
            shadow=(2, 5), glint=(1, 3))
     # windscreen
     flat(svg, [(136, 108, "s"), (140, 92, "s"), (148, 96, "s"), (148, 107, "s")], "#cdefff", lw=PLANE_DETAIL,
-         smooth=False, opacity=0.95)
+         smooth=False)
     # fuselage stripe and panel lines
     flat(svg, [(74, 121, "s"), (86, 118, "s"), (86, 157, "s"), (74, 153, "s")], cream, lw=PLANE_DETAIL, smooth=False)
     line(svg, [(102, 112), (98, 162)])
@@ -357,7 +362,7 @@ def plane_triplane(svg, k):
     for yy in (126, 146, 166):
         line(svg, [(202, yy), (210, yy)], width=2)
     flat(svg, [(138, 118, "s"), (142, 102, "s"), (150, 106, "s"), (150, 117, "s")], "#cdefff",
-         lw=PLANE_DETAIL, smooth=False, opacity=0.95)
+         lw=PLANE_DETAIL, smooth=False)
     # white cross band on the fuselage
     flat(svg, [(70, 130, "s"), (84, 126, "s"), (84, 170, "s"), (70, 166, "s")], "#ffffff", lw=PLANE_DETAIL, smooth=False)
     line(svg, [(77, 136), (77, 162)], width=4, colour=OUTLINE)
@@ -739,14 +744,32 @@ PLANES = [
 ]
 
 
+# The solid underlay of a plane: its silhouette closed over gaps narrower than 4 px and cut at half
+# coverage, in ink. Drawn under the plane, it turns the anti-aliased seams where parts meet into
+# solid pixels, so that only the outer rim and the propeller blur are soft (collisions test alpha 255).
+SOLIDIFY = ('<filter id="solidify" x="-10%%" y="-10%%" width="120%%" height="120%%" '
+            'color-interpolation-filters="sRGB">'
+            '<feMorphology in="SourceAlpha" operator="dilate" radius="2" result="grown"/>'
+            '<feMorphology in="grown" operator="erode" radius="2" result="closed"/>'
+            '<feComponentTransfer in="closed" result="cut"><feFuncA type="discrete" tableValues="0 1"/>'
+            '</feComponentTransfer>'
+            '<feFlood flood-color="%s"/><feComposite in2="cut" operator="in"/></filter>' % OUTLINE)
+
+
 def plane_sheet(n):
     w, h, draw = PLANES[n - 1]
     svg = Svg(w * FRAMES, h, "p%dc" % n)
+    svg.defs.append(SOLIDIFY)
     for k in range(FRAMES):
         fid = svg.new_id()
         svg.defs.append('<clipPath id="%s"><rect x="0" y="0" width="%d" height="%d"/></clipPath>' % (fid, w, h))
         svg.add('<g transform="translate(%d,0)"><g clip-path="url(#%s)">' % (k * w, fid))
+        start = len(svg.body)
         draw(svg, k)
+        parts = svg.body[start:]
+        hard = [t for i, t in enumerate(parts) if start + i not in svg.soft]
+        svg.body[start:] = ['<g filter="url(#solidify)">%s</g>' % "".join(hard)] + parts
+        svg.soft = set()
         svg.add('</g></g>')
     return svg.text()
 
