@@ -363,10 +363,10 @@ def plane_triplane(svg, k):
         line(svg, [(202, yy), (210, yy)], width=2)
     flat(svg, [(138, 118, "s"), (142, 102, "s"), (150, 106, "s"), (150, 117, "s")], "#cdefff",
          lw=PLANE_DETAIL, smooth=False)
-    # white cross band on the fuselage
-    flat(svg, [(70, 130, "s"), (84, 126, "s"), (84, 170, "s"), (70, 166, "s")], "#ffffff", lw=PLANE_DETAIL, smooth=False)
-    line(svg, [(77, 136), (77, 162)], width=4, colour=OUTLINE)
-    line(svg, [(70, 149), (84, 149)], width=4, colour=OUTLINE)
+    # fuselage band and insignia
+    flat(svg, [(106, 121, "s"), (116, 120, "s"), (116, 177, "s"), (106, 176, "s")], gold, lw=PLANE_DETAIL,
+         smooth=False)
+    roundel(svg, 76, 148, 11, gold, "#ffffff", purple)
     # three wings
     wings = [(52, 60), (112, 112), (176, 178)]
     for i, (top, _) in enumerate(wings):
@@ -816,7 +816,7 @@ PILOTS = [
          jacket="#0f6f6b", collar="#f4f8f7", scarf="#ff7a59", glasses=True, moustache=True, headset=True, age=1,
          brow="#eeeeea"),
     # 10: rocket pilot in a bubble helmet, platinum bob
-    dict(bg="#444a5e", bg2="#a3e048", skin="#f5ddd0", hair="#f1ecd8", head="bubble", gear="#a3e048",
+    dict(bg="#444a5e", bg2="#a3e048", skin="#f5d6c4", hair="#f2c94c", head="bubble", gear="#a3e048",
          jacket="#eef2f4", collar="#a3e048", scarf=None, lips="#c0606a", fem=True, brow="#c9c0a2"),
 ]
 
@@ -899,7 +899,7 @@ def draw_pilot(svg, p):
     # back hair (long styles) behind the head
     head = p["head"]
     if head == "bubble":
-        svg.add('<path d="%s" fill="%s"/>' % (smooth_path(ellipse_pts(132, 112, 84, 86, 24)), "#1b2a3a"))
+        svg.add('<path d="%s" fill="%s"/>' % (smooth_path(ellipse_pts(132, 112, 84, 86, 24)), "#6d7f96"))
     if head in ("bandana",):
         shaded(svg, [(84, 110), (70, 140), (80, 168), (104, 160), (100, 120)], hair, lw=L, shadow=(2, 4))
     if head == "leathercurls":
@@ -1074,6 +1074,9 @@ def draw_headgear(svg, p):
                      (128, 70), (108, 80, "s")], hair, lw=L, shadow=(3, 5), glint=(2, 4), hi=light(hair, 0.35))
         shaded(svg, [(196, 60), (212, 70), (214, 104), (202, 118, "s"), (196, 92)], hair, lw=L, shadow=(2, 4),
                glint=(1, 2), hi=light(hair, 0.35))
+        for strand in ([(112, 62), (150, 36), (196, 44)], [(122, 70), (160, 48), (204, 62)],
+                       [(140, 70), (176, 60), (206, 80)]):
+            line(svg, strand, width=2.4, colour=dark(hair, 0.45), smooth=True)
     elif head == "bald":
         shaded(svg, [(90, 118), (86, 100), (96, 96), (104, 110)], hair, lw=PORTRAIT_DETAIL, shadow=None)
         # shine on the scalp
@@ -1083,8 +1086,8 @@ def draw_headgear(svg, p):
                      (112, 100), (104, 150), (92, 150)], hair, lw=L, shadow=(3, 5), glint=(2, 3), hi="#ffffff")
         # glass bubble: tinted, semi-transparent, with glints
         bub = ellipse_pts(132, 112, 84, 86, 24)
-        svg.add('<path d="%s" fill="%s" fill-opacity="0.16" stroke="%s" stroke-width="%s"/>' % (
-            smooth_path(bub), p["gear"], OUTLINE, fmt(L)))
+        svg.add('<path d="%s" fill="%s" fill-opacity="0.08" stroke="%s" stroke-width="%s"/>' % (
+            smooth_path(bub), "#bff4ff", OUTLINE, fmt(L)))
         svg.add('<path d="M78,66 A74,76 0 0 1 150,32" fill="none" stroke="#ffffff" stroke-width="8" '
                 'stroke-linecap="round" stroke-opacity="0.8"/>')
         svg.add('<path d="M70,96 A74,76 0 0 1 74,84" fill="none" stroke="#ffffff" stroke-width="6" '
