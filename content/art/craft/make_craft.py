@@ -784,7 +784,7 @@ PILOTS = [
     # 1: veteran with a moustache, leather helmet and goggles up, red scarf
     dict(bg="#e5393a", bg2="#f3e3bf", skin="#f0c39c", hair="#8e8a86", head="leather", gear="#7b4a2a",
          jacket="#6b4328", collar="#c89a6a", scarf="#ffffff", goggles="up", lens="#8fd3ff", moustache=True,
-         age=1, brow="#8e8a86"),
+         age=1, brow="#8e8a86", nose=1.2),
     # 2: young woman, deep brown skin, purple flight cap over curls, gold goggles
     dict(bg="#7b4fc8", bg2="#ffc62a", skin="#8a5636", hair="#1e1410", head="leathercurls", gear="#4a2f6e",
          jacket="#3f2a5c", collar="#ffc62a", scarf="#ffc62a", goggles="up", lens="#ffd970", lips="#6e3424",
@@ -802,11 +802,12 @@ PILOTS = [
          brow="#bdb8b2"),
     # 6: big bearded man, dark skin, olive side cap and headset
     dict(bg="#6f8c3c", bg2="#dcc68c", skin="#6b4227", hair="#141011", head="sidecap", gear="#55702c",
-         jacket="#4b5a2c", collar="#dcc68c", scarf=None, beard=True, headset=True, brow="#141011", wide=True),
+         jacket="#4b5a2c", collar="#dcc68c", scarf=None, beard=True, headset=True, brow="#141011", wide=True,
+         nose=1.15),
     # 7: freckled red-haired youngster, racing goggles down, checkered scarf
     dict(bg="#ffcc29", bg2="#2a2733", skin="#f6d2b8", hair="#d2562a", head="messy", gear="#2a2733",
          jacket="#2a2733", collar="#ffcc29", scarf="checker", goggles="down", lens="#ff9d5c", freckles=True,
-         brow="#b0431e"),
+         brow="#b0431e", nose=0.8),
     # 8: woman with a magenta undercut and a headset
     dict(bg="#d6348a", bg2="#3b3f4d", skin="#b87a55", hair="#d6348a", head="undercut", gear="#3b3f4d",
          jacket="#3b3f4d", collar="#d6348a", scarf=None, headset=True, lips="#7a3a40", fem=True, brow="#2a1a18",
@@ -814,7 +815,7 @@ PILOTS = [
     # 9: elderly bald man, round glasses, white moustache and headset
     dict(bg="#14a5a0", bg2="#f4f8f7", skin="#e3b48a", hair="#eeeeea", head="bald", gear="#0f6f6b",
          jacket="#0f6f6b", collar="#f4f8f7", scarf="#ff7a59", glasses=True, moustache=True, headset=True, age=1,
-         brow="#eeeeea"),
+         brow="#eeeeea", nose=1.25),
     # 10: rocket pilot in a bubble helmet, platinum bob
     dict(bg="#444a5e", bg2="#a3e048", skin="#f5d6c4", hair="#f2c94c", head="bubble", gear="#a3e048",
          jacket="#eef2f4", collar="#a3e048", scarf=None, lips="#c0606a", fem=True, brow="#c9c0a2"),
@@ -909,12 +910,14 @@ def draw_pilot(svg, p):
         shaded(svg, [(82, 100), (74, 140), (84, 164), (110, 160), (104, 104)], hair, lw=L, shadow=(2, 4))
     # face shape, three-quarter view to the right
     jaw = 8 if wide else 0
-    face = [(126, 50), (168, 58), (186, 86), (190, 112), (194, 132), (188, 154), (178 + jaw // 2, 176),
-            (156, 190 + jaw), (130, 186 + jaw), (106, 168), (90, 140), (86, 104), (98, 70)]
+    soft_chin = -4 if p.get("fem") else 0
+    face = [(126, 50), (168, 58), (186, 86), (190, 112), (194, 132), (188, 154),
+            (178 + jaw // 2 + soft_chin, 176 + soft_chin // 2), (156 + soft_chin, 190 + jaw + soft_chin),
+            (130, 186 + jaw + soft_chin), (106, 168), (90, 140), (86, 104), (98, 70)]
     shaded(svg, face, skin, lw=L, shadow=(7, 6), glint=(3, 4), lo=dark(skin, 0.28))
     # ear (hidden under helmets with flaps)
     if head not in ("leather", "leathercurls", "jet", "bubble") and not p.get("headset"):
-        shaded(svg, [(98, 118), (110, 116), (112, 142), (102, 150), (92, 136)], skin, lw=PORTRAIT_DETAIL,
+        shaded(svg, [(100, 120), (110, 118), (111, 140), (103, 146), (95, 134)], skin, lw=PORTRAIT_DETAIL,
                shadow=(2, 3), glint=(1, 2), lo=dark(skin, 0.3))
     # beard
     if p.get("beard"):
@@ -937,7 +940,10 @@ def draw_pilot(svg, p):
         line(svg, [(ex - rx, ey + by + 2), (ex, ey + by - 2), (ex + rx, ey + by)], width=5 if not p.get("fem") else 3.5,
              colour=p["brow"], smooth=True)
     # nose
-    shaded(svg, [(176, 112), (192, 140, "s"), (184, 148), (172, 146, "s"), (178, 138)], skin, lw=PORTRAIT_DETAIL,
+    ns = p.get("nose", 0.85 if p.get("fem") else 1.0)
+    nose = [(176, 112), (192, 140, "s"), (184, 148), (172, 146, "s"), (178, 138)]
+    nose = [(176 + (q[0] - 176) * ns, 112 + (q[1] - 112) * ns) + tuple(q[2:]) for q in nose]
+    shaded(svg, nose, skin, lw=PORTRAIT_DETAIL,
            shadow=(3, 3), glint=(1, 1), lo=dark(skin, 0.3))
     # age lines
     if p.get("age"):
