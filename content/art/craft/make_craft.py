@@ -441,7 +441,7 @@ def plane_fighter(svg, k):
 def plane_jet(svg, k):
     """Plane 4: silver swept-wing jet with navy trim and a flickering afterburner."""
     silver, navy, red = "#d9e1ea", "#25407c", "#e5393a"
-    flame(svg, 52, 116, 11, 44, k)
+    flame(svg, 52, 116, 11, 34, k)
     # far wing and tailplane
     shaded(svg, [(150, 106), (112, 62), (98, 50), (116, 50), (202, 104)], dark(silver, 0.25), shadow=(2, 5))
     shaded(svg, [(66, 102), (40, 80), (52, 78), (92, 102)], dark(silver, 0.25), shadow=(1, 3))
@@ -626,7 +626,7 @@ def plane_racer(svg, k):
 def plane_delta(svg, k):
     """Plane 8: magenta delta-wing jet with a tall fin and charcoal trim."""
     magenta, charcoal, white = "#d6348a", "#3b3f4d", "#ffffff"
-    flame(svg, 44, 142, 11, 38, k, seed=1.0)
+    flame(svg, 44, 142, 11, 28, k, seed=1.0)
     # far wing half above
     shaded(svg, [(98, 132), (70, 96), (60, 86), (72, 84), (200, 132)], dark(magenta, 0.3), shadow=(2, 5))
     # tall fin
@@ -650,7 +650,7 @@ def plane_delta(svg, k):
     flat(svg, [(74, 176, "s"), (110, 170, "s"), (96, 184, "s"), (68, 190, "s")], white, lw=PLANE_DETAIL, smooth=False)
     line(svg, [(120, 152), (66, 214)], width=2)
     # pitot probe
-    line(svg, [(248, 138), (254, 138)], width=3)
+    line(svg, [(248, 138), (251, 138)], width=3)
     if k % 7 < 2:
         circle(svg, 62, 216, 5, "#8dff7a", lw=1.5)
 
@@ -695,7 +695,7 @@ def plane_twinboom(svg, k):
 def plane_rocket(svg, k):
     """Plane 10: gunmetal rocket plane with lime trim and a shock-diamond exhaust."""
     gun, lime, white = "#444a5e", "#a3e048", "#eef2f4"
-    flame(svg, 48, 114, 14, 44, k, seed=2.0, diamonds=True)
+    flame(svg, 48, 114, 14, 30, k, seed=2.0, diamonds=True)
     # far wing (thin, straight)
     shaded(svg, [(140, 104), (150, 70), (164, 64), (176, 70), (176, 104)], dark(gun, 0.35), shadow=(1, 3))
     # fin
@@ -730,17 +730,18 @@ def plane_rocket(svg, k):
         circle(svg, 150, 89, 4.5, "#ff5e5e", lw=1.5)
 
 
+# Frame width and height, the drawing, and the shift that centres the drawing in its frame.
 PLANES = [
-    (247, 267, plane_biplane),
-    (265, 273, plane_triplane),
-    (282, 250, plane_fighter),
-    (315, 211, plane_jet),
-    (283, 239, plane_seaplane),
-    (291, 252, plane_bomber),
-    (228, 186, plane_racer),
-    (258, 249, plane_delta),
-    (270, 208, plane_twinboom),
-    (288, 222, plane_rocket),
+    (247, 267, plane_biplane, 0, -15),
+    (265, 273, plane_triplane, 5, -15),
+    (282, 250, plane_fighter, 0, -6),
+    (315, 211, plane_jet, 3, -6),
+    (283, 239, plane_seaplane, 7, -15),
+    (291, 252, plane_bomber, 0, -10),
+    (228, 186, plane_racer, 0, -14),
+    (258, 249, plane_delta, 0, 3),
+    (270, 208, plane_twinboom, 0, -14),
+    (288, 222, plane_rocket, -1, -3),
 ]
 
 
@@ -757,20 +758,21 @@ SOLIDIFY = ('<filter id="solidify" x="-10%%" y="-10%%" width="120%%" height="120
 
 
 def plane_sheet(n):
-    w, h, draw = PLANES[n - 1]
+    w, h, draw, dx, dy = PLANES[n - 1]
     svg = Svg(w * FRAMES, h, "p%dc" % n)
     svg.defs.append(SOLIDIFY)
     for k in range(FRAMES):
         fid = svg.new_id()
         svg.defs.append('<clipPath id="%s"><rect x="0" y="0" width="%d" height="%d"/></clipPath>' % (fid, w, h))
-        svg.add('<g transform="translate(%d,0)"><g clip-path="url(#%s)">' % (k * w, fid))
+        svg.add('<g transform="translate(%d,0)"><g clip-path="url(#%s)"><g transform="translate(%d,%d)">' % (
+            k * w, fid, dx, dy))
         start = len(svg.body)
         draw(svg, k)
         parts = svg.body[start:]
         hard = [t for i, t in enumerate(parts) if start + i not in svg.soft]
         svg.body[start:] = ['<g filter="url(#solidify)">%s</g>' % "".join(hard)] + parts
         svg.soft = set()
-        svg.add('</g></g>')
+        svg.add('</g></g></g>')
     return svg.text()
 
 
