@@ -529,12 +529,9 @@ def plane_seaplane(svg, k):
 def plane_bomber(svg, k):
     """Plane 6: olive twin-engine bomber with a glazed nose, a dorsal turret and big engines."""
     olive, sand, glass = "#6f8c3c", "#dcc68c", "#a6e4ff"
-    # far wing rising behind the fuselage, its engine hidden except for the nacelle tip
-    shaded(svg, [(100, 100, "s"), (116, 66), (134, 50), (168, 48), (180, 60), (190, 100, "s")], dark(olive, 0.3),
+    # far wing rising behind the fuselage (its engine is hidden by the fuselage)
+    shaded(svg, [(104, 100, "s"), (124, 70), (140, 54), (156, 52), (164, 60), (178, 100, "s")], dark(olive, 0.3),
            shadow=(2, 5))
-    shaded(svg, [(150, 78, "s"), (196, 74), (208, 82), (198, 94), (150, 96, "s")], dark(olive, 0.22),
-           shadow=(2, 4))
-    propeller(svg, 212, 84, 30, 3, (k + 5) % FRAMES, "#3a3550", sand, dark(sand, 0.3), spinner=6)
     # far tailplane and fin
     shaded(svg, [(22, 104), (30, 84), (44, 80), (54, 104)], dark(olive, 0.3), shadow=(1, 3))
     shaded(svg, [(18, 116, "s"), (14, 74), (22, 50), (38, 46), (50, 68), (72, 110, "s")], olive, shadow=(2, 5))
@@ -616,9 +613,10 @@ def plane_racer(svg, k):
            shadow=(2, 5))
     circle(svg, 146, 162, 5, black, lw=1.5)
     # near wing, short and low
-    shaded(svg, [(96, 118, "s"), (150, 124, "s"), (146, 140), (134, 162), (118, 168, "s"), (104, 162), (100, 140)],
+    shaded(svg, [(96, 118, "s"), (152, 124, "s"), (142, 146), (132, 164), (122, 168, "s"), (112, 164), (106, 144)],
            yellow, shadow=(2, 6), glint=(2, 3))
-    flat(svg, [(134, 162), (118, 168, "s"), (104, 162, "s"), (112, 156, "s")], black, lw=PLANE_DETAIL)
+    flat(svg, [(132, 164), (122, 168, "s"), (112, 164, "s"), (114, 156, "s"), (136, 156, "s")], black,
+         lw=PLANE_DETAIL, smooth=False)
     strut(svg, (30, 106), (26, 120), col=black, w=3)
     propeller(svg, 196, 98, 56, 2, k, black, "#e5393a", "#e5393a", spinner=10)
 
