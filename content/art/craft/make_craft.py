@@ -259,9 +259,31 @@ def head_in_cockpit(svg, x, y, r, skin, helmet, goggle="#8fd3ff", scarf=None, k=
     circle(svg, x + r * 0.55, y - r * 0.2, r * 0.36, goggle, lw=PLANE_DETAIL)
 
 
-def canopy(svg, pts, frame_col=None, glass="#9fe3ff"):
-    """A glazed canopy: opaque pale glass with a glint band, framed."""
-    d = shaded(svg, pts, glass, lw=PLANE_LINE, shadow=(2, 5), glint=(3, 4), hi="#effbff", lo="#5aa9d6")
+def canopy(svg, pts, head=None, glass="#9fe3ff"):
+    """A glazed canopy: opaque pale glass with a glint, framed; head = (x, y, r, helmet colour)
+    puts the pilot's helmeted head behind the glass, tinted by it."""
+    d = shaded(svg, pts, glass, lw=PLANE_LINE, shadow=(2, 5), glint=(3, 4), hi="#effbff", lo="#5aa9d6",
+               outline=False)
+    cid = svg.new_id()
+    svg.defs.append('<clipPath id="%s"><path d="%s"/></clipPath>' % (cid, d))
+    inner = []
+    if head:
+        x, y, r, col = head
+        tint = mix(col, "#3d7fb0", 0.45)
+        inner.append('<path d="%s" fill="%s"/>' % (smooth_path(
+            [(x - r * 2.2, y + r * 3, "s"), (x - r * 1.6, y + r * 1.1), (x + r * 1.4, y + r * 1.1),
+             (x + r * 1.8, y + r * 3, "s")]), mix(tint, "#2a4a6a", 0.3)))
+        inner.append('<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (fmt(x), fmt(y), fmt(r), tint))
+        inner.append('<path d="%s" fill="%s"/>' % (smooth_path(
+            [(x + r * 0.1, y - r * 0.35, "s"), (x + r * 1.05, y - r * 0.3), (x + r * 0.95, y + r * 0.3, "s"),
+             (x + r * 0.1, y + r * 0.3, "s")]), "#1f3550"))
+    a, b = pts[1], pts[2]
+    inner.append('<path d="M%s,%s Q%s,%s %s,%s" fill="none" stroke="#ffffff" stroke-width="3" '
+                 'stroke-linecap="round"/>' % (fmt(a[0] + 3), fmt(a[1] + 6), fmt(a[0] + 5), fmt(a[1] + 1),
+                                               fmt((a[0] + b[0]) / 2 + 2), fmt((a[1] + b[1]) / 2 + 4)))
+    svg.add('<g clip-path="url(#%s)">%s</g>' % (cid, "".join(inner)))
+    svg.add('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linejoin="round"/>' % (
+        d, OUTLINE, fmt(PLANE_LINE)))
     return d
 
 
@@ -406,7 +428,7 @@ def plane_fighter(svg, k):
     # fin
     shaded(svg, [(20, 118, "s"), (16, 84), (22, 58), (36, 54), (50, 76), (66, 112, "s")], blue, shadow=(2, 5))
     line(svg, [(36, 58), (44, 112)])
-    canopy(svg, [(132, 100, "s"), (140, 80), (158, 72), (178, 78), (190, 98, "s")])
+    canopy(svg, [(132, 100, "s"), (140, 80), (158, 72), (178, 78), (190, 98, "s")], head=(162, 84, 9, "#1f4f9c"))
     line(svg, [(160, 73), (164, 98)], width=2.4)
     fus = [(18, 122, "s"), (60, 112), (110, 100), (172, 98), (222, 100), (240, 108, "s"),
            (240, 138, "s"), (214, 146), (168, 150), (150, 156), (120, 156), (100, 146), (56, 134), (18, 128, "s")]
@@ -448,7 +470,7 @@ def plane_jet(svg, k):
     # swept fin
     shaded(svg, [(54, 108, "s"), (34, 50), (40, 42, "s"), (60, 44), (104, 100, "s")], silver, shadow=(2, 5))
     flat(svg, [(40, 44, "s"), (60, 44), (70, 60, "s"), (44, 58, "s")], navy, lw=PLANE_DETAIL)
-    canopy(svg, [(200, 100, "s"), (212, 84), (232, 78), (254, 86), (270, 102, "s")])
+    canopy(svg, [(200, 100, "s"), (212, 84), (232, 78), (254, 86), (270, 102, "s")], head=(228, 88, 9, "#e3e8ef"))
     line(svg, [(232, 80), (236, 100)], width=2.4)
     fus = [(50, 106, "s"), (110, 98), (180, 96), (240, 96), (280, 104), (304, 114, "s"), (280, 124),
            (230, 134), (170, 138), (100, 132), (50, 126, "s")]
@@ -537,7 +559,7 @@ def plane_bomber(svg, k):
     shaded(svg, [(18, 116, "s"), (14, 74), (22, 50), (38, 46), (50, 68), (72, 110, "s")], olive, shadow=(2, 5))
     line(svg, [(36, 50), (44, 110)])
     flat(svg, [(18, 60, "s"), (46, 60, "s"), (49, 70, "s"), (17, 70, "s")], sand, lw=PLANE_DETAIL, smooth=False)
-    canopy(svg, [(198, 100, "s"), (206, 86), (222, 82), (238, 100, "s")])
+    canopy(svg, [(198, 100, "s"), (206, 86), (222, 82), (238, 100, "s")], head=(218, 90, 7, "#55702c"))
     fus = [(14, 114, "s"), (60, 104), (120, 96), (190, 96), (238, 100), (262, 110), (278, 128), (262, 144),
            (236, 152), (180, 156), (110, 150), (56, 134), (14, 124, "s")]
     shaded(svg, fus, olive, shadow=(3, 10), glint=(2, 5))
@@ -584,7 +606,7 @@ def plane_racer(svg, k):
     # fin
     shaded(svg, [(24, 102, "s"), (20, 70), (28, 52), (42, 50), (52, 72), (62, 98, "s")], yellow, shadow=(2, 4))
     flat(svg, [(22, 66, "s"), (50, 66, "s"), (54, 76, "s"), (21, 76, "s")], black, lw=PLANE_DETAIL, smooth=False)
-    canopy(svg, [(66, 84, "s"), (72, 70), (86, 66), (100, 76, "s")])
+    canopy(svg, [(66, 84, "s"), (72, 70), (86, 66), (100, 76, "s")], head=(84, 74, 7, "#d2562a"))
     fus = [(20, 100, "s"), (60, 86), (110, 68), (150, 58), (176, 60, "s"), (184, 74), (184, 124),
            (176, 138, "s"), (146, 140), (104, 130), (58, 114), (20, 108, "s")]
     shaded(svg, fus, yellow, shadow=(3, 9), glint=(2, 5))
@@ -631,7 +653,7 @@ def plane_delta(svg, k):
     shaded(svg, [(46, 136, "s"), (40, 40), (48, 28, "s"), (60, 30), (118, 130, "s")], magenta, shadow=(2, 6))
     flat(svg, [(44, 62, "s"), (74, 62, "s"), (80, 72, "s"), (44, 72, "s")], white, lw=PLANE_DETAIL, smooth=False)
     line(svg, [(50, 34), (90, 130)], width=2)
-    canopy(svg, [(170, 130, "s"), (180, 114), (198, 108), (218, 114), (232, 130, "s")])
+    canopy(svg, [(170, 130, "s"), (180, 114), (198, 108), (218, 114), (232, 130, "s")], head=(196, 118, 8, "#d6348a"))
     line(svg, [(198, 110), (202, 130)], width=2.4)
     fus = [(42, 132, "s"), (100, 126), (170, 124), (220, 126), (250, 138, "s"), (220, 148), (170, 154),
            (100, 154), (42, 152, "s")]
@@ -668,7 +690,7 @@ def plane_twinboom(svg, k):
     # pusher propeller between the booms, behind the pod
     propeller(svg, 110, 104, 46, 3, k, "#3a3550", coral, teal, spinner=0.1)
     # pod
-    canopy(svg, [(160, 96, "s"), (170, 74), (192, 66), (214, 72), (226, 94, "s")])
+    canopy(svg, [(160, 96, "s"), (170, 74), (192, 66), (214, 72), (226, 94, "s")], head=(190, 80, 9, "#e3b48a"))
     line(svg, [(192, 68), (196, 94)], width=2.4)
     pod = [(116, 94, "s"), (150, 86), (200, 88), (236, 94), (258, 106, "s"), (240, 120), (200, 128), (150, 126),
            (116, 116, "s")]
