@@ -78,7 +78,7 @@ int RunSheet(const std::vector<std::string>& args) {
     const int rows = std::max<int>(1, (static_cast<int>(entries.size()) + kColumns - 1) / kColumns);
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kColumns * kCellWidth, rows * kCellHeight);
     cairo_t* cr = cairo_create(sheet);
-    cairo_set_source_rgb(cr, 39 / 255.0, 39 / 255.0, 54 / 255.0);
+    cairo_set_source_rgb(cr, 0.42, 0.45, 0.50);
     cairo_paint(cr);
     std::string report = "entry\tbytes\tlimit\tsize\n";
     int64_t total = 0;

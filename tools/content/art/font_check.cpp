@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "art_tool.h"
 #include "png_io.h"
@@ -22,27 +23,43 @@ constexpr char32_t kFixedLetters[] =
 
 // Decodes a language file's text the way the game reads it: UTF-8 after a byte-order mark, else
 // ISO 8859-1. Malformed UTF-8 gives false.
-bool DecodeText(const std::vector<uint8_t>& bytes, std::set<char32_t>& codePoints) {
-    size_t i = 0;
+bool DecodeText(const std::vector<uint8_t>& bytes, std::u32string& text) {
     const bool utf8 = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
     if (!utf8) {
-        for (uint8_t b : bytes) codePoints.insert(b);
+        text.assign(bytes.begin(), bytes.end());
         return true;
     }
-    i = 3;
+    size_t i = 3;
     while (i < bytes.size()) {
         const uint8_t lead = bytes[i];
-        int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+        const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
         if (extra < 0) return false;
         char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
         for (int k = 1; k <= extra; ++k) {
             if (i + k >= bytes.size() || (bytes[i + k] & 0xC0) != 0x80) return false;
             cp = cp << 6 | (bytes[i + k] & 0x3F);
         }
-        codePoints.insert(cp);
+        text.push_back(cp);
         i += extra + 1;
     }
     return true;
+}
+
+// Adds the letters of every value (the text after the first "=" of a key line): those are what the
+// game draws. Group lines ("[...]") and comment lines (";...") are never shown.
+void CollectValueLetters(const std::u32string& text, std::set<char32_t>& letters) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of(U"\r\n", start);
+        if (end == std::u32string::npos) end = text.size();
+        std::u32string_view line(text.data() + start, end - start);
+        while (!line.empty() && (line.front() == U' ' || line.front() == U'\t')) line.remove_prefix(1);
+        const size_t equals = line.find(U'=');
+        if (!line.empty() && line.front() != U';' && line.front() != U'[' && equals != std::u32string_view::npos) {
+            for (char32_t letter : line.substr(equals + 1)) letters.insert(letter);
+        }
+        start = end + 1;
+    }
 }
 
 std::string Hex(char32_t cp) {
@@ -83,14 +100,18 @@ int RunFont(const std::vector<std::string>& args) {
             std::vector<uint8_t> bytes;
             if (!ReadFile(args[i], bytes)) {
                 problem = name + ": cannot read the language file " + args[i];
-            } else if (!DecodeText(bytes, needed)) {
+            } else if (std::u32string text; !DecodeText(bytes, text)) {
                 problem = name + ": the language file " + args[i] + " is not valid UTF-8";
+            } else {
+                CollectValueLetters(text, needed);
             }
         }
         std::string missing;
         for (char32_t cp : needed) {
-            if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || cp == 0xFEFF) continue;  // controls
-            if (FT_Get_Char_Index(face, cp) == 0) missing += (missing.empty() ? "" : " ") + Hex(cp);
+            if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) continue;  // controls are not drawn
+            if (FT_Get_Char_Index(face, cp) != 0) continue;
+            if (!missing.empty()) missing += ' ';
+            missing += Hex(cp);
         }
         if (problem.empty() && !missing.empty()) problem = name + ": no glyph for " + missing;
     }
