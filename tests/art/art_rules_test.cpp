@@ -184,16 +184,22 @@ TEST(ArtPng, LosslessFormsDecodeToTheSamePixels) {
 }
 
 TEST(ArtPng, ReducedPaletteKeepsAlphaRulesAndSmallErrors) {
-    // A smooth two-way gradient with a soft-edged opaque body: too many colours for an exact palette.
+    // A scatter of 512 nearby colours with a soft left edge: too many for an exact palette, close
+    // enough together for a reduced one, and too irregular for row filters to make truecolour smaller.
     art::Image image{64, 64, {}};
+    uint32_t random = 12345;
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
             const uint8_t alpha = x < 4 ? static_cast<uint8_t>(x * 60) : 255;
-            image.rgba.insert(image.rgba.end(), {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 90, alpha});
+            random = random * 1664525u + 1013904223u;
+            const int scatter = static_cast<int>(random >> 23);  // 0 to 511
+            image.rgba.insert(image.rgba.end(), {static_cast<uint8_t>(100 + scatter % 64),
+                                                 static_cast<uint8_t>(40 + scatter / 64), 90, alpha});
         }
     }
     art::EncodeReport report;
     const std::vector<uint8_t> png = art::EncodePng(image, true, report);
+    EXPECT_EQ(report.format, "palette 256 (reduced)");
     art::Image decoded;
     std::string error;
     ASSERT_TRUE(art::DecodePng(png, decoded, error)) << error;
@@ -202,7 +208,7 @@ TEST(ArtPng, ReducedPaletteKeepsAlphaRulesAndSmallErrors) {
             ASSERT_EQ(decoded.rgba[i] == 255, image.rgba[i] == 255) << "pixel " << i / 4;
             ASSERT_EQ(decoded.rgba[i] == 0, image.rgba[i] == 0) << "pixel " << i / 4;
         }
-        ASSERT_LE(std::abs(decoded.rgba[i] - image.rgba[i]), 6) << "byte " << i << " (" << report.format << ")";
+        ASSERT_LE(std::abs(decoded.rgba[i] - image.rgba[i]), 4) << "byte " << i << " (" << report.format << ")";
     }
 }
 

@@ -17,11 +17,11 @@ import sys
 # ---------------------------------------------------------------------------------------------
 # Shared look: outline colour and weights, shading offsets (light from the top left).
 
-OUTLINE = "#1d1a2c"
+OUTLINE = "#14141f"      # ink
 PLANE_LINE = 5.0       # outer outline of plane parts, frame pixels
 PLANE_DETAIL = 2.6     # panel lines and small parts
-PORTRAIT_LINE = 5.0    # outer outline of portrait parts (256 px picture)
-PORTRAIT_DETAIL = 3.0
+PORTRAIT_LINE = 4.0    # outer outline of portrait parts (256 px picture)
+PORTRAIT_DETAIL = 2.0
 FRAMES = 14
 PANEL = "#272736"      # the panel colour (39, 39, 54)
 
@@ -107,12 +107,16 @@ class Svg:
     def __init__(self, width, height, prefix):
         self.width, self.height, self.prefix = width, height, prefix
         self.defs, self.body, self.count = [], [], 0
+        self.soft = set()
 
     def new_id(self):
         self.count += 1
         return "%s%d" % (self.prefix, self.count)
 
-    def add(self, text):
+    def add(self, text, soft=False):
+        """Adds an element; a soft one (a blur) stays out of the solid underlay of a plane."""
+        if soft:
+            self.soft.add(len(self.body))
         self.body.append(text)
 
     def text(self):
@@ -182,13 +186,13 @@ def phase(k):
 
 
 def propeller(svg, x, y, radius, blades, k, blade_col, tip_col, spin_col, spinner=9.0):
-    """A propeller seen from the side, its disc nearly edge-on: a pale blur disc (semi-
-    transparent, so near misses through the disc do not count) and the blades at this
-    frame's angle. One loop of 14 frames turns the propeller by one blade spacing."""
+    """A propeller seen from the side, its disc nearly edge-on: a thin pale blur ring (semi-
+    transparent and narrower than a collision rim, so a shot through the disc is a miss) and
+    the blades at this frame's angle. One loop of 14 frames turns it by one blade spacing."""
     rx = radius * 0.2
     disc = ellipse_pts(x, y, rx, radius, 24)
-    svg.add('<path d="%s" fill="#ffffff" fill-opacity="0.28" stroke="#ffffff" stroke-opacity="0.45" '
-            'stroke-width="2"/>' % smooth_path(disc))
+    svg.add('<path d="%s" fill="none" stroke="#ffffff" stroke-opacity="0.6" stroke-width="3"/>' % (
+        smooth_path(disc)), soft=True)
     base = phase(k) / blades
     for b in range(blades):
         a = base + 2 * math.pi * b / blades
@@ -212,23 +216,24 @@ def propeller(svg, x, y, radius, blades, k, blade_col, tip_col, spin_col, spinne
 
 
 def flame(svg, x, y, half, length, k, seed=0.0, diamonds=False):
-    """Exhaust flame pointing left from (x, y); flickers with a period of 14 frames. Drawn
-    semi-transparent: a shot through the flame is a miss."""
+    """Exhaust flame pointing left from (x, y), cartoon-flat and outlined; flickers with a
+    period of 14 frames. It lies level with the fuselage, so it never changes what a shot hits."""
     t = phase(k)
     f = 1.0 + 0.16 * math.sin(t + seed) + 0.09 * math.sin(3 * t + 1.3 + seed) + 0.05 * math.sin(5 * t + seed)
     w = 1.0 + 0.08 * math.sin(2 * t + 0.7 + seed)
-    layers = [("#ff7a1a", 0.55, 1.0, 1.0), ("#ffc23a", 0.75, 0.72, 0.78), ("#fff6d8", 0.85, 0.45, 0.5)]
-    for col, op, lf, hf in layers:
+    layers = [("#ff8a2a", 1.0, 1.0), ("#ffd34d", 0.72, 0.72), ("#fff6d8", 0.42, 0.42)]
+    for i, (col, lf, hf) in enumerate(layers):
         L = length * f * lf
         h = half * w * hf
         pts = [(x + 2, y - h, "s"), (x - L * 0.35, y - h * 0.95), (x - L * 0.75, y - h * 0.55),
                (x - L, y, "s"), (x - L * 0.75, y + h * 0.55), (x - L * 0.35, y + h * 0.95), (x + 2, y + h, "s")]
-        svg.add('<path d="%s" fill="%s" fill-opacity="%s"/>' % (smooth_path(pts), col, fmt(op)))
+        stroke = ' stroke="%s" stroke-width="%s" stroke-linejoin="round"' % (OUTLINE, fmt(PLANE_DETAIL)) if i == 0 else ""
+        svg.add('<path d="%s" fill="%s"%s/>' % (smooth_path(pts), col, stroke))
     if diamonds:
         for i in range(3):
             cx = x - length * f * (0.22 + 0.2 * i)
             r = half * 0.35 * (1 - 0.2 * i)
-            svg.add('<path d="%s" fill="#ffffff" fill-opacity="0.55"/>' % poly_path(
+            svg.add('<path d="%s" fill="#ffffff"/>' % poly_path(
                 [(cx - r * 1.4, y), (cx, y - r), (cx + r * 1.4, y), (cx, y + r)]))
 
 
@@ -254,9 +259,31 @@ def head_in_cockpit(svg, x, y, r, skin, helmet, goggle="#8fd3ff", scarf=None, k=
     circle(svg, x + r * 0.55, y - r * 0.2, r * 0.36, goggle, lw=PLANE_DETAIL)
 
 
-def canopy(svg, pts, frame_col=None, glass="#9fe3ff"):
-    """A glazed canopy: opaque pale glass with a glint band, framed."""
-    d = shaded(svg, pts, glass, lw=PLANE_LINE, shadow=(2, 5), glint=(3, 4), hi="#effbff", lo="#5aa9d6")
+def canopy(svg, pts, head=None, glass="#9fe3ff"):
+    """A glazed canopy: opaque pale glass with a glint, framed; head = (x, y, r, helmet colour)
+    puts the pilot's helmeted head behind the glass, tinted by it."""
+    d = shaded(svg, pts, glass, lw=PLANE_LINE, shadow=(2, 5), glint=(3, 4), hi="#effbff", lo="#5aa9d6",
+               outline=False)
+    cid = svg.new_id()
+    svg.defs.append('<clipPath id="%s"><path d="%s"/></clipPath>' % (cid, d))
+    inner = []
+    if head:
+        x, y, r, col = head
+        tint = mix(col, "#3d7fb0", 0.45)
+        inner.append('<path d="%s" fill="%s"/>' % (smooth_path(
+            [(x - r * 2.2, y + r * 3, "s"), (x - r * 1.6, y + r * 1.1), (x + r * 1.4, y + r * 1.1),
+             (x + r * 1.8, y + r * 3, "s")]), mix(tint, "#2a4a6a", 0.3)))
+        inner.append('<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (fmt(x), fmt(y), fmt(r), tint))
+        inner.append('<path d="%s" fill="%s"/>' % (smooth_path(
+            [(x + r * 0.1, y - r * 0.35, "s"), (x + r * 1.05, y - r * 0.3), (x + r * 0.95, y + r * 0.3, "s"),
+             (x + r * 0.1, y + r * 0.3, "s")]), "#1f3550"))
+    a, b = pts[1], pts[2]
+    inner.append('<path d="M%s,%s Q%s,%s %s,%s" fill="none" stroke="#ffffff" stroke-width="3" '
+                 'stroke-linecap="round"/>' % (fmt(a[0] + 3), fmt(a[1] + 6), fmt(a[0] + 5), fmt(a[1] + 1),
+                                               fmt((a[0] + b[0]) / 2 + 2), fmt((a[1] + b[1]) / 2 + 4)))
+    svg.add('<g clip-path="url(#%s)">%s</g>' % (cid, "".join(inner)))
+    svg.add('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linejoin="round"/>' % (
+        d, OUTLINE, fmt(PLANE_LINE)))
     return d
 
 
@@ -310,7 +337,7 @@ def plane_biplane(svg, k):
            shadow=(2, 5), glint=(1, 3))
     # windscreen
     flat(svg, [(136, 108, "s"), (140, 92, "s"), (148, 96, "s"), (148, 107, "s")], "#cdefff", lw=PLANE_DETAIL,
-         smooth=False, opacity=0.95)
+         smooth=False)
     # fuselage stripe and panel lines
     flat(svg, [(74, 121, "s"), (86, 118, "s"), (86, 157, "s"), (74, 153, "s")], cream, lw=PLANE_DETAIL, smooth=False)
     line(svg, [(102, 112), (98, 162)])
@@ -357,11 +384,11 @@ def plane_triplane(svg, k):
     for yy in (126, 146, 166):
         line(svg, [(202, yy), (210, yy)], width=2)
     flat(svg, [(138, 118, "s"), (142, 102, "s"), (150, 106, "s"), (150, 117, "s")], "#cdefff",
-         lw=PLANE_DETAIL, smooth=False, opacity=0.95)
-    # white cross band on the fuselage
-    flat(svg, [(70, 130, "s"), (84, 126, "s"), (84, 170, "s"), (70, 166, "s")], "#ffffff", lw=PLANE_DETAIL, smooth=False)
-    line(svg, [(77, 136), (77, 162)], width=4, colour=OUTLINE)
-    line(svg, [(70, 149), (84, 149)], width=4, colour=OUTLINE)
+         lw=PLANE_DETAIL, smooth=False)
+    # fuselage band and insignia
+    flat(svg, [(106, 121, "s"), (116, 120, "s"), (116, 177, "s"), (106, 176, "s")], gold, lw=PLANE_DETAIL,
+         smooth=False)
+    roundel(svg, 76, 148, 11, gold, "#ffffff", purple)
     # three wings
     wings = [(52, 60), (112, 112), (176, 178)]
     for i, (top, _) in enumerate(wings):
@@ -401,7 +428,7 @@ def plane_fighter(svg, k):
     # fin
     shaded(svg, [(20, 118, "s"), (16, 84), (22, 58), (36, 54), (50, 76), (66, 112, "s")], blue, shadow=(2, 5))
     line(svg, [(36, 58), (44, 112)])
-    canopy(svg, [(132, 100, "s"), (140, 80), (158, 72), (178, 78), (190, 98, "s")])
+    canopy(svg, [(132, 100, "s"), (140, 80), (158, 72), (178, 78), (190, 98, "s")], head=(162, 84, 9, "#1f4f9c"))
     line(svg, [(160, 73), (164, 98)], width=2.4)
     fus = [(18, 122, "s"), (60, 112), (110, 100), (172, 98), (222, 100), (240, 108, "s"),
            (240, 138, "s"), (214, 146), (168, 150), (150, 156), (120, 156), (100, 146), (56, 134), (18, 128, "s")]
@@ -436,14 +463,14 @@ def plane_fighter(svg, k):
 def plane_jet(svg, k):
     """Plane 4: silver swept-wing jet with navy trim and a flickering afterburner."""
     silver, navy, red = "#d9e1ea", "#25407c", "#e5393a"
-    flame(svg, 52, 116, 11, 44, k)
+    flame(svg, 52, 116, 11, 34, k)
     # far wing and tailplane
     shaded(svg, [(150, 106), (112, 62), (98, 50), (116, 50), (202, 104)], dark(silver, 0.25), shadow=(2, 5))
     shaded(svg, [(66, 102), (40, 80), (52, 78), (92, 102)], dark(silver, 0.25), shadow=(1, 3))
     # swept fin
     shaded(svg, [(54, 108, "s"), (34, 50), (40, 42, "s"), (60, 44), (104, 100, "s")], silver, shadow=(2, 5))
     flat(svg, [(40, 44, "s"), (60, 44), (70, 60, "s"), (44, 58, "s")], navy, lw=PLANE_DETAIL)
-    canopy(svg, [(200, 100, "s"), (212, 84), (232, 78), (254, 86), (270, 102, "s")])
+    canopy(svg, [(200, 100, "s"), (212, 84), (232, 78), (254, 86), (270, 102, "s")], head=(228, 88, 9, "#e3e8ef"))
     line(svg, [(232, 80), (236, 100)], width=2.4)
     fus = [(50, 106, "s"), (110, 98), (180, 96), (240, 96), (280, 104), (304, 114, "s"), (280, 124),
            (230, 134), (170, 138), (100, 132), (50, 126, "s")]
@@ -524,18 +551,15 @@ def plane_seaplane(svg, k):
 def plane_bomber(svg, k):
     """Plane 6: olive twin-engine bomber with a glazed nose, a dorsal turret and big engines."""
     olive, sand, glass = "#6f8c3c", "#dcc68c", "#a6e4ff"
-    # far wing rising behind the fuselage, its engine hidden except for the nacelle tip
-    shaded(svg, [(100, 100, "s"), (116, 66), (134, 50), (168, 48), (180, 60), (190, 100, "s")], dark(olive, 0.3),
+    # far wing rising behind the fuselage (its engine is hidden by the fuselage)
+    shaded(svg, [(104, 100, "s"), (124, 70), (140, 54), (156, 52), (164, 60), (178, 100, "s")], dark(olive, 0.3),
            shadow=(2, 5))
-    shaded(svg, [(150, 78, "s"), (196, 74), (208, 82), (198, 94), (150, 96, "s")], dark(olive, 0.22),
-           shadow=(2, 4))
-    propeller(svg, 212, 84, 30, 3, (k + 5) % FRAMES, "#3a3550", sand, dark(sand, 0.3), spinner=6)
     # far tailplane and fin
     shaded(svg, [(22, 104), (30, 84), (44, 80), (54, 104)], dark(olive, 0.3), shadow=(1, 3))
     shaded(svg, [(18, 116, "s"), (14, 74), (22, 50), (38, 46), (50, 68), (72, 110, "s")], olive, shadow=(2, 5))
     line(svg, [(36, 50), (44, 110)])
     flat(svg, [(18, 60, "s"), (46, 60, "s"), (49, 70, "s"), (17, 70, "s")], sand, lw=PLANE_DETAIL, smooth=False)
-    canopy(svg, [(198, 100, "s"), (206, 86), (222, 82), (238, 100, "s")])
+    canopy(svg, [(198, 100, "s"), (206, 86), (222, 82), (238, 100, "s")], head=(218, 90, 7, "#55702c"))
     fus = [(14, 114, "s"), (60, 104), (120, 96), (190, 96), (238, 100), (262, 110), (278, 128), (262, 144),
            (236, 152), (180, 156), (110, 150), (56, 134), (14, 124, "s")]
     shaded(svg, fus, olive, shadow=(3, 10), glint=(2, 5))
@@ -582,7 +606,7 @@ def plane_racer(svg, k):
     # fin
     shaded(svg, [(24, 102, "s"), (20, 70), (28, 52), (42, 50), (52, 72), (62, 98, "s")], yellow, shadow=(2, 4))
     flat(svg, [(22, 66, "s"), (50, 66, "s"), (54, 76, "s"), (21, 76, "s")], black, lw=PLANE_DETAIL, smooth=False)
-    canopy(svg, [(66, 84, "s"), (72, 70), (86, 66), (100, 76, "s")])
+    canopy(svg, [(66, 84, "s"), (72, 70), (86, 66), (100, 76, "s")], head=(84, 74, 7, "#d2562a"))
     fus = [(20, 100, "s"), (60, 86), (110, 68), (150, 58), (176, 60, "s"), (184, 74), (184, 124),
            (176, 138, "s"), (146, 140), (104, 130), (58, 114), (20, 108, "s")]
     shaded(svg, fus, yellow, shadow=(3, 9), glint=(2, 5))
@@ -611,9 +635,10 @@ def plane_racer(svg, k):
            shadow=(2, 5))
     circle(svg, 146, 162, 5, black, lw=1.5)
     # near wing, short and low
-    shaded(svg, [(96, 118, "s"), (150, 124, "s"), (146, 140), (134, 162), (118, 168, "s"), (104, 162), (100, 140)],
+    shaded(svg, [(96, 118, "s"), (152, 124, "s"), (142, 146), (132, 164), (122, 168, "s"), (112, 164), (106, 144)],
            yellow, shadow=(2, 6), glint=(2, 3))
-    flat(svg, [(134, 162), (118, 168, "s"), (104, 162, "s"), (112, 156, "s")], black, lw=PLANE_DETAIL)
+    flat(svg, [(132, 164), (122, 168, "s"), (112, 164, "s"), (114, 156, "s"), (136, 156, "s")], black,
+         lw=PLANE_DETAIL, smooth=False)
     strut(svg, (30, 106), (26, 120), col=black, w=3)
     propeller(svg, 196, 98, 56, 2, k, black, "#e5393a", "#e5393a", spinner=10)
 
@@ -621,14 +646,14 @@ def plane_racer(svg, k):
 def plane_delta(svg, k):
     """Plane 8: magenta delta-wing jet with a tall fin and charcoal trim."""
     magenta, charcoal, white = "#d6348a", "#3b3f4d", "#ffffff"
-    flame(svg, 44, 142, 11, 38, k, seed=1.0)
+    flame(svg, 44, 142, 11, 28, k, seed=1.0)
     # far wing half above
     shaded(svg, [(98, 132), (70, 96), (60, 86), (72, 84), (200, 132)], dark(magenta, 0.3), shadow=(2, 5))
     # tall fin
     shaded(svg, [(46, 136, "s"), (40, 40), (48, 28, "s"), (60, 30), (118, 130, "s")], magenta, shadow=(2, 6))
     flat(svg, [(44, 62, "s"), (74, 62, "s"), (80, 72, "s"), (44, 72, "s")], white, lw=PLANE_DETAIL, smooth=False)
     line(svg, [(50, 34), (90, 130)], width=2)
-    canopy(svg, [(170, 130, "s"), (180, 114), (198, 108), (218, 114), (232, 130, "s")])
+    canopy(svg, [(170, 130, "s"), (180, 114), (198, 108), (218, 114), (232, 130, "s")], head=(196, 118, 8, "#d6348a"))
     line(svg, [(198, 110), (202, 130)], width=2.4)
     fus = [(42, 132, "s"), (100, 126), (170, 124), (220, 126), (250, 138, "s"), (220, 148), (170, 154),
            (100, 154), (42, 152, "s")]
@@ -645,7 +670,7 @@ def plane_delta(svg, k):
     flat(svg, [(74, 176, "s"), (110, 170, "s"), (96, 184, "s"), (68, 190, "s")], white, lw=PLANE_DETAIL, smooth=False)
     line(svg, [(120, 152), (66, 214)], width=2)
     # pitot probe
-    line(svg, [(248, 138), (254, 138)], width=3)
+    line(svg, [(248, 138), (251, 138)], width=3)
     if k % 7 < 2:
         circle(svg, 62, 216, 5, "#8dff7a", lw=1.5)
 
@@ -665,7 +690,7 @@ def plane_twinboom(svg, k):
     # pusher propeller between the booms, behind the pod
     propeller(svg, 110, 104, 46, 3, k, "#3a3550", coral, teal, spinner=0.1)
     # pod
-    canopy(svg, [(160, 96, "s"), (170, 74), (192, 66), (214, 72), (226, 94, "s")])
+    canopy(svg, [(160, 96, "s"), (170, 74), (192, 66), (214, 72), (226, 94, "s")], head=(190, 80, 9, "#e3b48a"))
     line(svg, [(192, 68), (196, 94)], width=2.4)
     pod = [(116, 94, "s"), (150, 86), (200, 88), (236, 94), (258, 106, "s"), (240, 120), (200, 128), (150, 126),
            (116, 116, "s")]
@@ -690,7 +715,7 @@ def plane_twinboom(svg, k):
 def plane_rocket(svg, k):
     """Plane 10: gunmetal rocket plane with lime trim and a shock-diamond exhaust."""
     gun, lime, white = "#444a5e", "#a3e048", "#eef2f4"
-    flame(svg, 48, 114, 14, 44, k, seed=2.0, diamonds=True)
+    flame(svg, 48, 114, 14, 30, k, seed=2.0, diamonds=True)
     # far wing (thin, straight)
     shaded(svg, [(140, 104), (150, 70), (164, 64), (176, 70), (176, 104)], dark(gun, 0.35), shadow=(1, 3))
     # fin
@@ -725,29 +750,49 @@ def plane_rocket(svg, k):
         circle(svg, 150, 89, 4.5, "#ff5e5e", lw=1.5)
 
 
+# Frame width and height, the drawing, and the shift that centres the drawing in its frame.
 PLANES = [
-    (247, 267, plane_biplane),
-    (265, 273, plane_triplane),
-    (282, 250, plane_fighter),
-    (315, 211, plane_jet),
-    (283, 239, plane_seaplane),
-    (291, 252, plane_bomber),
-    (228, 186, plane_racer),
-    (258, 249, plane_delta),
-    (270, 208, plane_twinboom),
-    (288, 222, plane_rocket),
+    (247, 267, plane_biplane, 0, -15),
+    (265, 273, plane_triplane, 5, -15),
+    (282, 250, plane_fighter, 0, -6),
+    (315, 211, plane_jet, 3, -6),
+    (283, 239, plane_seaplane, 7, -15),
+    (291, 252, plane_bomber, 0, -10),
+    (228, 186, plane_racer, 0, -14),
+    (258, 249, plane_delta, 0, 3),
+    (270, 208, plane_twinboom, 0, -14),
+    (288, 222, plane_rocket, -1, -3),
 ]
 
 
+# The solid underlay of a plane: its silhouette closed over gaps narrower than 4 px and cut at half
+# coverage, in ink. Drawn under the plane, it turns the anti-aliased seams where parts meet into
+# solid pixels, so that only the outer rim and the propeller blur are soft (collisions test alpha 255).
+SOLIDIFY = ('<filter id="solidify" x="-10%%" y="-10%%" width="120%%" height="120%%" '
+            'color-interpolation-filters="sRGB">'
+            '<feMorphology in="SourceAlpha" operator="dilate" radius="2" result="grown"/>'
+            '<feMorphology in="grown" operator="erode" radius="2" result="closed"/>'
+            '<feComponentTransfer in="closed" result="cut"><feFuncA type="discrete" tableValues="0 1"/>'
+            '</feComponentTransfer>'
+            '<feFlood flood-color="%s"/><feComposite in2="cut" operator="in"/></filter>' % OUTLINE)
+
+
 def plane_sheet(n):
-    w, h, draw = PLANES[n - 1]
+    w, h, draw, dx, dy = PLANES[n - 1]
     svg = Svg(w * FRAMES, h, "p%dc" % n)
+    svg.defs.append(SOLIDIFY)
     for k in range(FRAMES):
         fid = svg.new_id()
         svg.defs.append('<clipPath id="%s"><rect x="0" y="0" width="%d" height="%d"/></clipPath>' % (fid, w, h))
-        svg.add('<g transform="translate(%d,0)"><g clip-path="url(#%s)">' % (k * w, fid))
+        svg.add('<g transform="translate(%d,0)"><g clip-path="url(#%s)"><g transform="translate(%d,%d)">' % (
+            k * w, fid, dx, dy))
+        start = len(svg.body)
         draw(svg, k)
-        svg.add('</g></g>')
+        parts = svg.body[start:]
+        hard = [t for i, t in enumerate(parts) if start + i not in svg.soft]
+        svg.body[start:] = ['<g filter="url(#solidify)">%s</g>' % "".join(hard)] + parts
+        svg.soft = set()
+        svg.add('</g></g></g>')
     return svg.text()
 
 
@@ -761,7 +806,7 @@ PILOTS = [
     # 1: veteran with a moustache, leather helmet and goggles up, red scarf
     dict(bg="#e5393a", bg2="#f3e3bf", skin="#f0c39c", hair="#8e8a86", head="leather", gear="#7b4a2a",
          jacket="#6b4328", collar="#c89a6a", scarf="#ffffff", goggles="up", lens="#8fd3ff", moustache=True,
-         age=1, brow="#8e8a86"),
+         age=1, brow="#8e8a86", nose=1.2),
     # 2: young woman, deep brown skin, purple flight cap over curls, gold goggles
     dict(bg="#7b4fc8", bg2="#ffc62a", skin="#8a5636", hair="#1e1410", head="leathercurls", gear="#4a2f6e",
          jacket="#3f2a5c", collar="#ffc62a", scarf="#ffc62a", goggles="up", lens="#ffd970", lips="#6e3424",
@@ -779,11 +824,12 @@ PILOTS = [
          brow="#bdb8b2"),
     # 6: big bearded man, dark skin, olive side cap and headset
     dict(bg="#6f8c3c", bg2="#dcc68c", skin="#6b4227", hair="#141011", head="sidecap", gear="#55702c",
-         jacket="#4b5a2c", collar="#dcc68c", scarf=None, beard=True, headset=True, brow="#141011", wide=True),
+         jacket="#4b5a2c", collar="#dcc68c", scarf=None, beard=True, headset=True, brow="#141011", wide=True,
+         nose=1.15),
     # 7: freckled red-haired youngster, racing goggles down, checkered scarf
     dict(bg="#ffcc29", bg2="#2a2733", skin="#f6d2b8", hair="#d2562a", head="messy", gear="#2a2733",
          jacket="#2a2733", collar="#ffcc29", scarf="checker", goggles="down", lens="#ff9d5c", freckles=True,
-         brow="#b0431e"),
+         brow="#b0431e", nose=0.8),
     # 8: woman with a magenta undercut and a headset
     dict(bg="#d6348a", bg2="#3b3f4d", skin="#b87a55", hair="#d6348a", head="undercut", gear="#3b3f4d",
          jacket="#3b3f4d", collar="#d6348a", scarf=None, headset=True, lips="#7a3a40", fem=True, brow="#2a1a18",
@@ -791,9 +837,9 @@ PILOTS = [
     # 9: elderly bald man, round glasses, white moustache and headset
     dict(bg="#14a5a0", bg2="#f4f8f7", skin="#e3b48a", hair="#eeeeea", head="bald", gear="#0f6f6b",
          jacket="#0f6f6b", collar="#f4f8f7", scarf="#ff7a59", glasses=True, moustache=True, headset=True, age=1,
-         brow="#eeeeea"),
+         brow="#eeeeea", nose=1.25),
     # 10: rocket pilot in a bubble helmet, platinum bob
-    dict(bg="#444a5e", bg2="#a3e048", skin="#f5ddd0", hair="#f1ecd8", head="bubble", gear="#a3e048",
+    dict(bg="#444a5e", bg2="#a3e048", skin="#f5d6c4", hair="#f2c94c", head="bubble", gear="#a3e048",
          jacket="#eef2f4", collar="#a3e048", scarf=None, lips="#c0606a", fem=True, brow="#c9c0a2"),
 ]
 
@@ -876,7 +922,7 @@ def draw_pilot(svg, p):
     # back hair (long styles) behind the head
     head = p["head"]
     if head == "bubble":
-        svg.add('<path d="%s" fill="%s"/>' % (smooth_path(ellipse_pts(132, 112, 84, 86, 24)), "#1b2a3a"))
+        svg.add('<path d="%s" fill="%s"/>' % (smooth_path(ellipse_pts(132, 112, 84, 86, 24)), "#6d7f96"))
     if head in ("bandana",):
         shaded(svg, [(84, 110), (70, 140), (80, 168), (104, 160), (100, 120)], hair, lw=L, shadow=(2, 4))
     if head == "leathercurls":
@@ -886,12 +932,14 @@ def draw_pilot(svg, p):
         shaded(svg, [(82, 100), (74, 140), (84, 164), (110, 160), (104, 104)], hair, lw=L, shadow=(2, 4))
     # face shape, three-quarter view to the right
     jaw = 8 if wide else 0
-    face = [(126, 50), (168, 58), (186, 86), (190, 112), (194, 132), (188, 154), (178 + jaw // 2, 176),
-            (156, 190 + jaw), (130, 186 + jaw), (106, 168), (90, 140), (86, 104), (98, 70)]
+    soft_chin = -4 if p.get("fem") else 0
+    face = [(126, 50), (168, 58), (186, 86), (190, 112), (194, 132), (188, 154),
+            (178 + jaw // 2 + soft_chin, 176 + soft_chin // 2), (156 + soft_chin, 190 + jaw + soft_chin),
+            (130, 186 + jaw + soft_chin), (106, 168), (90, 140), (86, 104), (98, 70)]
     shaded(svg, face, skin, lw=L, shadow=(7, 6), glint=(3, 4), lo=dark(skin, 0.28))
     # ear (hidden under helmets with flaps)
     if head not in ("leather", "leathercurls", "jet", "bubble") and not p.get("headset"):
-        shaded(svg, [(98, 118), (110, 116), (112, 142), (102, 150), (92, 136)], skin, lw=PORTRAIT_DETAIL,
+        shaded(svg, [(100, 120), (110, 118), (111, 140), (103, 146), (95, 134)], skin, lw=PORTRAIT_DETAIL,
                shadow=(2, 3), glint=(1, 2), lo=dark(skin, 0.3))
     # beard
     if p.get("beard"):
@@ -914,7 +962,10 @@ def draw_pilot(svg, p):
         line(svg, [(ex - rx, ey + by + 2), (ex, ey + by - 2), (ex + rx, ey + by)], width=5 if not p.get("fem") else 3.5,
              colour=p["brow"], smooth=True)
     # nose
-    shaded(svg, [(176, 112), (192, 140, "s"), (184, 148), (172, 146, "s"), (178, 138)], skin, lw=PORTRAIT_DETAIL,
+    ns = p.get("nose", 0.85 if p.get("fem") else 1.0)
+    nose = [(176, 112), (192, 140, "s"), (184, 148), (172, 146, "s"), (178, 138)]
+    nose = [(176 + (q[0] - 176) * ns, 112 + (q[1] - 112) * ns) + tuple(q[2:]) for q in nose]
+    shaded(svg, nose, skin, lw=PORTRAIT_DETAIL,
            shadow=(3, 3), glint=(1, 1), lo=dark(skin, 0.3))
     # age lines
     if p.get("age"):
@@ -1051,6 +1102,9 @@ def draw_headgear(svg, p):
                      (128, 70), (108, 80, "s")], hair, lw=L, shadow=(3, 5), glint=(2, 4), hi=light(hair, 0.35))
         shaded(svg, [(196, 60), (212, 70), (214, 104), (202, 118, "s"), (196, 92)], hair, lw=L, shadow=(2, 4),
                glint=(1, 2), hi=light(hair, 0.35))
+        for strand in ([(112, 62), (150, 36), (196, 44)], [(122, 70), (160, 48), (204, 62)],
+                       [(140, 70), (176, 60), (206, 80)]):
+            line(svg, strand, width=2.4, colour=dark(hair, 0.45), smooth=True)
     elif head == "bald":
         shaded(svg, [(90, 118), (86, 100), (96, 96), (104, 110)], hair, lw=PORTRAIT_DETAIL, shadow=None)
         # shine on the scalp
@@ -1060,8 +1114,8 @@ def draw_headgear(svg, p):
                      (112, 100), (104, 150), (92, 150)], hair, lw=L, shadow=(3, 5), glint=(2, 3), hi="#ffffff")
         # glass bubble: tinted, semi-transparent, with glints
         bub = ellipse_pts(132, 112, 84, 86, 24)
-        svg.add('<path d="%s" fill="%s" fill-opacity="0.16" stroke="%s" stroke-width="%s"/>' % (
-            smooth_path(bub), p["gear"], OUTLINE, fmt(L)))
+        svg.add('<path d="%s" fill="%s" fill-opacity="0.08" stroke="%s" stroke-width="%s"/>' % (
+            smooth_path(bub), "#bff4ff", OUTLINE, fmt(L)))
         svg.add('<path d="M78,66 A74,76 0 0 1 150,32" fill="none" stroke="#ffffff" stroke-width="8" '
                 'stroke-linecap="round" stroke-opacity="0.8"/>')
         svg.add('<path d="M70,96 A74,76 0 0 1 74,84" fill="none" stroke="#ffffff" stroke-width="6" '

@@ -84,8 +84,9 @@ constexpr std::array<FixedRule, 25> kFixedRules{{
 }};
 
 std::string TwoDigits(int n) {
-    std::string s = std::to_string(n);
-    return n < 10 ? "0" + s : s;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
 }
 
 // Every entry the game reads, expanded from the fixed table and the numbered families.
@@ -157,9 +158,17 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-std::string Size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+std::string Size(int width, int height) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%dx%d", width, height);
+    return text;
+}
 
-std::string At(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string At(int x, int y) {
+    char text[32];
+    std::snprintf(text, sizeof text, "(%d, %d)", x, y);
+    return text;
+}
 
 // How far inside a body a soft (half-transparent) pixel of a collision picture may lie: the width of
 // an anti-aliased rim plus a little slack, growing slowly with the picture.

@@ -109,7 +109,9 @@ int RunFont(const std::vector<std::string>& args) {
         std::string missing;
         for (char32_t cp : needed) {
             if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) continue;  // controls are not drawn
-            if (FT_Get_Char_Index(face, cp) == 0) missing += (missing.empty() ? "" : " ") + Hex(cp);
+            if (FT_Get_Char_Index(face, cp) != 0) continue;
+            if (!missing.empty()) missing += ' ';
+            missing += Hex(cp);
         }
         if (problem.empty() && !missing.empty()) problem = name + ": no glyph for " + missing;
     }

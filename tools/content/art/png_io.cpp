@@ -134,40 +134,38 @@ int ReducedPalette(const Image& image, Encoding& encoding) {
                             static_cast<int>(packed >> 8 & 0xff), static_cast<int>(packed & 0xff)},
                            uses});
     }
+    // A box of colours [begin, end) and its widest channel, kept so each cut rescans only its halves.
     struct Box {
         size_t begin, end;
+        int spread, channel;
     };
-    std::vector<Box> boxes{{0, colours.size()}};
-    auto spread = [&](const Box& box, int& channel) {
-        int best = -1;
+    auto measure = [&](size_t begin, size_t end) {
+        Box box{begin, end, -1, 0};
         for (int ch = 0; ch < 4; ++ch) {
             int lo = 255, hi = 0;
-            for (size_t i = box.begin; i < box.end; ++i) {
+            for (size_t i = begin; i < end; ++i) {
                 lo = std::min(lo, colours[i].c[ch]);
                 hi = std::max(hi, colours[i].c[ch]);
             }
-            if (hi - lo > best) {
-                best = hi - lo;
-                channel = ch;
+            if (hi - lo > box.spread) {
+                box.spread = hi - lo;
+                box.channel = ch;
             }
         }
-        return best;
+        return box;
     };
+    std::vector<Box> boxes{measure(0, colours.size())};
     while (boxes.size() < 256) {
         size_t widest = boxes.size();
-        int widestSpread = 0;
-        int channel = 0;
         for (size_t b = 0; b < boxes.size(); ++b) {
-            int ch = 0;
-            const int s = spread(boxes[b], ch);
-            if (boxes[b].end - boxes[b].begin > 1 && s > widestSpread) {
-                widestSpread = s;
+            if (boxes[b].end - boxes[b].begin > 1 && boxes[b].spread > 0 &&
+                (widest == boxes.size() || boxes[b].spread > boxes[widest].spread)) {
                 widest = b;
-                channel = ch;
             }
         }
         if (widest == boxes.size()) break;
-        Box box = boxes[widest];
+        const Box box = boxes[widest];
+        const int channel = box.channel;
         std::sort(colours.begin() + box.begin, colours.begin() + box.end, [channel](const Colour& a, const Colour& b) {
             return a.c[channel] != b.c[channel] ? a.c[channel] < b.c[channel] : a.c < b.c;
         });
@@ -177,8 +175,8 @@ int ReducedPalette(const Image& image, Encoding& encoding) {
         size_t cut = box.begin;
         while (cut < box.end - 1 && half + colours[cut].uses <= total / 2) half += colours[cut++].uses;
         if (cut == box.begin) cut = box.begin + 1;
-        boxes[widest] = {box.begin, cut};
-        boxes.push_back({cut, box.end});
+        boxes[widest] = measure(box.begin, cut);
+        boxes.push_back(measure(cut, box.end));
     }
     encoding.palette.clear();
     for (const Box& box : boxes) {
@@ -242,7 +240,7 @@ std::vector<uint8_t> WriteSmallest(const Encoding& encoding) {
 }
 
 // The largest channel error a reduced palette may make and still count as visually lossless.
-constexpr int kVisuallyLosslessError = 6;
+constexpr int kVisuallyLosslessError = 4;
 
 }  // namespace
 
