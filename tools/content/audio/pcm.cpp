@@ -12,16 +12,22 @@ double ToDb(double amplitude) { return amplitude > 1e-10 ? 20.0 * std::log10(amp
 
 double FromDb(double db) { return std::pow(10.0, db / 20.0); }
 
-Levels MeasureLevels(const Pcm& pcm) {
+Levels MeasureLevels(const Pcm& pcm) { return MeasureLevels(pcm, 0, pcm.Frames()); }
+
+Levels MeasureLevels(const Pcm& pcm, std::size_t firstFrame, std::size_t frameCount) {
+    const auto channels = static_cast<std::size_t>(pcm.channels);
+    const std::size_t from = std::min(firstFrame, pcm.Frames()) * channels;
+    const std::size_t to = std::min(firstFrame + frameCount, pcm.Frames()) * channels;
     double peak = 0.0;
     double sum = 0.0;
-    for (const float s : pcm.samples) {
-        peak = std::max(peak, static_cast<double>(std::fabs(s)));
-        sum += static_cast<double>(s) * s;
+    for (std::size_t i = from; i < to; ++i) {
+        const double s = pcm.samples[i];
+        peak = std::max(peak, std::fabs(s));
+        sum += s * s;
     }
     Levels levels;
     levels.peakDb = ToDb(peak);
-    if (!pcm.samples.empty()) levels.rmsDb = ToDb(std::sqrt(sum / static_cast<double>(pcm.samples.size())));
+    if (to > from) levels.rmsDb = ToDb(std::sqrt(sum / static_cast<double>(to - from)));
     return levels;
 }
 

@@ -27,6 +27,9 @@ double FromDb(double db);
 
 Levels MeasureLevels(const Pcm& pcm);
 
+// Levels of the frames [firstFrame, firstFrame + frameCount) only.
+Levels MeasureLevels(const Pcm& pcm, std::size_t firstFrame, std::size_t frameCount);
+
 void ApplyGain(Pcm& pcm, double gain);
 
 // Keeps every sample within ceiling: a look-ahead peak limiter with smooth gain changes.
