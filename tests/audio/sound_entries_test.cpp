@@ -39,7 +39,8 @@ double LoudestMomentDb(const audio_test::DecodedSound& sound) {
     const std::size_t window = 2205;
     const auto& x = sound.data[0];
     double best = -200.0;
-    for (std::size_t at = 0; at + window <= x.size(); at += 220) best = std::max(best, audio_test::RmsDb(x, at, window));
+    for (std::size_t at = 0; at + window <= x.size(); at += 220)
+        best = std::max(best, audio_test::RmsDb(x, at, window));
     return best;
 }
 
@@ -52,7 +53,8 @@ double CentroidHz(const audio_test::DecodedSound& sound) {
         std::complex<double> bin;
         for (std::size_t i = 0; i < n; ++i) {
             const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
-            bin += w * sound.data[0][i] * std::polar(1.0, -2.0 * std::numbers::pi * double(k * i) / double(n));
+            bin +=
+                w * sound.data[0][i] * std::polar(1.0, -2.0 * std::numbers::pi * double(k * i) / double(n));
         }
         const double magnitude = std::abs(bin);
         weighted += magnitude * double(k) * 44100.0 / double(n);
@@ -80,7 +82,9 @@ const EntryCase Entries[] = {
     {"sci-fi_weapon_laser_small_02.ogg", 1, 0.05, 0.3, -4.0, -0.5},
 };
 
-audio_test::DecodedSound DecodeEntry(const std::string& name) { return audio_test::Decode(EntryBytes(name)); }
+audio_test::DecodedSound DecodeEntry(const std::string& name) {
+    return audio_test::Decode(EntryBytes(name));
+}
 
 TEST(SoundEntries, EachDecodesWithItsFormatLengthAndPeak) {
     for (const EntryCase& entry : Entries) {
@@ -107,7 +111,8 @@ TEST(SoundEntries, MusicIsComfortablyLoudAndExactlyTheScoresWholeBars) {
         SCOPED_TRACE(track);
         content_audio::Score score;
         std::string error;
-        ASSERT_TRUE(content_audio::ReadScore(std::string(SKIRMORA_MUSIC_SOURCE) + "/" + track + ".score", score, error))
+        ASSERT_TRUE(content_audio::ReadScore(std::string(SKIRMORA_MUSIC_SOURCE) + "/" + track + ".score",
+                                             score, error))
             << error;
         const audio_test::DecodedSound sound = DecodeEntry(std::string(track) + ".ogg");
         ASSERT_TRUE(sound.ok);
@@ -148,9 +153,10 @@ TEST(MusicLoops, TheLastFrameLeadsIntoTheFirst) {
             const auto& x = sound.data[c];
             double step = 0, stepBound = 0, bend = 0, bendBound = 0;
             EXPECT_TRUE(audio_test::SeamIsSmooth(x, step, stepBound, bend, bendBound))
-                << "step " << step << " (bound " << stepBound << "), bend " << bend << " (bound " << bendBound << ")";
-            // No gap: the music still sounds in the last and the first 10 ms (the loop starts on a downbeat, so
-            // their levels may differ).
+                << "step " << step << " (bound " << stepBound << "), bend " << bend << " (bound " << bendBound
+                << ")";
+            // No gap: the music still sounds in the last and the first 10 ms (the loop starts on a downbeat,
+            // so their levels may differ).
             EXPECT_GT(audio_test::RmsDb(x, x.size() - 441, 441), -45.0);
             EXPECT_GT(audio_test::RmsDb(x, 0, 441), -45.0);
         }

@@ -55,7 +55,8 @@ void QuietLogs() {
 
 }  // namespace
 
-bool RenderLoop(const Score& score, const std::string& soundfont, Pcm& loop, LoopReport& report, std::string& error) {
+bool RenderLoop(const Score& score, const std::string& soundfont, Pcm& loop, LoopReport& report,
+                std::string& error) {
     QuietLogs();
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
     if (!settings) {
@@ -149,7 +150,8 @@ bool RenderLoop(const Score& score, const std::string& soundfont, Pcm& loop, Loo
         gainDb += shortfall;
     }
 
-    if (!CutLoop(mastered, static_cast<std::size_t>(loopFrames), static_cast<std::size_t>(fadeFrames), loop)) {
+    if (!CutLoop(mastered, static_cast<std::size_t>(loopFrames), static_cast<std::size_t>(fadeFrames),
+                 loop)) {
         error = "the render is too short to cut a loop from";
         return false;
     }

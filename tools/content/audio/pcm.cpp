@@ -8,11 +8,17 @@
 
 namespace content_audio {
 
-double ToDb(double amplitude) { return amplitude > 1e-10 ? 20.0 * std::log10(amplitude) : -200.0; }
+double ToDb(double amplitude) {
+    return amplitude > 1e-10 ? 20.0 * std::log10(amplitude) : -200.0;
+}
 
-double FromDb(double db) { return std::pow(10.0, db / 20.0); }
+double FromDb(double db) {
+    return std::pow(10.0, db / 20.0);
+}
 
-Levels MeasureLevels(const Pcm& pcm) { return MeasureLevels(pcm, 0, pcm.Frames()); }
+Levels MeasureLevels(const Pcm& pcm) {
+    return MeasureLevels(pcm, 0, pcm.Frames());
+}
 
 Levels MeasureLevels(const Pcm& pcm, std::size_t firstFrame, std::size_t frameCount) {
     const auto channels = static_cast<std::size_t>(pcm.channels);
@@ -43,7 +49,8 @@ double LimitPeaks(Pcm& pcm, double ceiling, double lookaheadSeconds, double rele
     std::vector<double> need(frames, 1.0);
     for (std::size_t f = 0; f < frames; ++f) {
         double peak = 0.0;
-        for (std::size_t c = 0; c < channels; ++c) peak = std::max(peak, std::fabs(double(pcm.samples[f * channels + c])));
+        for (std::size_t c = 0; c < channels; ++c)
+            peak = std::max(peak, std::fabs(double(pcm.samples[f * channels + c])));
         if (peak > ceiling) need[f] = ceiling / peak;
     }
     // Minimum over the coming look-ahead window, then a release that recovers slowly.
@@ -91,7 +98,7 @@ bool CutLoop(const Pcm& render, std::size_t loopFrames, std::size_t fadeFrames, 
     // cycle; the two are nearly the same signal, so equal-amplitude weights keep the level steady.
     for (std::size_t f = 0; f < fadeFrames; ++f) {
         const double w = 0.5 - 0.5 * std::cos(std::numbers::pi * (static_cast<double>(f) + 0.5) /
-                                               static_cast<double>(fadeFrames));
+                                              static_cast<double>(fadeFrames));
         for (std::size_t c = 0; c < channels; ++c) {
             const double next = render.samples[(2 * loopFrames + f) * channels + c];
             float& s = loop.samples[f * channels + c];

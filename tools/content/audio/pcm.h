@@ -13,7 +13,9 @@ struct Pcm {
     int channels = 1;
     std::vector<float> samples;
 
-    std::size_t Frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+    std::size_t Frames() const {
+        return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+    }
 };
 
 // Levels in dBFS (full-scale sine peak = 0 dB peak; RMS of full-scale square = 0 dB).
