@@ -1,0 +1,385 @@
+// The data pack reader (index, lookup, block container unpacking) and the archive writer.
+#include "archive/data_pack.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <new>
+
+#include "archive/brieflz.h"
+
+namespace archive {
+namespace {
+
+constexpr std::array<std::uint8_t, 4> kSignatureVersion1 = {0x31, 0x7A, 0x6C, 0x70};  // "1zlp"
+constexpr std::array<std::uint8_t, 4> kSignatureVersion2 = {0x32, 0x7A, 0x6C, 0x70};  // "2zlp"
+constexpr std::array<std::uint8_t, 4> kContainerSignature = {0x31, 0x7A, 0x6C, 0x62};  // "1zlb"
+
+// Raw entries are copied to files in pieces of this size.
+constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
+
+std::uint64_t Get64(const std::uint8_t* p) {
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+void Put64(std::vector<std::uint8_t>& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+bool ReadAt(DataPack& pack, std::uint64_t position, void* destination, std::uint64_t size) {
+    if (!pack.file || position > pack.fileSize || size > pack.fileSize - position) return false;
+    std::ifstream& file = *pack.file;
+    file.clear();
+    file.seekg(static_cast<std::streamoff>(position));
+    if (!file) return false;
+    file.read(static_cast<char*>(destination), static_cast<std::streamsize>(size));
+    const bool complete = static_cast<std::uint64_t>(file.gcount()) == size;
+    file.clear();
+    return complete;
+}
+
+void BuildIndex(DataPack& pack) {
+    if (pack.index.built || !pack.file) return;
+    pack.index.built = true;
+    std::array<std::uint8_t, kHeaderSizeVersion1> header{};
+    std::uint64_t position = kSignatureSize;
+    while (pack.fileSize - position >= pack.headerSize) {
+        if (!ReadAt(pack, position, header.data(), pack.headerSize)) return;
+        PackEntry entry;
+        entry.unpackedSize = Get64(header.data());
+        entry.storedSize = Get64(header.data() + 8);
+        const std::size_t nameLength = header[16] | static_cast<std::size_t>(header[17]) << 8;
+        // Past the valid range no entry can start here; what follows is not an index.
+        if (nameLength > kMaxNameLength) return;
+        const std::uint64_t nameStart = position + pack.headerSize;
+        if (pack.fileSize - nameStart < nameLength) return;
+        entry.name.resize(nameLength);
+        if (!ReadAt(pack, nameStart, entry.name.data(), nameLength)) return;
+        entry.dataOffset = nameStart + nameLength;
+        const bool dataComplete = entry.storedSize <= pack.fileSize - entry.dataOffset;
+        const std::uint64_t next = entry.dataOffset + (dataComplete ? entry.storedSize : 0);
+        pack.index.entries.push_back(std::move(entry));
+        // Data cut short: this entry's read fails and no header can follow it.
+        if (!dataComplete) return;
+        position = next;
+    }
+}
+
+const PackEntry* FindEntry(DataPack& pack, std::string_view name) {
+    BuildIndex(pack);
+    for (const PackEntry& entry : pack.index.entries) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+// Where decoded blocks go: one contiguous buffer, or a scratch block handed to `flush` after each block.
+struct BlockOutput {
+    std::uint8_t* buffer = nullptr;  // whole entry; null with `flush`, or to check the stream only
+    std::uint8_t* scratch = nullptr;
+    std::function<bool(std::span<const std::uint8_t>)> flush;
+};
+
+// Unpacks a "1zlb" container holding `unpackedSize` bytes. Blocks carry no length, so each one starts where
+// the previous block's decoding stopped; a stream from a packer that ends blocks with a delimiter word
+// (0x00 0x80 after a full tag word) is found by trying the start after that word first.
+bool UnpackContainer(std::span<const std::uint8_t> stored, std::uint64_t unpackedSize, const BlockOutput& output) {
+    if (stored.size() < kContainerHeaderSize) return false;
+    if (!std::equal(kContainerSignature.begin(), kContainerSignature.end(), stored.begin())) return false;
+    if (Get64(stored.data() + 8) != unpackedSize) return false;
+    const std::uint64_t blockSize = Get64(stored.data() + 16);
+    if (blockSize == 0) return false;
+
+    std::array<std::size_t, 2> starts = {kContainerHeaderSize, 0};
+    std::size_t startCount = 1;
+    std::uint64_t produced = 0;
+    while (produced < unpackedSize) {
+        const std::uint64_t n = std::min(blockSize, unpackedSize - produced);
+        DepackResult result;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < startCount && !result.ok; ++i) {
+            start = starts[i];
+            const std::span<const std::uint8_t> source = stored.subspan(start);
+            if (output.buffer != nullptr) {
+                result = DepackBlock(source, {output.buffer + produced, static_cast<std::size_t>(n)});
+            } else if (output.scratch != nullptr) {
+                result = DepackBlock(source, {output.scratch, static_cast<std::size_t>(n)});
+            } else {
+                result = MeasureBlock(source, n);
+            }
+        }
+        if (!result.ok) return false;
+        if (output.scratch != nullptr && !output.flush({output.scratch, static_cast<std::size_t>(n)})) return false;
+
+        const std::size_t next = start + result.consumed;
+        startCount = 1;
+        starts[0] = next;
+        if (result.unusedTagBits == 0 && stored.size() - next >= 2 && stored[next] == 0x00 &&
+            stored[next + 1] == 0x80) {
+            starts = {next + 2, next};
+            startCount = 2;
+        }
+        produced += n;
+    }
+    return true;
+}
+
+bool ReadStored(DataPack& pack, const PackEntry& entry, std::vector<std::uint8_t>& stored) {
+    if (entry.storedSize > pack.fileSize - std::min(entry.dataOffset, pack.fileSize)) return false;
+    stored.resize(static_cast<std::size_t>(entry.storedSize));
+    return ReadAt(pack, entry.dataOffset, stored.data(), entry.storedSize);
+}
+
+std::uint64_t UnpackToFile(DataPack& pack, const PackEntry& entry, const std::string& destination) {
+    const bool raw = entry.storedSize == entry.unpackedSize;
+    std::vector<std::uint8_t> stored;
+    if (raw) {
+        if (entry.storedSize > pack.fileSize - entry.dataOffset) return 0;
+    } else {
+        // Check the whole container before the destination is touched.
+        if (!ReadStored(pack, entry, stored) || !UnpackContainer(stored, entry.unpackedSize, {})) return 0;
+    }
+
+    std::ofstream out(destination, std::ios::binary | std::ios::trunc);
+    if (!out) return 0;
+    auto write = [&out](std::span<const std::uint8_t> bytes) {
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(out);
+    };
+
+    bool complete = true;
+    if (raw) {
+        std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(kCopyChunk, entry.storedSize)));
+        for (std::uint64_t done = 0; complete && done < entry.storedSize;) {
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), entry.storedSize - done));
+            complete = ReadAt(pack, entry.dataOffset + done, chunk.data(), n) && write({chunk.data(), n});
+            done += n;
+        }
+    } else if (entry.unpackedSize != 0) {
+        const std::uint64_t blockSize = Get64(stored.data() + 16);
+        std::unique_ptr<std::uint8_t[]> scratch(
+            new (std::nothrow) std::uint8_t[static_cast<std::size_t>(std::min(blockSize, entry.unpackedSize))]);
+        BlockOutput output;
+        output.scratch = scratch.get();
+        output.flush = write;
+        complete = scratch != nullptr && UnpackContainer(stored, entry.unpackedSize, output);
+    }
+    out.flush();
+    complete = complete && static_cast<bool>(out);
+    out.close();
+    if (!complete || out.fail()) {
+        std::remove(destination.c_str());
+        return 0;
+    }
+    return entry.unpackedSize;
+}
+
+bool Fail(std::string* error, std::string message) {
+    if (error != nullptr) *error = std::move(message);
+    return false;
+}
+
+void AppendEntry(std::vector<std::uint8_t>& out, const PackInput& input, std::span<const std::uint8_t> data,
+                 int formatVersion) {
+    Put64(out, input.bytes.size());
+    Put64(out, data.size());
+    out.push_back(static_cast<std::uint8_t>(input.name.size() & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(input.name.size() >> 8));
+    if (formatVersion == 1) out.insert(out.end(), 6, 0);
+    out.insert(out.end(), input.name.begin(), input.name.end());
+    out.insert(out.end(), data.begin(), data.end());
+}
+
+bool CheckInputs(std::span<const PackInput> inputs, const PackSettings& settings, std::string* error) {
+    if (settings.formatVersion != 1 && settings.formatVersion != 2) return Fail(error, "unknown format version");
+    for (const PackInput& input : inputs) {
+        if (input.name.size() > kMaxNameLength) return Fail(error, "entry name longer than 32767 bytes");
+    }
+    return true;
+}
+
+const std::array<std::uint8_t, 4>& SignatureFor(int formatVersion) {
+    return formatVersion == 1 ? kSignatureVersion1 : kSignatureVersion2;
+}
+
+}  // namespace
+
+bool OpenDataPack(DataPack& pack, const std::string& path) {
+    CloseDataPack(pack);
+    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*file) return false;
+    file->seekg(0, std::ios::end);
+    const std::streamoff size = file->tellg();
+    if (!*file || size < static_cast<std::streamoff>(kSignatureSize)) return false;
+    file->seekg(0);
+    std::array<std::uint8_t, 4> signature{};
+    file->read(reinterpret_cast<char*>(signature.data()), signature.size());
+    if (!*file) return false;
+    if (signature == kSignatureVersion2) {
+        pack.signatureVersion = 2;
+        pack.headerSize = kHeaderSizeVersion2;
+    } else if (signature == kSignatureVersion1) {
+        pack.signatureVersion = 1;
+        pack.headerSize = kHeaderSizeVersion1;
+    } else {
+        return false;
+    }
+    pack.file = std::move(file);
+    pack.fileSize = static_cast<std::uint64_t>(size);
+    return true;
+}
+
+std::uint64_t ReadEntry(DataPack& pack, std::string_view name, void* buffer, std::uint64_t capacity) {
+    if (!pack.file) return 0;
+    try {
+        const PackEntry* entry = FindEntry(pack, name);
+        if (entry == nullptr || entry->unpackedSize > capacity || entry->unpackedSize == 0) return 0;
+        if (buffer == nullptr) return 0;
+        auto* out = static_cast<std::uint8_t*>(buffer);
+        if (entry->storedSize == entry->unpackedSize) {
+            return ReadAt(pack, entry->dataOffset, out, entry->storedSize) ? entry->unpackedSize : 0;
+        }
+        std::vector<std::uint8_t> stored;
+        if (!ReadStored(pack, *entry, stored)) return 0;
+        BlockOutput output;
+        output.buffer = out;
+        return UnpackContainer(stored, entry->unpackedSize, output) ? entry->unpackedSize : 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+std::uint64_t ReadEntryToFile(DataPack& pack, std::string_view name, const std::string& destination) {
+    if (!pack.file) return 0;
+    try {
+        const PackEntry* entry = FindEntry(pack, name);
+        return entry == nullptr ? 0 : UnpackToFile(pack, *entry, destination);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+bool BeginEntryScan(DataPack& pack) {
+    if (!pack.file) return false;
+    try {
+        BuildIndex(pack);
+    } catch (const std::bad_alloc&) {
+        // Whatever was indexed before memory ran out stays usable.
+    }
+    pack.walkPosition = 0;
+    return true;
+}
+
+bool NextEntry(DataPack& pack) {
+    if (!pack.file || !pack.index.built) return false;
+    if (pack.walkPosition < pack.index.entries.size()) {
+        ++pack.walkPosition;
+        return true;
+    }
+    pack.walkPosition = pack.index.entries.size() + 1;
+    return false;
+}
+
+const PackEntry* CurrentEntry(const DataPack& pack) {
+    if (pack.walkPosition == 0 || pack.walkPosition > pack.index.entries.size()) return nullptr;
+    return &pack.index.entries[pack.walkPosition - 1];
+}
+
+std::string CurrentEntryName(const DataPack& pack) {
+    const PackEntry* entry = CurrentEntry(pack);
+    return entry != nullptr ? entry->name : std::string();
+}
+
+void CloseDataPack(DataPack& pack) { pack = DataPack{}; }
+
+std::vector<std::uint8_t> PackEntryData(std::span<const std::uint8_t> bytes, int level) {
+    std::vector<std::uint8_t> raw(bytes.begin(), bytes.end());
+    if (bytes.size() < 2) return raw;
+    const std::uint64_t blockSize = BlockSizeForLevel(level);
+
+    std::vector<PackedBlock> blocks;
+    std::uint64_t total = kContainerHeaderSize;
+    for (std::uint64_t start = 0; start < bytes.size() && total < bytes.size(); start += blockSize) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, bytes.size() - start));
+        blocks.push_back(PackBlock(bytes.subspan(static_cast<std::size_t>(start), n), level));
+        total += blocks.back().bytes.size();
+    }
+    if (total >= bytes.size()) return raw;
+
+    // A block that fills its last tag word, followed by a block that begins 0x00 0x80, looks like a block
+    // with a delimiter word to the reader. Coding a few last bytes as literals moves where its bits end.
+    for (std::size_t k = 0; k + 1 < blocks.size(); ++k) {
+        const std::vector<std::uint8_t>& next = blocks[k + 1].bytes;
+        if (blocks[k].unusedTagBits != 0 || next.size() < 2 || next[0] != 0x00 || next[1] != 0x80) continue;
+        const std::span<const std::uint8_t> input = bytes.subspan(static_cast<std::size_t>(k * blockSize),
+                                                                  static_cast<std::size_t>(blockSize));
+        for (std::size_t tail = 1; tail <= 32 && blocks[k].unusedTagBits == 0; ++tail) {
+            total -= blocks[k].bytes.size();
+            blocks[k] = PackBlockWithLiteralTail(input, level, tail);
+            total += blocks[k].bytes.size();
+        }
+    }
+    if (total >= bytes.size()) return raw;
+
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(total));
+    out.insert(out.end(), kContainerSignature.begin(), kContainerSignature.end());
+    out.insert(out.end(), 4, 0);
+    Put64(out, bytes.size());
+    Put64(out, blockSize);
+    for (const PackedBlock& block : blocks) out.insert(out.end(), block.bytes.begin(), block.bytes.end());
+    return out;
+}
+
+bool BuildDataPack(std::span<const PackInput> inputs, const PackSettings& settings, std::vector<std::uint8_t>& out,
+                   std::string* error) {
+    out.clear();
+    if (!CheckInputs(inputs, settings, error)) return false;
+    try {
+        const auto& signature = SignatureFor(settings.formatVersion);
+        out.assign(signature.begin(), signature.end());
+        for (const PackInput& input : inputs) {
+            AppendEntry(out, input, PackEntryData(input.bytes, settings.level), settings.formatVersion);
+        }
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return Fail(error, "out of memory");
+    }
+    return true;
+}
+
+bool WriteDataPack(const std::string& path, std::span<const PackInput> inputs, const PackSettings& settings,
+                   std::string* error) {
+    if (!CheckInputs(inputs, settings, error)) return false;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) return Fail(error, "cannot create the file");
+    bool written = true;
+    std::string cause = "cannot write the file";
+    try {
+        const auto& signature = SignatureFor(settings.formatVersion);
+        file.write(reinterpret_cast<const char*>(signature.data()), signature.size());
+        std::vector<std::uint8_t> entry;
+        for (const PackInput& input : inputs) {
+            if (!file) break;
+            entry.clear();
+            AppendEntry(entry, input, PackEntryData(input.bytes, settings.level), settings.formatVersion);
+            file.write(reinterpret_cast<const char*>(entry.data()), static_cast<std::streamsize>(entry.size()));
+        }
+        file.flush();
+    } catch (const std::bad_alloc&) {
+        written = false;
+        cause = "out of memory";
+    }
+    written = written && static_cast<bool>(file);
+    file.close();
+    if (!written || file.fail()) {
+        std::remove(path.c_str());
+        return Fail(error, cause);
+    }
+    return true;
+}
+
+}  // namespace archive
