@@ -1,4 +1,4 @@
-// The seven sound entries, decoded as the game decodes them: format, length, level, distinctness, and the
+// The seven sound entries of the built data pack, read and decoded as the game does it: format, length, level, distinctness, and the
 // music loops' seams.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "archive/data_pack.h"
 #include "decoded_sound.h"
 #include "score.h"
 #include "seam.h"
@@ -15,9 +16,16 @@ namespace {
 
 constexpr std::size_t SoundBufferLimit = 15'728'640;
 
-// Loose entries as the content build leaves them for the packer.
+// An entry unpacked from the data pack into a buffer of the game's sound capacity; empty when it cannot be
+// read, which is also what happens to an entry over that limit.
 std::vector<unsigned char> EntryBytes(const std::string& name) {
-    return audio_test::ReadBytes(std::string(SKIRMORA_SOUND_DIR) + "/" + name);
+    archive::DataPack pack;
+    if (!archive::OpenDataPack(pack, SKIRMORA_DATA_PACK)) return {};
+    std::vector<unsigned char> buffer(SoundBufferLimit);
+    const std::uint64_t size = archive::ReadEntry(pack, name, buffer.data(), buffer.size());
+    archive::CloseDataPack(pack);
+    buffer.resize(static_cast<std::size_t>(size));
+    return buffer;
 }
 
 double PeakDb(const audio_test::DecodedSound& sound) {
@@ -90,8 +98,7 @@ TEST(SoundEntries, EachDecodesWithItsFormatLengthAndPeak) {
     for (const EntryCase& entry : Entries) {
         SCOPED_TRACE(entry.name);
         const std::vector<unsigned char> bytes = EntryBytes(entry.name);
-        ASSERT_FALSE(bytes.empty());
-        EXPECT_LE(bytes.size(), SoundBufferLimit);
+        ASSERT_FALSE(bytes.empty()) << "missing from the pack or over the sound buffer limit";
         const audio_test::DecodedSound sound = audio_test::Decode(bytes);
         ASSERT_TRUE(sound.ok);
         EXPECT_EQ(sound.channels, entry.channels);
