@@ -1,4 +1,5 @@
-// The content build's audio tools: exact-length encoding, the effect and score readers, and the loop renderer.
+// The content build's audio tools: exact-length encoding, the effect and score readers, and the loop
+// renderer.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 // A fresh folder per test, removed afterwards.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "skirmora-audio-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
@@ -37,7 +38,7 @@ public:
         return file;
     }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -73,7 +74,8 @@ TEST(OggEncoder, WritesAStreamWhoseDecodedPeakMeetsItsTarget) {
     const std::string path = folder.Write("tone.ogg", "");
     content_audio::Pcm decoded;
     std::string error;
-    ASSERT_TRUE(content_audio::WriteOggVorbis(path, Tone(1, 20000), 0.5f, 3, -2.0, false, decoded, error)) << error;
+    ASSERT_TRUE(content_audio::WriteOggVorbis(path, Tone(1, 20000), 0.5f, 3, -2.0, false, decoded, error))
+        << error;
     const audio_test::DecodedSound sound = audio_test::Decode(audio_test::ReadBytes(path));
     ASSERT_TRUE(sound.ok);
     double peak = 0.0;
@@ -85,8 +87,9 @@ TEST(EffectReader, ReadsLayersAndRejectsBadDefinitions) {
     TempFolder folder;
     content_audio::Effect effect;
     std::string error;
-    const std::string good = "length 0.1\npeak -2 # comment\nlayer\n wave square duty 0.25\n pitch 800 200 0.05\n"
-                             " filter lowpass 4000 1000 0.05 q 2\n envelope 0.001 0.01 0.05\nend\n";
+    const std::string good =
+        "length 0.1\npeak -2 # comment\nlayer\n wave square duty 0.25\n pitch 800 200 0.05\n"
+        " filter lowpass 4000 1000 0.05 q 2\n envelope 0.001 0.01 0.05\nend\n";
     ASSERT_TRUE(content_audio::ReadEffect(folder.Write("good.sfx", good), effect, error)) << error;
     ASSERT_EQ(effect.layers.size(), 1u);
     EXPECT_EQ(effect.layers[0].wave, content_audio::Wave::Square);
@@ -114,9 +117,8 @@ TEST(EffectReader, ReadsLayersAndRejectsBadDefinitions) {
 TEST(EffectSynthesis, IsRepeatableAndMeetsItsLengthAndPeak) {
     content_audio::Effect effect;
     std::string error;
-    ASSERT_TRUE(content_audio::ReadEffect(std::string(SKIRMORA_MUSIC_SOURCE) +
-                                              "/../sound/sci-fi_weapon_laser_small_02.sfx",
-                                          effect, error))
+    ASSERT_TRUE(content_audio::ReadEffect(
+        std::string(SKIRMORA_MUSIC_SOURCE) + "/../sound/sci-fi_weapon_laser_small_02.sfx", effect, error))
         << error;
     const content_audio::Pcm first = content_audio::SynthesiseEffect(effect);
     const content_audio::Pcm second = content_audio::SynthesiseEffect(effect);

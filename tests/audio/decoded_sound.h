@@ -43,7 +43,8 @@ inline DecodedSound Decode(const std::vector<unsigned char>& bytes) {
     DecodedSound sound;
     Memory memory{&bytes, 0};
     OggVorbis_File file;
-    if (ov_open_callbacks(&memory, &file, nullptr, 0, ov_callbacks{ReadMemory, nullptr, nullptr, nullptr}) != 0)
+    if (ov_open_callbacks(&memory, &file, nullptr, 0, ov_callbacks{ReadMemory, nullptr, nullptr, nullptr}) !=
+        0)
         return sound;
     const vorbis_info* info = ov_info(&file, -1);
     sound.channels = info->channels;
@@ -59,7 +60,8 @@ inline DecodedSound Decode(const std::vector<unsigned char>& bytes) {
             return sound;
         }
         if (n == 0) break;
-        for (int c = 0; c < sound.channels; ++c) sound.data[c].insert(sound.data[c].end(), pcm[c], pcm[c] + n);
+        for (int c = 0; c < sound.channels; ++c)
+            sound.data[c].insert(sound.data[c].end(), pcm[c], pcm[c] + n);
     }
     sound.declaredFrames = ov_pcm_tell(&file);
     ov_clear(&file);

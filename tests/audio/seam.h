@@ -8,7 +8,9 @@
 
 namespace audio_test {
 
-inline double Db(double amplitude) { return amplitude > 1e-10 ? 20.0 * std::log10(amplitude) : -200.0; }
+inline double Db(double amplitude) {
+    return amplitude > 1e-10 ? 20.0 * std::log10(amplitude) : -200.0;
+}
 
 inline double RmsDb(const std::vector<float>& x, std::size_t from, std::size_t count) {
     double sum = 0.0;
@@ -16,11 +18,11 @@ inline double RmsDb(const std::vector<float>& x, std::size_t from, std::size_t c
     return Db(std::sqrt(sum / double(count)));
 }
 
-// Whether the end of x leads into its start as smoothly as the signal moves around the seam: the step across the
-// seam stays within four times the RMS step over the 10 ms on either side, and the change of slope within eight
-// times its RMS (the slope change is dominated by lossy-coding noise, which is a little larger at a stream's
-// edges; a cut at a wrong point shows many times that).
-// Returns the measured step and bound through the out parameters for messages.
+// Whether the end of x leads into its start as smoothly as the signal moves around the seam: the step across
+// the seam stays within four times the RMS step over the 10 ms on either side, and the change of slope within
+// eight times its RMS (the slope change is dominated by lossy-coding noise, which is a little larger at a
+// stream's edges; a cut at a wrong point shows many times that). Returns the measured step and bound through
+// the out parameters for messages.
 inline bool SeamIsSmooth(const std::vector<float>& x, double& step, double& stepBound, double& bend,
                          double& bendBound) {
     const std::size_t n = x.size();

@@ -1,4 +1,4 @@
-// The seven sound entries, decoded as the game decodes them: format, length, level, distinctness, and the
+// The seven sound entries of the built data pack, read and decoded as the game does it: format, length, level, distinctness, and the
 // music loops' seams.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "archive/data_pack.h"
 #include "decoded_sound.h"
 #include "score.h"
 #include "seam.h"
@@ -15,9 +16,16 @@ namespace {
 
 constexpr std::size_t SoundBufferLimit = 15'728'640;
 
-// Loose entries as the content build leaves them for the packer.
+// An entry unpacked from the data pack into a buffer of the game's sound capacity; empty when it cannot be
+// read, which is also what happens to an entry over that limit.
 std::vector<unsigned char> EntryBytes(const std::string& name) {
-    return audio_test::ReadBytes(std::string(SKIRMORA_SOUND_DIR) + "/" + name);
+    archive::DataPack pack;
+    if (!archive::OpenDataPack(pack, SKIRMORA_DATA_PACK)) return {};
+    std::vector<unsigned char> buffer(SoundBufferLimit);
+    const std::uint64_t size = archive::ReadEntry(pack, name, buffer.data(), buffer.size());
+    archive::CloseDataPack(pack);
+    buffer.resize(static_cast<std::size_t>(size));
+    return buffer;
 }
 
 double PeakDb(const audio_test::DecodedSound& sound) {
@@ -39,7 +47,8 @@ double LoudestMomentDb(const audio_test::DecodedSound& sound) {
     const std::size_t window = 2205;
     const auto& x = sound.data[0];
     double best = -200.0;
-    for (std::size_t at = 0; at + window <= x.size(); at += 220) best = std::max(best, audio_test::RmsDb(x, at, window));
+    for (std::size_t at = 0; at + window <= x.size(); at += 220)
+        best = std::max(best, audio_test::RmsDb(x, at, window));
     return best;
 }
 
@@ -52,7 +61,8 @@ double CentroidHz(const audio_test::DecodedSound& sound) {
         std::complex<double> bin;
         for (std::size_t i = 0; i < n; ++i) {
             const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
-            bin += w * sound.data[0][i] * std::polar(1.0, -2.0 * std::numbers::pi * double(k * i) / double(n));
+            bin +=
+                w * sound.data[0][i] * std::polar(1.0, -2.0 * std::numbers::pi * double(k * i) / double(n));
         }
         const double magnitude = std::abs(bin);
         weighted += magnitude * double(k) * 44100.0 / double(n);
@@ -80,14 +90,15 @@ const EntryCase Entries[] = {
     {"sci-fi_weapon_laser_small_02.ogg", 1, 0.05, 0.3, -4.0, -0.5},
 };
 
-audio_test::DecodedSound DecodeEntry(const std::string& name) { return audio_test::Decode(EntryBytes(name)); }
+audio_test::DecodedSound DecodeEntry(const std::string& name) {
+    return audio_test::Decode(EntryBytes(name));
+}
 
 TEST(SoundEntries, EachDecodesWithItsFormatLengthAndPeak) {
     for (const EntryCase& entry : Entries) {
         SCOPED_TRACE(entry.name);
         const std::vector<unsigned char> bytes = EntryBytes(entry.name);
-        ASSERT_FALSE(bytes.empty());
-        EXPECT_LE(bytes.size(), SoundBufferLimit);
+        ASSERT_FALSE(bytes.empty()) << "missing from the pack or over the sound buffer limit";
         const audio_test::DecodedSound sound = audio_test::Decode(bytes);
         ASSERT_TRUE(sound.ok);
         EXPECT_EQ(sound.channels, entry.channels);
@@ -107,7 +118,8 @@ TEST(SoundEntries, MusicIsComfortablyLoudAndExactlyTheScoresWholeBars) {
         SCOPED_TRACE(track);
         content_audio::Score score;
         std::string error;
-        ASSERT_TRUE(content_audio::ReadScore(std::string(SKIRMORA_MUSIC_SOURCE) + "/" + track + ".score", score, error))
+        ASSERT_TRUE(content_audio::ReadScore(std::string(SKIRMORA_MUSIC_SOURCE) + "/" + track + ".score",
+                                             score, error))
             << error;
         const audio_test::DecodedSound sound = DecodeEntry(std::string(track) + ".ogg");
         ASSERT_TRUE(sound.ok);
@@ -148,9 +160,10 @@ TEST(MusicLoops, TheLastFrameLeadsIntoTheFirst) {
             const auto& x = sound.data[c];
             double step = 0, stepBound = 0, bend = 0, bendBound = 0;
             EXPECT_TRUE(audio_test::SeamIsSmooth(x, step, stepBound, bend, bendBound))
-                << "step " << step << " (bound " << stepBound << "), bend " << bend << " (bound " << bendBound << ")";
-            // No gap: the music still sounds in the last and the first 10 ms (the loop starts on a downbeat, so
-            // their levels may differ).
+                << "step " << step << " (bound " << stepBound << "), bend " << bend << " (bound " << bendBound
+                << ")";
+            // No gap: the music still sounds in the last and the first 10 ms (the loop starts on a downbeat,
+            // so their levels may differ).
             EXPECT_GT(audio_test::RmsDb(x, x.size() - 441, 441), -45.0);
             EXPECT_GT(audio_test::RmsDb(x, 0, 441), -45.0);
         }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double TwoPi = 2.0 * std::numbers::pi;
 
-// Parses the numbers of a line after its keyword into values; count must match exactly.
+// Parses the words of a line from index first on as numbers; false unless all are and their count fits.
 bool Numbers(const SourceLine& line, std::size_t first, std::vector<double>& values, std::size_t minCount,
              std::size_t maxCount) {
     values.clear();
@@ -52,8 +52,9 @@ bool ParseLayerLine(const SourceLine& line, EffectLayer& layer, std::string& pro
         return true;
     }
     if (key == "filter") {
-        const std::map<std::string, FilterKind> kinds{
-            {"lowpass", FilterKind::Lowpass}, {"highpass", FilterKind::Highpass}, {"bandpass", FilterKind::Bandpass}};
+        const std::map<std::string, FilterKind> kinds{{"lowpass", FilterKind::Lowpass},
+                                                      {"highpass", FilterKind::Highpass},
+                                                      {"bandpass", FilterKind::Bandpass}};
         if (line.words.size() < 3 || !kinds.contains(line.words[1])) {
             problem = "filter needs lowpass, highpass or bandpass and a cutoff";
             return false;
@@ -162,9 +163,10 @@ double Glide(double from, double to, double glide, double t) {
 
 // A state-variable filter in the trapezoidal form, stable under fast cutoff sweeps.
 class StateVariableFilter {
-public:
+  public:
     double Process(double input, double cutoff, double q, FilterKind kind) {
-        const double g = std::tan(std::numbers::pi * std::clamp(cutoff, 10.0, 0.45 * SampleRate) / SampleRate);
+        const double g =
+            std::tan(std::numbers::pi * std::clamp(cutoff, 10.0, 0.45 * SampleRate) / SampleRate);
         const double k = 1.0 / q;
         const double a1 = 1.0 / (1.0 + g * (g + k));
         const double a2 = g * a1;
@@ -175,22 +177,26 @@ public:
         ic1_ = 2.0 * v1 - ic1_;
         ic2_ = 2.0 * v2 - ic2_;
         switch (kind) {
-            case FilterKind::Lowpass: return v2;
-            case FilterKind::Highpass: return input - k * v1 - v2;
-            case FilterKind::Bandpass: return v1;
-            case FilterKind::None: break;
+            case FilterKind::Lowpass:
+                return v2;
+            case FilterKind::Highpass:
+                return input - k * v1 - v2;
+            case FilterKind::Bandpass:
+                return v1;
+            case FilterKind::None:
+                break;
         }
         return input;
     }
 
-private:
+  private:
     double ic1_ = 0.0;
     double ic2_ = 0.0;
 };
 
 // xorshift32: a tiny generator whose sequence is fixed by the seed on every platform.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : state_(seed != 0 ? seed : 0x9E3779B9u) {}
     double Next() {
         state_ ^= state_ << 13;
@@ -199,7 +205,7 @@ public:
         return static_cast<double>(state_) / 2147483648.0 - 1.0;
     }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
@@ -230,16 +236,24 @@ void RenderLayer(const EffectLayer& layer, std::uint32_t seed, std::vector<doubl
         const double step = std::min(frequency / SampleRate, 0.45);
         double value = 0.0;
         switch (layer.wave) {
-            case Wave::Sine: value = std::sin(TwoPi * phase); break;
-            case Wave::Triangle: value = 1.0 - 4.0 * std::fabs(phase - 0.5); break;
-            case Wave::Saw: value = 2.0 * phase - 1.0 - Blep(phase, step); break;
+            case Wave::Sine:
+                value = std::sin(TwoPi * phase);
+                break;
+            case Wave::Triangle:
+                value = 1.0 - 4.0 * std::fabs(phase - 0.5);
+                break;
+            case Wave::Saw:
+                value = 2.0 * phase - 1.0 - Blep(phase, step);
+                break;
             case Wave::Square: {
                 value = phase < layer.duty ? 1.0 : -1.0;
                 value += Blep(phase, step);
                 value -= Blep(std::fmod(phase + 1.0 - layer.duty, 1.0), step);
                 break;
             }
-            case Wave::Noise: value = noise.Next(); break;
+            case Wave::Noise:
+                value = noise.Next();
+                break;
         }
         phase += step;
         if (phase >= 1.0) phase -= 1.0;
@@ -293,8 +307,8 @@ Pcm SynthesiseEffect(const Effect& effect) {
     const auto frames = static_cast<std::size_t>(std::lround(effect.length * SampleRate));
     std::vector<double> mix(frames, 0.0);
     for (std::size_t i = 0; i < effect.layers.size(); ++i)
-        RenderLayer(effect.layers[i], static_cast<std::uint32_t>(effect.seed) * 7919u + static_cast<std::uint32_t>(i),
-                    mix);
+        RenderLayer(effect.layers[i],
+                    static_cast<std::uint32_t>(effect.seed) * 7919u + static_cast<std::uint32_t>(i), mix);
 
     // A gentle DC blocker (about 10 Hz), then the end fade.
     const double pole = std::exp(-TwoPi * 10.0 / SampleRate);
@@ -307,13 +321,15 @@ Pcm SynthesiseEffect(const Effect& effect) {
         s = out;
     }
     if (effect.driveDb > 0.0) {
-        // tanh saturation at a drive relative to the mix's own peak, so the setting means the same for any mix.
+        // tanh saturation at a drive relative to the mix's own peak, so the setting means the same for any
+        // mix.
         double peak = 0.0;
         for (const double s : mix) peak = std::max(peak, std::fabs(s));
         const double drive = FromDb(effect.driveDb) / (peak > 0.0 ? peak : 1.0);
         for (double& s : mix) s = std::tanh(drive * s);
     }
-    const auto fadeFrames = std::min(frames, static_cast<std::size_t>(std::lround(effect.fadeOut * SampleRate)));
+    const auto fadeFrames =
+        std::min(frames, static_cast<std::size_t>(std::lround(effect.fadeOut * SampleRate)));
     for (std::size_t i = 0; i < fadeFrames; ++i) {
         const double x = static_cast<double>(i + 1) / static_cast<double>(fadeFrames);
         mix[frames - fadeFrames + i] *= 0.5 + 0.5 * std::cos(std::numbers::pi * x);

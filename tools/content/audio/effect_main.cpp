@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     const content_audio::Pcm pcm = content_audio::SynthesiseEffect(effect);
     // The serial number is fixed: the same samples then always give the same bytes.
     content_audio::Pcm decoded;
-    if (!content_audio::WriteOggVorbis(argv[2], pcm, effect.quality, 0x534B5246, effect.peakDb, false, decoded,
-                                       error)) {
+    if (!content_audio::WriteOggVorbis(argv[2], pcm, effect.quality, 0x534B5246, effect.peakDb, false,
+                                       decoded, error)) {
         std::fprintf(stderr, "skirmora-sfx: %s\n", error.c_str());
         return 1;
     }

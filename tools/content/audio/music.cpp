@@ -55,7 +55,8 @@ void QuietLogs() {
 
 }  // namespace
 
-bool RenderLoop(const Score& score, const std::string& soundfont, Pcm& loop, LoopReport& report, std::string& error) {
+bool RenderLoop(const Score& score, const std::string& soundfont, Pcm& loop, LoopReport& report,
+                std::string& error) {
     QuietLogs();
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
     if (!settings) {
@@ -130,17 +131,27 @@ bool RenderLoop(const Score& score, const std::string& soundfont, Pcm& loop, Loo
         frame = until;
     }
 
-    // Mastering: bring the steady cycle to the target loudness, then hold the peaks under the ceiling.
-    Pcm steady;
-    steady.channels = 2;
-    steady.samples.assign(render.samples.begin() + loopFrames * 2, render.samples.begin() + 2 * loopFrames * 2);
-    const Levels raw = MeasureLevels(steady);
+    // Mastering: bring the steady cycle to the target loudness with its peaks held under the ceiling. The
+    // limiter takes some loudness away, so the gain is raised until the limited cycle meets the target.
+    const auto steadyFrom = static_cast<std::size_t>(loopFrames);
+    const auto steadyCount = static_cast<std::size_t>(loopFrames);
+    const Levels raw = MeasureLevels(render, steadyFrom, steadyCount);
     report.rawPeakDb = raw.peakDb;
     report.rawRmsDb = raw.rmsDb;
-    ApplyGain(render, FromDb(score.rmsDb - raw.rmsDb));
-    report.limitedDb = LimitPeaks(render, FromDb(score.peakDb), 0.005, 0.25);
+    constexpr int Rounds = 5;
+    double gainDb = score.rmsDb - raw.rmsDb;
+    Pcm mastered;
+    for (int round = 0; round < Rounds; ++round) {
+        mastered = render;
+        ApplyGain(mastered, FromDb(gainDb));
+        report.limitedDb = LimitPeaks(mastered, FromDb(score.peakDb), 0.005, 0.12);
+        const double shortfall = score.rmsDb - MeasureLevels(mastered, steadyFrom, steadyCount).rmsDb;
+        if (shortfall < 0.2) break;
+        gainDb += shortfall;
+    }
 
-    if (!CutLoop(render, static_cast<std::size_t>(loopFrames), static_cast<std::size_t>(fadeFrames), loop)) {
+    if (!CutLoop(mastered, static_cast<std::size_t>(loopFrames), static_cast<std::size_t>(fadeFrames),
+                 loop)) {
         error = "the render is too short to cut a loop from";
         return false;
     }

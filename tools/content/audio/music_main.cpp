@@ -24,15 +24,16 @@ int main(int argc, char** argv) {
     }
     // The serial number is fixed: the same samples then always give the same bytes.
     content_audio::Pcm decoded;
-    if (!content_audio::WriteOggVorbis(argv[3], loop, static_cast<float>(score.quality), 0x534B524D, score.peakDb,
-                                       true, decoded, error)) {
+    if (!content_audio::WriteOggVorbis(argv[3], loop, static_cast<float>(score.quality), 0x534B524D,
+                                       score.peakDb, true, decoded, error)) {
         std::fprintf(stderr, "skirmora-music: %s\n", error.c_str());
         return 1;
     }
     const content_audio::Levels levels = content_audio::MeasureLevels(decoded);
-    std::printf("skirmora-music: %s: %d bars, %.2f s; synth peak %.1f RMS %.1f dBFS; out peak %.1f RMS %.1f dBFS; "
-                "limiter %.1f dB\n",
-                argv[3], score.bars, static_cast<double>(loop.Frames()) / content_audio::SampleRate,
-                report.rawPeakDb, report.rawRmsDb, levels.peakDb, levels.rmsDb, report.limitedDb);
+    std::printf(
+        "skirmora-music: %s: %d bars, %.2f s; synth peak %.1f RMS %.1f dBFS; out peak %.1f RMS %.1f dBFS; "
+        "limiter %.1f dB\n",
+        argv[3], score.bars, static_cast<double>(loop.Frames()) / content_audio::SampleRate, report.rawPeakDb,
+        report.rawRmsDb, levels.peakDb, levels.rmsDb, report.limitedDb);
     return 0;
 }

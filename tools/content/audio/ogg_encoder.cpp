@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -17,7 +16,7 @@ namespace {
 
 // Owns the libvorbis and libogg encoder state for one stream.
 class VorbisStream {
-public:
+  public:
     VorbisStream() {
         vorbis_info_init(&info_);
         vorbis_comment_init(&comment_);
@@ -43,7 +42,8 @@ public:
         streamReady_ = true;
 
         ogg_packet header, commentHeader, codeHeader;
-        if (vorbis_analysis_headerout(&dsp_, &comment_, &header, &commentHeader, &codeHeader) != 0) return false;
+        if (vorbis_analysis_headerout(&dsp_, &comment_, &header, &commentHeader, &codeHeader) != 0)
+            return false;
         ogg_stream_packetin(&stream_, &header);
         ogg_stream_packetin(&stream_, &commentHeader);
         ogg_stream_packetin(&stream_, &codeHeader);
@@ -58,7 +58,8 @@ public:
             const std::size_t count = std::min(Chunk, frames - at);
             float** buffer = vorbis_analysis_buffer(&dsp_, static_cast<int>(count));
             for (std::size_t f = 0; f < count; ++f)
-                for (std::size_t c = 0; c < channels; ++c) buffer[c][f] = pcm.samples[(at + f) * channels + c];
+                for (std::size_t c = 0; c < channels; ++c)
+                    buffer[c][f] = pcm.samples[(at + f) * channels + c];
             vorbis_analysis_wrote(&dsp_, static_cast<int>(count));
             Drain(out);
         }
@@ -70,7 +71,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static void Append(const ogg_page& page, std::vector<unsigned char>& out) {
         out.insert(out.end(), page.header, page.header + page.header_len);
         out.insert(out.end(), page.body, page.body + page.body_len);
@@ -149,8 +150,8 @@ bool DecodeOggVorbis(const std::vector<unsigned char>& bytes, Pcm& pcm) {
     return ok;
 }
 
-bool WriteOggVorbis(const std::string& path, const Pcm& pcm, float quality, int serial, double peakDb, bool onlyDown,
-                    Pcm& decoded, std::string& error) {
+bool WriteOggVorbis(const std::string& path, const Pcm& pcm, float quality, int serial, double peakDb,
+                    bool onlyDown, Pcm& decoded, std::string& error) {
     std::vector<unsigned char> bytes;
     Pcm scaled = pcm;
     constexpr int Attempts = 6;

@@ -18,7 +18,7 @@ bool DecodeOggVorbis(const std::vector<unsigned char>& bytes, Pcm& pcm);
 // decoded peak is brought to peakDb (within 0.2 dB; with onlyDown, merely kept at or under it) by re-encoding
 // at a corrected gain, since lossy coding moves peaks. Writes the stream to path through a temporary file.
 // Reports the decoded result in decoded. False (with error) on failure.
-bool WriteOggVorbis(const std::string& path, const Pcm& pcm, float quality, int serial, double peakDb, bool onlyDown,
-                    Pcm& decoded, std::string& error);
+bool WriteOggVorbis(const std::string& path, const Pcm& pcm, float quality, int serial, double peakDb,
+                    bool onlyDown, Pcm& decoded, std::string& error);
 
 }  // namespace content_audio

@@ -8,20 +8,32 @@
 
 namespace content_audio {
 
-double ToDb(double amplitude) { return amplitude > 1e-10 ? 20.0 * std::log10(amplitude) : -200.0; }
+double ToDb(double amplitude) {
+    return amplitude > 1e-10 ? 20.0 * std::log10(amplitude) : -200.0;
+}
 
-double FromDb(double db) { return std::pow(10.0, db / 20.0); }
+double FromDb(double db) {
+    return std::pow(10.0, db / 20.0);
+}
 
 Levels MeasureLevels(const Pcm& pcm) {
+    return MeasureLevels(pcm, 0, pcm.Frames());
+}
+
+Levels MeasureLevels(const Pcm& pcm, std::size_t firstFrame, std::size_t frameCount) {
+    const auto channels = static_cast<std::size_t>(pcm.channels);
+    const std::size_t from = std::min(firstFrame, pcm.Frames()) * channels;
+    const std::size_t to = std::min(firstFrame + frameCount, pcm.Frames()) * channels;
     double peak = 0.0;
     double sum = 0.0;
-    for (const float s : pcm.samples) {
-        peak = std::max(peak, static_cast<double>(std::fabs(s)));
-        sum += static_cast<double>(s) * s;
+    for (std::size_t i = from; i < to; ++i) {
+        const double s = pcm.samples[i];
+        peak = std::max(peak, std::fabs(s));
+        sum += s * s;
     }
     Levels levels;
     levels.peakDb = ToDb(peak);
-    if (!pcm.samples.empty()) levels.rmsDb = ToDb(std::sqrt(sum / static_cast<double>(pcm.samples.size())));
+    if (to > from) levels.rmsDb = ToDb(std::sqrt(sum / static_cast<double>(to - from)));
     return levels;
 }
 
@@ -37,7 +49,8 @@ double LimitPeaks(Pcm& pcm, double ceiling, double lookaheadSeconds, double rele
     std::vector<double> need(frames, 1.0);
     for (std::size_t f = 0; f < frames; ++f) {
         double peak = 0.0;
-        for (std::size_t c = 0; c < channels; ++c) peak = std::max(peak, std::fabs(double(pcm.samples[f * channels + c])));
+        for (std::size_t c = 0; c < channels; ++c)
+            peak = std::max(peak, std::fabs(double(pcm.samples[f * channels + c])));
         if (peak > ceiling) need[f] = ceiling / peak;
     }
     // Minimum over the coming look-ahead window, then a release that recovers slowly.
@@ -85,7 +98,7 @@ bool CutLoop(const Pcm& render, std::size_t loopFrames, std::size_t fadeFrames, 
     // cycle; the two are nearly the same signal, so equal-amplitude weights keep the level steady.
     for (std::size_t f = 0; f < fadeFrames; ++f) {
         const double w = 0.5 - 0.5 * std::cos(std::numbers::pi * (static_cast<double>(f) + 0.5) /
-                                               static_cast<double>(fadeFrames));
+                                              static_cast<double>(fadeFrames));
         for (std::size_t c = 0; c < channels; ++c) {
             const double next = render.samples[(2 * loopFrames + f) * channels + c];
             float& s = loop.samples[f * channels + c];

@@ -13,7 +13,9 @@ struct Pcm {
     int channels = 1;
     std::vector<float> samples;
 
-    std::size_t Frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+    std::size_t Frames() const {
+        return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+    }
 };
 
 // Levels in dBFS (full-scale sine peak = 0 dB peak; RMS of full-scale square = 0 dB).
@@ -26,6 +28,9 @@ double ToDb(double amplitude);
 double FromDb(double db);
 
 Levels MeasureLevels(const Pcm& pcm);
+
+// Levels of the frames [firstFrame, firstFrame + frameCount) only.
+Levels MeasureLevels(const Pcm& pcm, std::size_t firstFrame, std::size_t frameCount);
 
 void ApplyGain(Pcm& pcm, double gain);
 

@@ -28,10 +28,10 @@ struct DrumName {
 
 // General MIDI percussion keys by short names.
 constexpr DrumName DrumNames[] = {
-    {"kick", 36},  {"kick2", 35},  {"side", 37},   {"snare", 38}, {"clap", 39}, {"snare2", 40}, {"tom3", 41},
-    {"hat", 42},   {"tom2", 45},   {"pedal", 44},  {"ohat", 46},  {"tom1", 48}, {"crash", 49},  {"tomhi", 50},
-    {"ride", 51},  {"china", 52},  {"bell", 53},   {"tamb", 54},  {"splash", 55}, {"crash2", 57}, {"ride2", 59},
-    {"timbale", 65}};
+    {"kick", 36},   {"kick2", 35},  {"side", 37},  {"snare", 38},  {"clap", 39}, {"snare2", 40},
+    {"tom3", 41},   {"hat", 42},    {"tom2", 45},  {"pedal", 44},  {"ohat", 46}, {"tom1", 48},
+    {"crash", 49},  {"tomhi", 50},  {"ride", 51},  {"china", 52},  {"bell", 53}, {"tamb", 54},
+    {"splash", 55}, {"crash2", 57}, {"ride2", 59}, {"timbale", 65}};
 
 bool ParseNote(const std::string& word, int& key) {
     for (const DrumName& drum : DrumNames) {
@@ -40,7 +40,8 @@ bool ParseNote(const std::string& word, int& key) {
             return true;
         }
     }
-    if (word.size() >= 2 && word[0] == 'n') return ParseInteger(word.substr(1), key) && key >= 0 && key <= 127;
+    if (word.size() >= 2 && word[0] == 'n')
+        return ParseInteger(word.substr(1), key) && key >= 0 && key <= 127;
     const std::string letters = "cdefgab";
     const int steps[] = {0, 2, 4, 5, 7, 9, 11};
     if (word.empty()) return false;
@@ -69,7 +70,7 @@ struct Section {
 
 // Expands items into notes, keeping the running length, velocity and position.
 class PartReader {
-public:
+  public:
     PartReader(const std::map<std::string, std::vector<std::string>>& phrases, int meter, int instrument,
                int velocity)
         : phrases_(phrases), meter_(meter), instrument_(instrument), velocity_(velocity) {}
@@ -91,7 +92,7 @@ public:
 
     double Position() const { return position_; }
 
-private:
+  private:
     bool ReadItem(const std::string& item, int transpose, int depth, std::vector<NoteEvent>& notes,
                   std::string& problem) {
         if (item == "|") {
@@ -132,7 +133,8 @@ private:
             std::size_t from = 0;
             while (from <= body.size()) {
                 const auto plus = body.find('+', from);
-                const std::string name = body.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+                const std::string name =
+                    body.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
                 int key = 0;
                 if (!ParseNote(name, key) || key + transpose < 0 || key + transpose > 127) {
                     problem = "not a note, drum, rest or phrase";
@@ -150,8 +152,8 @@ private:
         return true;
     }
 
-    bool ReadPhrase(const std::string& text, int transpose, int depth, int repeat, std::vector<NoteEvent>& notes,
-                    std::string& problem) {
+    bool ReadPhrase(const std::string& text, int transpose, int depth, int repeat,
+                    std::vector<NoteEvent>& notes, std::string& problem) {
         std::string name = text;
         int shift = 0;
         if (const auto sign = name.find_first_of("+-"); sign != std::string::npos) {
@@ -198,9 +200,10 @@ bool ParseInstrument(const SourceLine& line, Score& score, std::string& problem)
         int low;
         int high;
     };
-    const IntSetting settings[] = {{"program", &instrument.program, 0, 127}, {"bank", &instrument.bank, 0, 128},
-                                   {"volume", &instrument.volume, 0, 127},   {"pan", &instrument.pan, 0, 127},
-                                   {"reverb", &instrument.reverb, 0, 127},   {"velocity", &instrument.velocity, 1, 127}};
+    const IntSetting settings[] = {
+        {"program", &instrument.program, 0, 127}, {"bank", &instrument.bank, 0, 128},
+        {"volume", &instrument.volume, 0, 127},   {"pan", &instrument.pan, 0, 127},
+        {"reverb", &instrument.reverb, 0, 127},   {"velocity", &instrument.velocity, 1, 127}};
     for (std::size_t i = 2; i < line.words.size(); ++i) {
         const std::string& key = line.words[i];
         if (key == "percussion") {
@@ -256,10 +259,11 @@ bool ParseSetting(const SourceLine& line, Score& score, std::string& problem) {
     double quality = score.quality;
     double humanise = score.humanise;
     double meter = score.meter;
-    const Setting settings[] = {{"tempo", &score.tempo, 20.0, 300.0},      {"meter", &meter, 1.0, 16.0},
-                                {"rms", &score.rmsDb, -40.0, -6.0},        {"peak", &score.peakDb, -20.0, -0.1},
-                                {"crossfade", &score.crossfade, 0.0, 1.0}, {"quality", &quality, -0.1, 1.0},
-                                {"humanise", &humanise, 0.0, 30.0}};
+    const Setting settings[] = {
+        {"tempo", &score.tempo, 20.0, 300.0},      {"meter", &meter, 1.0, 16.0},
+        {"rms", &score.rmsDb, -40.0, -6.0},        {"peak", &score.peakDb, -20.0, -0.1},
+        {"crossfade", &score.crossfade, 0.0, 1.0}, {"quality", &quality, -0.1, 1.0},
+        {"humanise", &humanise, 0.0, 30.0}};
     const std::string& key = line.words[0];
     if (key == "reverb") {
         double* targets[] = {&score.reverbRoom, &score.reverbDamp, &score.reverbWidth, &score.reverbLevel};
@@ -279,7 +283,8 @@ bool ParseSetting(const SourceLine& line, Score& score, std::string& problem) {
         if (key != s.name) continue;
         if (line.words.size() != 2 || !ParseNumber(line.words[1], *s.target) || *s.target < s.low ||
             *s.target > s.high) {
-            problem = key + " takes one number from " + std::to_string(s.low) + " to " + std::to_string(s.high);
+            problem =
+                key + " takes one number from " + std::to_string(s.low) + " to " + std::to_string(s.high);
             return false;
         }
         score.quality = static_cast<float>(quality);
@@ -346,8 +351,8 @@ bool ReadScore(const std::string& path, Score& score, std::string& error) {
             phrases[line.words[1]] = std::vector<std::string>(line.words.begin() + 2, line.words.end());
         } else if (key == "section") {
             int bars = 0;
-            if (line.words.size() != 4 || line.words[2] != "bars" || !ParseInteger(line.words[3], bars) || bars < 1 ||
-                sections.contains(line.words[1]))
+            if (line.words.size() != 4 || line.words[2] != "bars" || !ParseInteger(line.words[3], bars) ||
+                bars < 1 || sections.contains(line.words[1]))
                 return fail(line.number, "section takes a new name, 'bars' and a count");
             open = &sections[line.words[1]];
             open->bars = bars;
@@ -372,11 +377,12 @@ bool ReadScore(const std::string& path, Score& score, std::string& error) {
             PartReader reader(phrases, score.meter, instrument, score.instruments[instrument].velocity);
             std::vector<NoteEvent> notes;
             std::string problem;
-            const std::string where = "section '" + name + "', part '" + score.instruments[instrument].name + "': ";
+            const std::string where =
+                "section '" + name + "', part '" + score.instruments[instrument].name + "': ";
             if (!reader.Read(items, 0, 0, notes, problem)) return fail(section.line, where + problem);
             if (std::fabs(reader.Position() - beats) > Epsilon)
-                return fail(section.line, where + "lasts " + std::to_string(reader.Position()) + " beats instead of " +
-                                              std::to_string(beats));
+                return fail(section.line, where + "lasts " + std::to_string(reader.Position()) +
+                                              " beats instead of " + std::to_string(beats));
             for (NoteEvent& note : notes) {
                 note.beat += start;
                 score.notes.push_back(note);

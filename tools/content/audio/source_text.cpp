@@ -30,20 +30,24 @@ bool ReadSourceLines(const std::string& path, std::vector<SourceLine>& lines, st
     return true;
 }
 
-static bool ParseDecimal(const std::string& word, double& value) {
+namespace {
+
+bool ParseDecimal(const std::string& word, double& value) {
     if (word.empty()) return false;
     const char* end = word.data() + word.size();
     const auto result = std::from_chars(word.data(), end, value);
     return result.ec == std::errc() && result.ptr == end;
 }
 
+}  // namespace
+
 bool ParseNumber(const std::string& word, double& value) {
     const auto slash = word.find('/');
     if (slash == std::string::npos) return ParseDecimal(word, value);
     double numerator = 0.0;
     double denominator = 0.0;
-    if (!ParseDecimal(word.substr(0, slash), numerator) || !ParseDecimal(word.substr(slash + 1), denominator) ||
-        denominator == 0.0)
+    if (!ParseDecimal(word.substr(0, slash), numerator) ||
+        !ParseDecimal(word.substr(slash + 1), denominator) || denominator == 0.0)
         return false;
     value = numerator / denominator;
     return true;
