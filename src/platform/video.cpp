@@ -340,6 +340,61 @@ void HoldBackPresent(VideoState& state) {
     }
 }
 
+// Takes the game window's pending events, keeping the focus state; with `report` they are listed in
+// state.events (a quit request as a close). Without it (full screen, where the game reads no window
+// events) they only keep the focus state current.
+void ReadWindowEvents(VideoState& state, bool report) {
+    SDL_PumpEvents();
+    const Uint32 windowId = SDL_GetWindowID(state.window);
+    bool closed = false;
+    auto take = [&](WindowEvent event) {
+        if (report) state.events.push_back(event);
+    };
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
+        if (event.window.windowID != windowId) continue;
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                state.focused = true;
+                take(WindowEvent::Activated);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                state.focused = false;
+                take(WindowEvent::Deactivated);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                state.minimised = true;
+                take(WindowEvent::Minimised);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                state.minimised = false;
+                take(WindowEvent::Restored);
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                take(WindowEvent::Repaint);
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                closed = true;
+                take(WindowEvent::Close);
+                break;
+            default:
+                break;
+        }
+    }
+    // Closing the last window (or an interrupt) also posts a quit event: one close request is enough.
+    // Unreported, it stays queued for the next window that reads its events.
+    while (report && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+        if (!closed) take(WindowEvent::Close);
+        closed = true;
+    }
+    // Keyboard and gamepads are read as state, so nothing reads their queued events; drop them (and
+    // the other device and system notices) so the queue never fills and starts losing window events.
+    SDL_FlushEvents(SDL_APP_TERMINATING, SDL_LOCALECHANGED);
+    SDL_FlushEvent(SDL_DISPLAYEVENT);
+    SDL_FlushEvent(SDL_SYSWMEVENT);
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_USEREVENT - 1);
+}
+
 }  // namespace
 
 // ---- Subsystem and desktop ----
@@ -359,6 +414,9 @@ bool InitVideo(Video& video) {
         }
         state.fontsStarted = true;
     }
+    // Dropped files would come as allocated names that nobody reads or frees.
+    for (Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
+        SDL_EventState(type, SDL_DISABLE);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     return true;
@@ -492,6 +550,7 @@ void PresentFrame(Video& video) {
         std::swap(state.drawList, state.presentedList);
         state.drawList.clear();
     }
+    if (state.mode == ScreenFullscreen) ReadWindowEvents(state, false);
     if (state.frameCap) HoldBackPresent(state);
 }
 
@@ -506,7 +565,6 @@ bool IsScreenActive(const Video& video) {
     const VideoState& state = *video.state;
     const Uint32 flags = SDL_GetWindowFlags(state.window);
     if (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return false;
-    if (state.mode == ScreenFullscreen) return true;
     return state.focused && !state.minimised;
 }
 
@@ -514,52 +572,7 @@ const std::vector<WindowEvent>& PollWindowEvents(Video& video) {
     if (!video.state) video.state = std::make_unique<VideoState>();
     VideoState& state = *video.state;
     state.events.clear();
-    if (state.window == nullptr) return state.events;
-    SDL_PumpEvents();
-    const Uint32 windowId = SDL_GetWindowID(state.window);
-    bool closed = false;
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
-        if (event.window.windowID != windowId) continue;
-        switch (event.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                state.focused = true;
-                state.events.push_back(WindowEvent::Activated);
-                break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                state.focused = false;
-                state.events.push_back(WindowEvent::Deactivated);
-                break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-                state.minimised = true;
-                state.events.push_back(WindowEvent::Minimised);
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-                state.minimised = false;
-                state.events.push_back(WindowEvent::Restored);
-                break;
-            case SDL_WINDOWEVENT_EXPOSED:
-                state.events.push_back(WindowEvent::Repaint);
-                break;
-            case SDL_WINDOWEVENT_CLOSE:
-                closed = true;
-                state.events.push_back(WindowEvent::Close);
-                break;
-            default:
-                break;
-        }
-    }
-    // Closing the last window (or an interrupt) also posts a quit event: one close request is enough.
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) {
-        if (!closed) state.events.push_back(WindowEvent::Close);
-        closed = true;
-    }
-    // Keyboard and gamepads are read as state, so nothing reads their queued events; drop them (and
-    // the other device and system notices) so the queue never fills and starts losing window events.
-    SDL_FlushEvents(SDL_APP_TERMINATING, SDL_LOCALECHANGED);
-    SDL_FlushEvent(SDL_DISPLAYEVENT);
-    SDL_FlushEvent(SDL_SYSWMEVENT);
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_USEREVENT - 1);
+    if (state.window != nullptr) ReadWindowEvents(state, true);
     return state.events;
 }
 

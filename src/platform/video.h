@@ -84,8 +84,9 @@ void PresentFrame(Video& video);
 // Switches the 60-per-second hold-back on or off (tests run frames back to back). On by default.
 void SetFrameCap(Video& video, bool on);
 
-// True while the display can be drawn: in the window modes while the window has the focus and is not
-// minimised; in full screen while the display has not been taken away (window not minimised or hidden).
+// True while the display can be drawn: while the window (in full screen, the display) has the focus and
+// is neither minimised nor hidden. In full screen, where the game reads no window events, PresentFrame
+// takes them to keep this current: another application taking the display over makes it inactive.
 bool IsScreenActive(const Video& video);
 
 // The window events of the game's own window, in the order the desktop sent them.

@@ -85,6 +85,24 @@ TEST_F(VideoFixture, WindowEventsArriveInOrderAndDriveTheActiveTest) {
     EXPECT_TRUE(PollWindowEvents(video).empty());
 }
 
+TEST(VideoDisplay, FullScreenTakenOverIsInactiveUntilItIsBack) {
+    VideoFixtureEnvironment();
+    Video video;
+    ASSERT_TRUE(InitVideo(video));
+    ASSERT_TRUE(OpenScreen(video, ScreenFullscreen, 1024, 768, "full"));
+    SetFrameCap(video, false);
+    EXPECT_TRUE(IsScreenActive(video));
+    // The game reads no window events in full screen; presenting keeps the active test current.
+    InjectWindowEvent(video, WindowEvent::Deactivated);
+    InjectWindowEvent(video, WindowEvent::Minimised);
+    PresentFrame(video);
+    EXPECT_FALSE(IsScreenActive(video));
+    InjectWindowEvent(video, WindowEvent::Restored);
+    InjectWindowEvent(video, WindowEvent::Activated);
+    PresentFrame(video);
+    EXPECT_TRUE(IsScreenActive(video));
+}
+
 TEST_F(VideoFixture, DrawListRecordsEachDrawAndPresentHandsItOver) {
     ASSERT_TRUE(LoadPicture(5, SolidPicture(8, 6, 0xFF00FF00u), SpriteAlpha));
     ZoomSprite(video, 5, 16, 3);
