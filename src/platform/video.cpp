@@ -462,17 +462,12 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
     if (!state.videoStarted || !ValidSize(width, height)) return false;
     const std::string title(caption);
     Uint32 flags = 0;
-    int windowWidth = width, windowHeight = height;
     switch (mode) {
         case ScreenFullscreen:
             flags = SDL_WINDOW_FULLSCREEN;
             break;
         case ScreenWindowed:
-            // The window's size is asked in desktop units so that its client area is width x height pixels.
             flags = SDL_WINDOW_HIDDEN;
-            windowWidth = static_cast<int>(std::nearbyint(width / state.scaleX));
-            windowHeight = static_cast<int>(std::nearbyint(height / state.scaleY));
-            if (windowWidth != width || windowHeight != height) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
             break;
         case ScreenBorderless:
             flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -480,8 +475,9 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
         default:
             return false;
     }
-    state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    windowWidth, windowHeight, flags);
+    // SDL sizes windows in pixels here (no high-DPI mode), so the client area is exactly width x height.
+    state.window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (state.window == nullptr) return false;
     state.renderer = MakeRenderer(state.window);
     if (state.renderer == nullptr) {
@@ -489,17 +485,6 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
         SDL_DestroyWindow(state.window);
         state.window = nullptr;
         return false;
-    }
-    if (mode == ScreenWindowed) {
-        // Where the desktop counts window units other than assumed (no scaling, or its own), resize the
-        // window so that its client area is exactly width x height pixels after all.
-        int outputWidth = 0, outputHeight = 0;
-        SDL_GetRendererOutputSize(state.renderer, &outputWidth, &outputHeight);
-        if (outputWidth > 0 && outputHeight > 0 && (outputWidth != width || outputHeight != height)) {
-            SDL_SetWindowSize(state.window, static_cast<int>(std::int64_t{windowWidth} * width / outputWidth),
-                              static_cast<int>(std::int64_t{windowHeight} * height / outputHeight));
-            SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        }
     }
     state.mode = mode;
     state.width = width;

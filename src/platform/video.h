@@ -54,8 +54,9 @@ void QuitVideo(Video& video);
 
 // The primary desktop's size in pixels (zero before InitVideo).
 Size DesktopSize(const Video& video);
-// The desktop's horizontal and vertical scale factors (dots per inch / 96). Linux desktops that SDL
-// drives in pixels report 1.0; OverrideDesktopScale sets other values (tests, or a caller that knows).
+// The desktop's horizontal and vertical scale factors (dots per inch / 96). SDL 2 drives Linux windows
+// in pixels and knows no desktop scaling, so these are 1.0 unless OverrideDesktopScale set others
+// (tests, or a caller that knows better). They scale font sizes; windows are always sized in pixels.
 double DesktopScaleX(const Video& video);
 double DesktopScaleY(const Video& video);
 void OverrideDesktopScale(Video& video, double scaleX, double scaleY);
@@ -69,7 +70,8 @@ inline constexpr int ScreenBorderless = 2;  // borderless window covering the de
 
 // Opens the display in the given mode with a drawing area of exactly width x height pixels, presenting
 // synchronised to the retrace. Windows (modes 1 and 2) are created hidden; ShowAndActivateWindow shows
-// them. An open display is closed first (every sprite goes with it). False on failure or an unknown mode.
+// them. Mode 2 hides the pointer; showing it again is the caller's (ShowPointer). An open display is
+// closed first (every sprite goes with it). False on failure or an unknown mode.
 bool OpenScreen(Video& video, int mode, int width, int height, std::string_view caption);
 // Closes the display and its window and frees every sprite (their textures belong to the display).
 void CloseScreen(Video& video);
@@ -152,6 +154,7 @@ bool PixelCollision(Video& video, int a, int ax, int ay, int b, int bx, int by);
 bool SpriteMaskSolid(Video& video, int id, int x, int y);
 
 // ---- Drawing into a sprite's pixels (coordinates in the picture's own pixels) ----
+// The sprite then keeps its pixels CPU-side; its collision mask stays that of the loaded picture.
 
 // Fills the rectangle (clipped to the picture) with the colour, alpha included, without blending.
 bool FillSpriteBox(Video& video, int id, Rect rect, Colour colour);
