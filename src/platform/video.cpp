@@ -340,6 +340,22 @@ void HoldBackPresent(VideoState& state) {
     }
 }
 
+// Makes sprite `id` from a decoded picture with the load options; only the texture keeps the pixels.
+bool StorePicture(VideoState& state, int id, Picture& picture, unsigned options) {
+    std::shared_ptr<const SolidMask> solid;
+    if (options & SpriteMask) {
+        solid = std::make_shared<SolidMask>(
+            MaskFromAlpha(picture.pixels.data(), picture.width, picture.height, picture.width));
+    }
+    const bool alpha = (options & SpriteAlpha) != 0;
+    if (!alpha) ForceOpaque(picture.pixels);
+    auto sprite = MakeSprite(state, picture.width, picture.height, alpha, picture.pixels);
+    if (!sprite) return false;
+    sprite->solid = std::move(solid);
+    Store(state.sprites, id, std::move(sprite));
+    return true;
+}
+
 // Takes the game window's pending events, keeping the focus state; with `report` they are listed in
 // state.events (a quit request as a close). Without it (full screen, where the game reads no window
 // events) they only keep the focus state current.
@@ -593,18 +609,18 @@ bool LoadSprite(Video& video, int id, const void* png, std::size_t size, unsigne
     if (!ScreenOpen(video) || !ValidId(id)) return false;
     Picture picture;
     if (!DecodePng(png, size, picture)) return false;
-    std::shared_ptr<const SolidMask> solid;
-    if (options & SpriteMask) {
-        solid = std::make_shared<SolidMask>(
-            MaskFromAlpha(picture.pixels.data(), picture.width, picture.height, picture.width));
-    }
-    const bool alpha = (options & SpriteAlpha) != 0;
-    if (!alpha) ForceOpaque(picture.pixels);
-    auto sprite = MakeSprite(*video.state, picture.width, picture.height, alpha, picture.pixels);
-    if (!sprite) return false;
-    sprite->solid = std::move(solid);
-    Store(video.state->sprites, id, std::move(sprite));
-    return true;  // the decoded picture is freed here; the texture holds the pixels
+    return StorePicture(*video.state, id, picture, options);  // the decoded picture is freed on return
+}
+
+bool LoadSpriteAtSize(Video& video, int id, const void* png, std::size_t size, unsigned options, int width,
+                      int height) {
+    if (!ScreenOpen(video) || !ValidId(id) || !ValidSize(width, height)) return false;
+    Picture decoded;
+    if (!DecodePng(png, size, decoded)) return false;
+    Picture picture = ResizePicture(decoded, width, height);
+    decoded = Picture{};
+    if (picture.pixels.empty()) return false;
+    return StorePicture(*video.state, id, picture, options);
 }
 
 bool CreateSprite(Video& video, int id, int width, int height, bool alpha) {
@@ -747,28 +763,20 @@ bool DrawSpriteIntoSprite(Video& video, int target, int source, int x, int y, bo
     std::vector<std::uint32_t> picture;
     if (!PictureOf(*video.state, *from, picture) || !EnsurePixels(*video.state, *into)) return false;
 
-    // The source as it is drawn: its shown rectangle, scaled to its drawn size with bilinear filtering.
-    const int w = from->drawnWidth, h = from->drawnHeight;
-    std::vector<std::uint32_t> drawn(static_cast<std::size_t>(w) * h);
-    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), from->width, from->height, 32,
-                                                            from->width * 4, PixelFormat);
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormatFrom(drawn.data(), w, h, 32, w * 4, PixelFormat);
-    bool ok = whole != nullptr && scaled != nullptr;
-    if (ok) {
-        SDL_Rect shown = from->shown;
-        if (shown.w == w && shown.h == h) {
-            SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
-            ok = SDL_BlitSurface(whole, &shown, scaled, nullptr) == 0;
-        } else {
-            ok = SDL_SoftStretchLinear(whole, &shown, scaled, nullptr) == 0;
-        }
+    // The source as it is drawn: its shown rectangle, resized smoothly to its drawn size.
+    const SDL_Rect area = from->shown;
+    Picture shown{area.w, area.h, {}};
+    shown.pixels.reserve(static_cast<std::size_t>(area.w) * area.h);
+    for (int row = area.y; row < area.y + area.h; ++row) {
+        const auto begin = picture.begin() + static_cast<std::ptrdiff_t>(row) * from->width + area.x;
+        shown.pixels.insert(shown.pixels.end(), begin, begin + area.w);
     }
-    SDL_FreeSurface(whole);
-    SDL_FreeSurface(scaled);
-    if (!ok) return false;
+    const int w = from->drawnWidth, h = from->drawnHeight;
+    const Picture drawn = ResizePicture(shown, w, h);
+    if (drawn.pixels.empty()) return false;
     const std::uint32_t opaque = from->alpha ? 0u : OpaqueAlpha;
     PutBlock(*into, x, y, w, h, [&](std::uint32_t under, int px, int py) {
-        const std::uint32_t over = drawn[static_cast<std::size_t>(py) * w + px] | opaque;
+        const std::uint32_t over = drawn.pixels[static_cast<std::size_t>(py) * w + px] | opaque;
         return blend ? BlendOver(under, over) : over;
     });
     return true;

@@ -117,6 +117,10 @@ inline constexpr unsigned SpriteMask = 2;   // build the collision mask (pixels 
 
 // Decodes a PNG picture held in memory into sprite `id`. The bytes may be freed afterwards.
 bool LoadSprite(Video& video, int id, const void* png, std::size_t size, unsigned options);
+// Decodes a PNG picture and resizes it smoothly to width x height, which becomes the sprite's own
+// pixel size (for screen pictures made to the display's width). Options as for LoadSprite.
+bool LoadSpriteAtSize(Video& video, int id, const void* png, std::size_t size, unsigned options, int width,
+                      int height);
 // An empty sprite of width x height: transparent black with alpha, opaque black without.
 bool CreateSprite(Video& video, int id, int width, int height, bool alpha);
 // Makes `target` a copy of `source`: pixels, shown rectangle, drawn size and mask; with alpha the copy
@@ -158,8 +162,8 @@ bool SpriteMaskSolid(Video& video, int id, int x, int y);
 
 // Fills the rectangle (clipped to the picture) with the colour, alpha included, without blending.
 bool FillSpriteBox(Video& video, int id, Rect rect, Colour colour);
-// Draws `source` (its shown rectangle at its drawn size, bilinear) into `target` at (x, y); with blend
-// the source's alpha blends over the target's pixels, without it the pixels are replaced.
+// Draws `source` (its shown rectangle at its drawn size, resized smoothly) into `target` at (x, y); with
+// blend the source's alpha blends over the target's pixels, without it the pixels are replaced.
 bool DrawSpriteIntoSprite(Video& video, int target, int source, int x, int y, bool blend);
 
 struct TextStyle {
