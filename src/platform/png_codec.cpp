@@ -92,23 +92,24 @@ Picture ResizePicture(const Picture& picture, int width, int height) {
         }
     }
     Picture result{width, height, std::vector<std::uint32_t>(ow * oh)};
+    std::vector<float> row(ow * 4);
+    auto level = [](float v) { return static_cast<std::uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
     for (std::size_t y = 0; y < oh; ++y) {
+        // Whole rows weighted and summed: contiguous work the compiler can vectorise.
+        std::fill(row.begin(), row.end(), 0.0f);
         const float* w = &down.weights[y * down.span];
         const std::size_t first = static_cast<std::size_t>(down.first[y]);
+        for (int k = 0; k < down.count[y]; ++k) {
+            const float* in = &wide[(first + static_cast<std::size_t>(k)) * ow * 4];
+            const float weight = w[k];
+            for (std::size_t i = 0; i < ow * 4; ++i) row[i] += weight * in[i];
+        }
         for (std::size_t x = 0; x < ow; ++x) {
-            float sum[4] = {0, 0, 0, 0};
-            for (int k = 0; k < down.count[y]; ++k) {
-                const float* in = &wide[((first + static_cast<std::size_t>(k)) * ow + x) * 4];
-                for (int ch = 0; ch < 4; ++ch) sum[ch] += w[k] * in[ch];
-            }
+            const float* sum = &row[x * 4];
             const float a = std::clamp(sum[0], 0.0f, 1.0f);
-            auto channel = [a](float premultiplied) {
-                return a > 0
-                           ? static_cast<std::uint32_t>(std::clamp(std::lround(premultiplied / a), 0L, 255L))
-                           : 0u;
-            };
-            result.pixels[y * ow + x] = (static_cast<std::uint32_t>(std::lround(a * 255.0f)) << 24) |
-                                        (channel(sum[1]) << 16) | (channel(sum[2]) << 8) | channel(sum[3]);
+            const float unmultiply = a > 0 ? 1.0f / a : 0.0f;
+            result.pixels[y * ow + x] = (level(a * 255.0f) << 24) | (level(sum[1] * unmultiply) << 16) |
+                                        (level(sum[2] * unmultiply) << 8) | level(sum[3] * unmultiply);
         }
     }
     return result;
