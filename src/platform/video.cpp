@@ -518,6 +518,14 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
 void CloseScreen(Video& video) {
     if (!video.state) return;
     VideoState& state = *video.state;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        // SDL was shut down under us and has freed the window, renderer and textures already.
+        for (auto& sprite : state.sprites) {
+            if (sprite) sprite->texture = nullptr;
+        }
+        state.renderer = nullptr;
+        state.window = nullptr;
+    }
     state.sprites.clear();  // their textures belong to the renderer
     if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
     if (state.window != nullptr) SDL_DestroyWindow(state.window);
