@@ -1,4 +1,5 @@
-// Speed of the pixel-exact overlap test at 3840 x 2160 and of presenting an empty frame (dummy driver).
+// Speed of the pixel-exact overlap test at 3840 x 2160, of presenting an empty frame (dummy driver)
+// and of resizing a screen picture.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -121,6 +122,14 @@ void PresentEmptyFrame(benchmark::State& state) {
     for (auto _ : state) PresentFrame(scene.video);
 }
 BENCHMARK(PresentEmptyFrame)->Unit(benchmark::kMicrosecond);
+
+// The title picture made to the display's width at load time: 1920 x 1080 up to 3840 x 2160.
+void ResizeTitlePicture(benchmark::State& state) {
+    Picture title{1920, 1080, std::vector<std::uint32_t>(std::size_t{1920} * 1080, 0xFF336699u)};
+    for (std::size_t i = 0; i < title.pixels.size(); i += 7) title.pixels[i] = 0xFFFFFFFFu;
+    for (auto _ : state) benchmark::DoNotOptimize(ResizePicture(title, Width, Height).pixels.data());
+}
+BENCHMARK(ResizeTitlePicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

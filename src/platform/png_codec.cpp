@@ -3,7 +3,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace platform {
 
@@ -18,7 +20,100 @@ png_uint_32 WordFormat() {
     return LittleEndian() ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
 }
 
+// The source pixels and weights that make up each output pixel along one axis.
+struct Contributions {
+    std::vector<int> first;      // first source pixel of each output pixel
+    std::vector<int> count;      // how many source pixels follow it
+    std::vector<float> weights;  // `span` weights per output pixel, normalised to sum 1
+    int span = 0;
+};
+
+Contributions Filter(int sourceLength, int outputLength) {
+    Contributions c;
+    const double scale = static_cast<double>(sourceLength) / outputLength;
+    const double support = std::max(scale, 1.0);  // triangle radius in source pixels
+    c.span = static_cast<int>(std::ceil(support)) * 2 + 1;
+    c.first.resize(static_cast<std::size_t>(outputLength));
+    c.count.resize(static_cast<std::size_t>(outputLength));
+    c.weights.assign(static_cast<std::size_t>(outputLength) * c.span, 0.0f);
+    for (int o = 0; o < outputLength; ++o) {
+        const double centre = (o + 0.5) * scale;
+        const int lo = std::max(0, static_cast<int>(std::floor(centre - support)));
+        const int hi = std::min(sourceLength, static_cast<int>(std::ceil(centre + support)));
+        float* w = &c.weights[static_cast<std::size_t>(o) * c.span];
+        double total = 0;
+        int n = 0;
+        for (int i = lo; i < hi && n < c.span; ++i, ++n) {
+            const double weight = std::max(0.0, 1.0 - std::abs(i + 0.5 - centre) / support);
+            w[n] = static_cast<float>(weight);
+            total += weight;
+        }
+        if (total <= 0) {  // cannot happen with a positive length, but never divide by zero
+            w[0] = 1.0f;
+            n = 1;
+            total = 1;
+        }
+        for (int k = 0; k < n; ++k) w[k] = static_cast<float>(w[k] / total);
+        c.first[static_cast<std::size_t>(o)] = lo;
+        c.count[static_cast<std::size_t>(o)] = n;
+    }
+    return c;
+}
+
 }  // namespace
+
+Picture ResizePicture(const Picture& picture, int width, int height) {
+    if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return Picture{};
+    if (width == picture.width && height == picture.height) return picture;
+    // Premultiplied floating-point channels (a, r, g, b) of the source.
+    const std::size_t sw = static_cast<std::size_t>(picture.width),
+                      sh = static_cast<std::size_t>(picture.height);
+    std::vector<float> source(sw * sh * 4);
+    for (std::size_t i = 0; i < sw * sh; ++i) {
+        const std::uint32_t p = picture.pixels[i];
+        const float a = static_cast<float>(p >> 24) / 255.0f;
+        source[i * 4] = a;
+        source[i * 4 + 1] = static_cast<float>((p >> 16) & 255) * a;
+        source[i * 4 + 2] = static_cast<float>((p >> 8) & 255) * a;
+        source[i * 4 + 3] = static_cast<float>(p & 255) * a;
+    }
+    const Contributions across = Filter(picture.width, width), down = Filter(picture.height, height);
+    const std::size_t ow = static_cast<std::size_t>(width), oh = static_cast<std::size_t>(height);
+    std::vector<float> wide(ow * sh * 4, 0.0f);
+    for (std::size_t y = 0; y < sh; ++y) {
+        for (std::size_t x = 0; x < ow; ++x) {
+            const float* w = &across.weights[x * across.span];
+            const std::size_t first = static_cast<std::size_t>(across.first[x]);
+            float* out = &wide[(y * ow + x) * 4];
+            for (int k = 0; k < across.count[x]; ++k) {
+                const float* in = &source[(y * sw + first + static_cast<std::size_t>(k)) * 4];
+                for (int ch = 0; ch < 4; ++ch) out[ch] += w[k] * in[ch];
+            }
+        }
+    }
+    Picture result{width, height, std::vector<std::uint32_t>(ow * oh)};
+    std::vector<float> row(ow * 4);
+    auto level = [](float v) { return static_cast<std::uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+    for (std::size_t y = 0; y < oh; ++y) {
+        // Whole rows weighted and summed: contiguous work the compiler can vectorise.
+        std::fill(row.begin(), row.end(), 0.0f);
+        const float* w = &down.weights[y * down.span];
+        const std::size_t first = static_cast<std::size_t>(down.first[y]);
+        for (int k = 0; k < down.count[y]; ++k) {
+            const float* in = &wide[(first + static_cast<std::size_t>(k)) * ow * 4];
+            const float weight = w[k];
+            for (std::size_t i = 0; i < ow * 4; ++i) row[i] += weight * in[i];
+        }
+        for (std::size_t x = 0; x < ow; ++x) {
+            const float* sum = &row[x * 4];
+            const float a = std::clamp(sum[0], 0.0f, 1.0f);
+            const float unmultiply = a > 0 ? 1.0f / a : 0.0f;
+            result.pixels[y * ow + x] = (level(a * 255.0f) << 24) | (level(sum[1] * unmultiply) << 16) |
+                                        (level(sum[2] * unmultiply) << 8) | level(sum[3] * unmultiply);
+        }
+    }
+    return result;
+}
 
 bool DecodePng(const void* data, std::size_t size, Picture& picture) {
     picture = Picture{};

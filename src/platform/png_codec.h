@@ -1,4 +1,4 @@
-// PNG pictures in memory: decoding to 0xAARRGGBB pixels, and encoding (used by tests and tools).
+// PNG pictures in memory: decoding to 0xAARRGGBB pixels, smooth resizing, and encoding (for tests).
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,9 @@ struct Picture {
 
 // Decodes PNG bytes of any colour type; pictures without alpha come out opaque. False on bad bytes.
 bool DecodePng(const void* data, std::size_t size, Picture& picture);
+// Resizes smoothly to width x height: a triangle (bilinear) filter widened to the scale when shrinking,
+// so every source pixel counts, worked on premultiplied alpha so transparent pixels add no colour.
+Picture ResizePicture(const Picture& picture, int width, int height);
 // Encodes 0xAARRGGBB pixels as an RGBA PNG. Empty on failure.
 std::vector<std::uint8_t> EncodePng(const Picture& picture);
 

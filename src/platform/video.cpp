@@ -340,6 +340,62 @@ void HoldBackPresent(VideoState& state) {
     }
 }
 
+// Makes sprite `id` from a decoded picture with the load options; only the texture keeps the pixels.
+// Takes the game window's pending events, keeping the focus state; with `report` they are listed in
+// state.events (a quit request as a close). Without it (full screen, where the game reads no window
+// events) they only keep the focus state current.
+void ReadWindowEvents(VideoState& state, bool report) {
+    SDL_PumpEvents();
+    const Uint32 windowId = SDL_GetWindowID(state.window);
+    bool closed = false;
+    auto take = [&](WindowEvent event) {
+        if (report) state.events.push_back(event);
+    };
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
+        if (event.window.windowID != windowId) continue;
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                state.focused = true;
+                take(WindowEvent::Activated);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                state.focused = false;
+                take(WindowEvent::Deactivated);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                state.minimised = true;
+                take(WindowEvent::Minimised);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                state.minimised = false;
+                take(WindowEvent::Restored);
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                take(WindowEvent::Repaint);
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                closed = true;
+                take(WindowEvent::Close);
+                break;
+            default:
+                break;
+        }
+    }
+    // Closing the last window (or an interrupt) also posts a quit event: one close request is enough.
+    // Unreported, it stays queued for the next window that reads its events.
+    while (report && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+        if (!closed) take(WindowEvent::Close);
+        closed = true;
+    }
+    // Keyboard and gamepads are read as state, so nothing reads their queued events; drop them (and
+    // the other device and system notices) so the queue never fills and starts losing window events.
+    SDL_FlushEvents(SDL_APP_TERMINATING, SDL_LOCALECHANGED);
+    SDL_FlushEvent(SDL_DISPLAYEVENT);
+    SDL_FlushEvent(SDL_SYSWMEVENT);
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_USEREVENT - 1);
+}
+
 }  // namespace
 
 // ---- Subsystem and desktop ----
@@ -359,6 +415,9 @@ bool InitVideo(Video& video) {
         }
         state.fontsStarted = true;
     }
+    // Dropped files would come as allocated names that nobody reads or frees.
+    for (Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
+        SDL_EventState(type, SDL_DISABLE);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     return true;
@@ -404,17 +463,12 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
     if (!state.videoStarted || !ValidSize(width, height)) return false;
     const std::string title(caption);
     Uint32 flags = 0;
-    int windowWidth = width, windowHeight = height;
     switch (mode) {
         case ScreenFullscreen:
             flags = SDL_WINDOW_FULLSCREEN;
             break;
         case ScreenWindowed:
-            // The window's size is asked in desktop units so that its client area is width x height pixels.
             flags = SDL_WINDOW_HIDDEN;
-            windowWidth = static_cast<int>(std::nearbyint(width / state.scaleX));
-            windowHeight = static_cast<int>(std::nearbyint(height / state.scaleY));
-            if (windowWidth != width || windowHeight != height) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
             break;
         case ScreenBorderless:
             flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -422,8 +476,9 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
         default:
             return false;
     }
-    state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    windowWidth, windowHeight, flags);
+    // SDL sizes windows in pixels here (no high-DPI mode), so the client area is exactly width x height.
+    state.window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (state.window == nullptr) return false;
     state.renderer = MakeRenderer(state.window);
     if (state.renderer == nullptr) {
@@ -431,17 +486,6 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
         SDL_DestroyWindow(state.window);
         state.window = nullptr;
         return false;
-    }
-    if (mode == ScreenWindowed) {
-        // Where the desktop counts window units other than assumed (no scaling, or its own), resize the
-        // window so that its client area is exactly width x height pixels after all.
-        int outputWidth = 0, outputHeight = 0;
-        SDL_GetRendererOutputSize(state.renderer, &outputWidth, &outputHeight);
-        if (outputWidth > 0 && outputHeight > 0 && (outputWidth != width || outputHeight != height)) {
-            SDL_SetWindowSize(state.window, static_cast<int>(std::int64_t{windowWidth} * width / outputWidth),
-                              static_cast<int>(std::int64_t{windowHeight} * height / outputHeight));
-            SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        }
     }
     state.mode = mode;
     state.width = width;
@@ -459,6 +503,14 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
 void CloseScreen(Video& video) {
     if (!video.state) return;
     VideoState& state = *video.state;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        // SDL was shut down under us and has freed the window, renderer and textures already.
+        for (auto& sprite : state.sprites) {
+            if (sprite) sprite->texture = nullptr;
+        }
+        state.renderer = nullptr;
+        state.window = nullptr;
+    }
     state.sprites.clear();  // their textures belong to the renderer
     if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
     if (state.window != nullptr) SDL_DestroyWindow(state.window);
@@ -492,6 +544,7 @@ void PresentFrame(Video& video) {
         std::swap(state.drawList, state.presentedList);
         state.drawList.clear();
     }
+    if (state.mode == ScreenFullscreen) ReadWindowEvents(state, false);
     if (state.frameCap) HoldBackPresent(state);
 }
 
@@ -506,7 +559,6 @@ bool IsScreenActive(const Video& video) {
     const VideoState& state = *video.state;
     const Uint32 flags = SDL_GetWindowFlags(state.window);
     if (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return false;
-    if (state.mode == ScreenFullscreen) return true;
     return state.focused && !state.minimised;
 }
 
@@ -514,52 +566,7 @@ const std::vector<WindowEvent>& PollWindowEvents(Video& video) {
     if (!video.state) video.state = std::make_unique<VideoState>();
     VideoState& state = *video.state;
     state.events.clear();
-    if (state.window == nullptr) return state.events;
-    SDL_PumpEvents();
-    const Uint32 windowId = SDL_GetWindowID(state.window);
-    bool closed = false;
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
-        if (event.window.windowID != windowId) continue;
-        switch (event.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                state.focused = true;
-                state.events.push_back(WindowEvent::Activated);
-                break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                state.focused = false;
-                state.events.push_back(WindowEvent::Deactivated);
-                break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-                state.minimised = true;
-                state.events.push_back(WindowEvent::Minimised);
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-                state.minimised = false;
-                state.events.push_back(WindowEvent::Restored);
-                break;
-            case SDL_WINDOWEVENT_EXPOSED:
-                state.events.push_back(WindowEvent::Repaint);
-                break;
-            case SDL_WINDOWEVENT_CLOSE:
-                closed = true;
-                state.events.push_back(WindowEvent::Close);
-                break;
-            default:
-                break;
-        }
-    }
-    // Closing the last window (or an interrupt) also posts a quit event: one close request is enough.
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) {
-        if (!closed) state.events.push_back(WindowEvent::Close);
-        closed = true;
-    }
-    // Keyboard and gamepads are read as state, so nothing reads their queued events; drop them (and
-    // the other device and system notices) so the queue never fills and starts losing window events.
-    SDL_FlushEvents(SDL_APP_TERMINATING, SDL_LOCALECHANGED);
-    SDL_FlushEvent(SDL_DISPLAYEVENT);
-    SDL_FlushEvent(SDL_SYSWMEVENT);
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_USEREVENT - 1);
+    if (state.window != nullptr) ReadWindowEvents(state, true);
     return state.events;
 }
 
@@ -591,18 +598,28 @@ void ShowPointer(Video& video, bool shown) {
 
 // ---- Sprites ----
 
-bool PrepareSprite(const void* png, std::size_t size, unsigned options, PreparedSprite& prepared) {
+bool PreparePicture(Picture&& picture, unsigned options, PreparedSprite& prepared) {
     prepared = PreparedSprite{};
-    if (!DecodePng(png, size, prepared.picture)) return false;
-    Picture& picture = prepared.picture;
+    if (picture.pixels.empty()) return false;
+    prepared.picture = std::move(picture);
+    Picture& pixels = prepared.picture;
     if (options & SpriteMask) {
-        prepared.solid = std::make_shared<SolidMask>(
-            MaskFromAlpha(picture.pixels.data(), picture.width, picture.height, picture.width));
+        prepared.solid =
+            std::make_shared<SolidMask>(MaskFromAlpha(pixels.pixels.data(), pixels.width, pixels.height, pixels.width));
     }
     prepared.alpha = (options & SpriteAlpha) != 0;
-    if (!prepared.alpha) ForceOpaque(picture.pixels);
+    if (!prepared.alpha) ForceOpaque(pixels.pixels);
     prepared.ready = true;
     return true;
+}
+
+bool PrepareSprite(const void* png, std::size_t size, unsigned options, PreparedSprite& prepared) {
+    Picture picture;
+    if (!DecodePng(png, size, picture)) {
+        prepared = PreparedSprite{};
+        return false;
+    }
+    return PreparePicture(std::move(picture), options, prepared);
 }
 
 bool LoadPreparedSprite(Video& video, int id, PreparedSprite& prepared) {
@@ -618,8 +635,19 @@ bool LoadPreparedSprite(Video& video, int id, PreparedSprite& prepared) {
 
 bool LoadSprite(Video& video, int id, const void* png, std::size_t size, unsigned options) {
     if (!ScreenOpen(video) || !ValidId(id)) return false;
-    PreparedSprite prepared;
+    PreparedSprite prepared;  // the decoded picture is freed on return
     return PrepareSprite(png, size, options, prepared) && LoadPreparedSprite(video, id, prepared);
+}
+
+bool LoadSpriteAtSize(Video& video, int id, const void* png, std::size_t size, unsigned options, int width,
+                      int height) {
+    if (!ScreenOpen(video) || !ValidId(id) || !ValidSize(width, height)) return false;
+    Picture decoded;
+    if (!DecodePng(png, size, decoded)) return false;
+    Picture picture = ResizePicture(decoded, width, height);
+    decoded = Picture{};
+    PreparedSprite prepared;
+    return PreparePicture(std::move(picture), options, prepared) && LoadPreparedSprite(video, id, prepared);
 }
 
 bool CreateSprite(Video& video, int id, int width, int height, bool alpha) {
@@ -762,28 +790,20 @@ bool DrawSpriteIntoSprite(Video& video, int target, int source, int x, int y, bo
     std::vector<std::uint32_t> picture;
     if (!PictureOf(*video.state, *from, picture) || !EnsurePixels(*video.state, *into)) return false;
 
-    // The source as it is drawn: its shown rectangle, scaled to its drawn size with bilinear filtering.
-    const int w = from->drawnWidth, h = from->drawnHeight;
-    std::vector<std::uint32_t> drawn(static_cast<std::size_t>(w) * h);
-    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), from->width, from->height, 32,
-                                                            from->width * 4, PixelFormat);
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormatFrom(drawn.data(), w, h, 32, w * 4, PixelFormat);
-    bool ok = whole != nullptr && scaled != nullptr;
-    if (ok) {
-        SDL_Rect shown = from->shown;
-        if (shown.w == w && shown.h == h) {
-            SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
-            ok = SDL_BlitSurface(whole, &shown, scaled, nullptr) == 0;
-        } else {
-            ok = SDL_SoftStretchLinear(whole, &shown, scaled, nullptr) == 0;
-        }
+    // The source as it is drawn: its shown rectangle, resized smoothly to its drawn size.
+    const SDL_Rect area = from->shown;
+    Picture shown{area.w, area.h, {}};
+    shown.pixels.reserve(static_cast<std::size_t>(area.w) * area.h);
+    for (int row = area.y; row < area.y + area.h; ++row) {
+        const auto begin = picture.begin() + static_cast<std::ptrdiff_t>(row) * from->width + area.x;
+        shown.pixels.insert(shown.pixels.end(), begin, begin + area.w);
     }
-    SDL_FreeSurface(whole);
-    SDL_FreeSurface(scaled);
-    if (!ok) return false;
+    const int w = from->drawnWidth, h = from->drawnHeight;
+    const Picture drawn = ResizePicture(shown, w, h);
+    if (drawn.pixels.empty()) return false;
     const std::uint32_t opaque = from->alpha ? 0u : OpaqueAlpha;
     PutBlock(*into, x, y, w, h, [&](std::uint32_t under, int px, int py) {
-        const std::uint32_t over = drawn[static_cast<std::size_t>(py) * w + px] | opaque;
+        const std::uint32_t over = drawn.pixels[static_cast<std::size_t>(py) * w + px] | opaque;
         return blend ? BlendOver(under, over) : over;
     });
     return true;

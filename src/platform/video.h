@@ -58,8 +58,9 @@ void QuitVideo(Video& video);
 
 // The primary desktop's size in pixels (zero before InitVideo).
 Size DesktopSize(const Video& video);
-// The desktop's horizontal and vertical scale factors (dots per inch / 96). Linux desktops that SDL
-// drives in pixels report 1.0; OverrideDesktopScale sets other values (tests, or a caller that knows).
+// The desktop's horizontal and vertical scale factors (dots per inch / 96). SDL 2 drives Linux windows
+// in pixels and knows no desktop scaling, so these are 1.0 unless OverrideDesktopScale set others
+// (tests, or a caller that knows better). They scale font sizes; windows are always sized in pixels.
 double DesktopScaleX(const Video& video);
 double DesktopScaleY(const Video& video);
 void OverrideDesktopScale(Video& video, double scaleX, double scaleY);
@@ -73,7 +74,8 @@ inline constexpr int ScreenBorderless = 2;  // borderless window covering the de
 
 // Opens the display in the given mode with a drawing area of exactly width x height pixels, presenting
 // synchronised to the retrace. Windows (modes 1 and 2) are created hidden; ShowAndActivateWindow shows
-// them. An open display is closed first (every sprite goes with it). False on failure or an unknown mode.
+// them. Mode 2 hides the pointer; showing it again is the caller's (ShowPointer). An open display is
+// closed first (every sprite goes with it). False on failure or an unknown mode.
 bool OpenScreen(Video& video, int mode, int width, int height, std::string_view caption);
 // Closes the display and its window and frees every sprite (their textures belong to the display).
 void CloseScreen(Video& video);
@@ -88,8 +90,9 @@ void PresentFrame(Video& video);
 // Switches the 60-per-second hold-back on or off (tests run frames back to back). On by default.
 void SetFrameCap(Video& video, bool on);
 
-// True while the display can be drawn: in the window modes while the window has the focus and is not
-// minimised; in full screen while the display has not been taken away (window not minimised or hidden).
+// True while the display can be drawn: while the window (in full screen, the display) has the focus and
+// is neither minimised nor hidden. In full screen, where the game reads no window events, PresentFrame
+// takes them to keep this current: another application taking the display over makes it inactive.
 bool IsScreenActive(const Video& video);
 
 // The window events of the game's own window, in the order the desktop sent them.
@@ -118,9 +121,13 @@ inline constexpr unsigned SpriteMask = 2;   // build the collision mask (pixels 
 
 // Decodes a PNG picture held in memory into sprite `id`. The bytes may be freed afterwards.
 bool LoadSprite(Video& video, int id, const void* png, std::size_t size, unsigned options);
-// A picture decoded (and its collision mask built) ahead of loading. PrepareSprite touches no display
-// state, so pictures can be prepared on worker threads; LoadPreparedSprite then makes the sprite on the
-// thread that owns the display, consuming the prepared picture.
+// Decodes a PNG picture and resizes it smoothly to width x height, which becomes the sprite's own
+// pixel size (for screen pictures made to the display's width). Options as for LoadSprite.
+bool LoadSpriteAtSize(Video& video, int id, const void* png, std::size_t size, unsigned options, int width,
+                      int height);
+// A picture decoded (and its collision mask built) ahead of loading. The Prepare functions touch no
+// display state, so pictures can be prepared on worker threads; LoadPreparedSprite then makes the sprite
+// on the thread that owns the display, consuming the prepared picture.
 struct PreparedSprite {
     Picture picture;
     std::shared_ptr<const SolidMask> solid;
@@ -128,6 +135,8 @@ struct PreparedSprite {
     bool ready = false;
 };
 bool PrepareSprite(const void* png, std::size_t size, unsigned options, PreparedSprite& prepared);
+// The same from pixels already decoded (and perhaps resized).
+bool PreparePicture(Picture&& picture, unsigned options, PreparedSprite& prepared);
 bool LoadPreparedSprite(Video& video, int id, PreparedSprite& prepared);
 
 // An empty sprite of width x height: transparent black with alpha, opaque black without.
@@ -167,11 +176,12 @@ bool PixelCollision(Video& video, int a, int ax, int ay, int b, int bx, int by);
 bool SpriteMaskSolid(Video& video, int id, int x, int y);
 
 // ---- Drawing into a sprite's pixels (coordinates in the picture's own pixels) ----
+// The sprite then keeps its pixels CPU-side; its collision mask stays that of the loaded picture.
 
 // Fills the rectangle (clipped to the picture) with the colour, alpha included, without blending.
 bool FillSpriteBox(Video& video, int id, Rect rect, Colour colour);
-// Draws `source` (its shown rectangle at its drawn size, bilinear) into `target` at (x, y); with blend
-// the source's alpha blends over the target's pixels, without it the pixels are replaced.
+// Draws `source` (its shown rectangle at its drawn size, resized smoothly) into `target` at (x, y); with
+// blend the source's alpha blends over the target's pixels, without it the pixels are replaced.
 bool DrawSpriteIntoSprite(Video& video, int target, int source, int x, int y, bool blend);
 
 struct TextStyle {

@@ -7,6 +7,7 @@
 #include "archive/data_pack.h"
 #include "core/game.h"
 #include "core/startup.h"
+#include "platform/png_codec.h"
 #include "presentation/catalogue.h"
 #include "presentation/ordered_jobs.h"
 
@@ -46,16 +47,26 @@ struct DecodedPicture {
     platform::PreparedSprite prepared;
 };
 
-// Unpacks an entry into a buffer of its catalogue capacity and returns the work that decodes it.
-auto ReadForDecoding(archive::DataPack& pack, std::string_view entry, std::int32_t capacity, unsigned options) {
+// Unpacks an entry into a buffer of its catalogue capacity and returns the work that decodes it. With a
+// screen width the picture is resized smoothly to that width (a screen picture) before it is prepared.
+auto ReadForDecoding(archive::DataPack& pack, std::string_view entry, std::int32_t capacity, unsigned options,
+                     std::int32_t screenWidth) {
     auto buffer = std::shared_ptr<std::uint8_t[]>(AllocateBuffer(capacity).release());
     const std::uint64_t size =
         buffer ? archive::ReadEntry(pack, entry, buffer.get(), static_cast<std::uint64_t>(capacity)) : 0;
-    return [buffer, size, options] {
+    return [buffer, size, options, screenWidth] {
         DecodedPicture decoded;
         decoded.allocated = buffer != nullptr;
         decoded.read = size != 0;
-        if (decoded.read) platform::PrepareSprite(buffer.get(), static_cast<std::size_t>(size), options, decoded.prepared);
+        platform::Picture picture;
+        if (!decoded.read || !platform::DecodePng(buffer.get(), static_cast<std::size_t>(size), picture)) return decoded;
+        if (screenWidth > 0) {
+            const Size made = ScreenPictureSize({picture.width, picture.height}, screenWidth);
+            if (made.width != picture.width || made.height != picture.height) {
+                picture = platform::ResizePicture(picture, made.width, made.height);
+            }
+        }
+        platform::PreparePicture(std::move(picture), options, decoded.prepared);
         return decoded;
     };
 }
@@ -69,9 +80,6 @@ bool FinishScreenPicture(core::Game& game, archive::DataPack& pack, const Screen
     if (!platform::LoadPreparedSprite(video, picture.sprite, decoded.prepared)) {
         return Fail(game, pack, picture.imageErrorName);
     }
-    const platform::Size image = platform::SpriteImageSize(video, picture.sprite);
-    const Size made = ScreenPictureSize({image.width, image.height}, game.display.screenWidth);
-    platform::ZoomSprite(video, picture.sprite, made.width, made.height);
     diagnostics::LogEntry(game.runLog, LoadAssetLabel(picture.logName), "OK");
     return true;
 }
@@ -149,9 +157,11 @@ bool LoadDisplayAssets(core::Game& game) {
     const std::span<const ScreenPicture> screens = ScreenPictures();
     const std::span<const PictureEntry> pictures = PictureCatalogue();
     auto start = [&](std::size_t i) {
-        if (i < screens.size()) return ReadForDecoding(pack, screens[i].entry, ScreenPictureBufferSize, 0);
+        if (i < screens.size()) {
+            return ReadForDecoding(pack, screens[i].entry, ScreenPictureBufferSize, 0, game.display.screenWidth);
+        }
         const PictureEntry& picture = pictures[i - screens.size()];
-        return ReadForDecoding(pack, picture.entry, picture.bufferSize, SpriteOptions(picture));
+        return ReadForDecoding(pack, picture.entry, picture.bufferSize, SpriteOptions(picture), 0);
     };
     auto finish = [&](std::size_t i, DecodedPicture decoded) {
         if (i < screens.size()) return FinishScreenPicture(game, pack, screens[i], decoded);

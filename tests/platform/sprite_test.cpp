@@ -44,6 +44,43 @@ TEST_F(VideoFixture, BadPngBytesFailAndLeaveTheNumberAsItWas) {
     EXPECT_FALSE(LoadSprite(video, -1, good.data(), good.size(), 0));
 }
 
+TEST(PictureResize, ShrinkingAveragesEverySourcePixelOnPremultipliedAlpha) {
+    // Every third column white: a two-tap sampler would alias to stripes; a smooth resize gives grey.
+    Picture stripes = SolidPicture(60, 2, 0xFF000000u);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 60; x += 3) stripes.pixels[static_cast<std::size_t>(y) * 60 + x] = 0xFFFFFFFFu;
+    }
+    const Picture grey = ResizePicture(stripes, 20, 1);
+    ASSERT_EQ(grey.pixels.size(), 20u);
+    for (int x = 1; x < 19; ++x) {
+        const int level = static_cast<int>(grey.pixels[static_cast<std::size_t>(x)] & 255);
+        EXPECT_NEAR(level, 85, 3) << x;
+        EXPECT_EQ(grey.pixels[static_cast<std::size_t>(x)] >> 24, 255u);
+    }
+    // A transparent red pixel lends no colour to its opaque blue neighbour.
+    const Picture mixed = ResizePicture(Picture{2, 1, {0x00FF0000u, 0xFF0000FFu}}, 1, 1);
+    EXPECT_EQ(mixed.pixels[0] & 0x00FFFFFFu, 0x0000FFu);
+    EXPECT_NEAR(static_cast<int>(mixed.pixels[0] >> 24), 128, 1);
+    // Flat pictures stay flat at any size, and the size is exact.
+    const Picture flat = ResizePicture(SolidPicture(1920, 3, 0x80336699u), 1024, 7);
+    EXPECT_EQ(flat.width, 1024);
+    EXPECT_EQ(flat.height, 7);
+    for (std::uint32_t p : flat.pixels) ASSERT_EQ(p, 0x80336699u);
+    EXPECT_TRUE(ResizePicture(flat, 0, 5).pixels.empty());
+}
+
+TEST_F(VideoFixture, PictureLoadsResizedToTheScreenWidth) {
+    const std::vector<std::uint8_t> png = EncodePng(SolidPicture(32, 18, 0xFF204060u));
+    ASSERT_TRUE(LoadSpriteAtSize(video, 3, png.data(), png.size(), 0, 320, 180));
+    EXPECT_EQ(SpriteImageSize(video, 3).width, 320);
+    EXPECT_EQ(SpriteImageSize(video, 3).height, 180);
+    EXPECT_EQ(SpriteWidth(video, 3), 320);
+    EXPECT_EQ(SpritePixels(3)[179 * 320 + 319], 0xFF204060u);
+    EXPECT_FALSE(LoadSpriteAtSize(video, 3, png.data(), png.size() / 2, 0, 320, 180));
+    EXPECT_FALSE(LoadSpriteAtSize(video, 3, png.data(), png.size(), 0, 0, 180));
+    EXPECT_EQ(SpriteWidth(video, 3), 320);
+}
+
 TEST_F(VideoFixture, ClipFrameAndZoomSetTheDrawnSize) {
     ASSERT_TRUE(LoadPicture(7, SolidPicture(70, 20, 0xFFFFFFFFu), SpriteAlpha | SpriteMask));
     ClipSprite(video, 7, Rect{0, 0, 10, 20});  // one frame of a sheet of seven

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "platform/png_codec.h"
 #include "video_fixture.h"
@@ -17,15 +18,18 @@ TEST(VideoDisplay, OpensEachModeAndClosesUnderTheDummyDriver) {
     Video video;
     ASSERT_TRUE(InitVideo(video));
     const Size desktop = DesktopSize(video);
-    EXPECT_EQ(desktop.width, 1024);  // SDL's dummy desktop
-    EXPECT_EQ(desktop.height, 768);
+    if (std::string(std::getenv("SDL_VIDEODRIVER")) == "dummy") {
+        EXPECT_EQ(desktop.width, 1024);  // SDL's dummy desktop
+        EXPECT_EQ(desktop.height, 768);
+    }
     EXPECT_EQ(DesktopScaleX(video), 1.0);
     struct Case {
         int mode;
         int width, height;
     };
-    for (const Case c : {Case{ScreenWindowed, 640, 360}, Case{ScreenBorderless, 1024, 768},
-                         Case{ScreenFullscreen, 1024, 768}, Case{ScreenWindowed, 320, 200}}) {
+    for (const Case c :
+         {Case{ScreenWindowed, 640, 360}, Case{ScreenBorderless, desktop.width, desktop.height},
+          Case{ScreenFullscreen, desktop.width, desktop.height}, Case{ScreenWindowed, 320, 200}}) {
         ASSERT_TRUE(OpenScreen(video, c.mode, c.width, c.height, "Skirmora test")) << c.mode;
         EXPECT_TRUE(ScreenOpen(video));
         EXPECT_EQ(ScreenSize(video).width, c.width);
@@ -83,6 +87,24 @@ TEST_F(VideoFixture, WindowEventsArriveInOrderAndDriveTheActiveTest) {
               (std::vector<WindowEvent>{WindowEvent::Activated, WindowEvent::Repaint, WindowEvent::Close}));
     EXPECT_TRUE(IsScreenActive(video));
     EXPECT_TRUE(PollWindowEvents(video).empty());
+}
+
+TEST(VideoDisplay, FullScreenTakenOverIsInactiveUntilItIsBack) {
+    VideoFixtureEnvironment();
+    Video video;
+    ASSERT_TRUE(InitVideo(video));
+    ASSERT_TRUE(OpenScreen(video, ScreenFullscreen, 1024, 768, "full"));
+    SetFrameCap(video, false);
+    EXPECT_TRUE(IsScreenActive(video));
+    // The game reads no window events in full screen; presenting keeps the active test current.
+    InjectWindowEvent(video, WindowEvent::Deactivated);
+    InjectWindowEvent(video, WindowEvent::Minimised);
+    PresentFrame(video);
+    EXPECT_FALSE(IsScreenActive(video));
+    InjectWindowEvent(video, WindowEvent::Restored);
+    InjectWindowEvent(video, WindowEvent::Activated);
+    PresentFrame(video);
+    EXPECT_TRUE(IsScreenActive(video));
 }
 
 TEST_F(VideoFixture, DrawListRecordsEachDrawAndPresentHandsItOver) {
