@@ -15,7 +15,7 @@
 namespace {
 
 class ArtTool : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::path(::testing::TempDir()) /
                ("art_tool_" + std::to_string(::getpid()) + "_" +
@@ -32,12 +32,12 @@ protected:
     }
 
     // Runs "skirmora-art render ..." and gives its exit status; its error line lands in message_.
-    int Render(const std::string& entry, const std::string& svg, int width, int height, const std::string& options,
-               const std::string& out) {
+    int Render(const std::string& entry, const std::string& svg, int width, int height,
+               const std::string& options, const std::string& out) {
         const std::string log = (dir_ / "stderr.txt").string();
-        const std::string command = "'" + std::string(SKIRMORA_ART_TOOL) + "' render '" + entry + "' '" + svg + "' " +
-                                    std::to_string(width) + " " + std::to_string(height) + " '" + options + "' '" +
-                                    out + "' 2>'" + log + "'";
+        const std::string command = "'" + std::string(SKIRMORA_ART_TOOL) + "' render '" + entry + "' '" +
+                                    svg + "' " + std::to_string(width) + " " + std::to_string(height) + " '" +
+                                    options + "' '" + out + "' 2>'" + log + "'";
         const int status = std::system(command.c_str());
         std::ifstream in(log);
         message_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -60,7 +60,8 @@ protected:
 // Two frames of 8 × 4, each with a red left half and a clear right half.
 constexpr const char* kTwoFrames =
     "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='4' viewBox='0 0 16 4'>"
-    "<rect x='0' y='0' width='4' height='4' fill='#FF0000'/><rect x='8' y='0' width='4' height='4' fill='#FF0000'/>"
+    "<rect x='0' y='0' width='4' height='4' fill='#FF0000'/><rect x='8' y='0' width='4' height='4' "
+    "fill='#FF0000'/>"
     "</svg>";
 
 TEST_F(ArtTool, MirrorFlipsEachFrameInPlace) {
@@ -79,9 +80,10 @@ TEST_F(ArtTool, MirrorFlipsEachFrameInPlace) {
 }
 
 TEST_F(ArtTool, OpaquePicturesKeepNoAlpha) {
-    const std::string svg = Write(
-        "medal.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect width='8' height='8' "
-                     "fill='#272736'/></svg>");
+    const std::string svg =
+        Write("medal.svg",
+              "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'><rect width='8' height='8' "
+              "fill='#272736'/></svg>");
     const std::string out = (dir_ / "medal.png").string();
     ASSERT_EQ(Render("medal.png", svg, 32, 32, "opaque", out), 0) << message_;
     std::vector<uint8_t> bytes;
@@ -97,9 +99,10 @@ TEST_F(ArtTool, OpaquePicturesKeepNoAlpha) {
 
 TEST_F(ArtTool, BrokenRulesFailWithOneLineNamingTheEntryAndWriteNothing) {
     const std::string frames = Write("frames.svg", kTwoFrames);
-    const std::string soft = Write(
-        "soft.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 64 64'><rect width='64' height='64' "
-                    "fill='#888' fill-opacity='0.5'/></svg>");
+    const std::string soft =
+        Write("soft.svg",
+              "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 64 64'><rect width='64' height='64' "
+              "fill='#888' fill-opacity='0.5'/></svg>");
     struct Case {
         const char* entry;
         std::string svg;

@@ -112,8 +112,8 @@ std::vector<Rule> GameRules() {
         if (name == "title_16x9.png" || name == "vtl_16x9.png" || name == pilot.name) continue;
         if (name == "background_0N.png") {
             for (int n = 1; n <= 6; ++n) {
-                rules.push_back({"background_0" + std::to_string(n) + ".png", fixed.limit, fixed.shape, fixed.a,
-                                 fixed.b, fixed.needs});
+                rules.push_back({"background_0" + std::to_string(n) + ".png", fixed.limit, fixed.shape,
+                                 fixed.a, fixed.b, fixed.needs});
             }
             continue;
         }
@@ -172,7 +172,9 @@ std::string At(int x, int y) {
 
 // How far inside a body a soft (half-transparent) pixel of a collision picture may lie: the width of
 // an anti-aliased rim plus a little slack, growing slowly with the picture.
-int RimWidth(int frameWidth, int height) { return std::max(3, std::min(frameWidth, height) / 40); }
+int RimWidth(int frameWidth, int height) {
+    return std::max(3, std::min(frameWidth, height) / 40);
+}
 
 // Checks one frame of a collision body: mostly alpha 255, soft pixels only near its rim.
 std::string CheckSolidFrame(const uint8_t* rgba, int stride, int x0, int width, int height, int frame,
@@ -264,7 +266,8 @@ bool ParseOptions(std::string_view text, Options& options, std::string& error) {
             }
             options.limit = value;
         } else {
-            error = "unknown option '" + std::string(option) + "' (mirror, frames=N, opaque, solid, palette, limit=N)";
+            error = "unknown option '" + std::string(option) +
+                    "' (mirror, frames=N, opaque, solid, palette, limit=N)";
             return false;
         }
     }
@@ -294,7 +297,8 @@ bool ReadManifest(const std::string& path, std::vector<ManifestEntry>& entries, 
         if (Trim(text).empty()) continue;
         const std::vector<std::string_view> fields = Split(Trim(text), '\t');
         if (fields.size() != 5) {
-            error = where + ": expected 5 TAB-separated fields (entry, source, width, height, options), found " +
+            error = where +
+                    ": expected 5 TAB-separated fields (entry, source, width, height, options), found " +
                     std::to_string(fields.size());
             return false;
         }
@@ -304,8 +308,8 @@ bool ReadManifest(const std::string& path, std::vector<ManifestEntry>& entries, 
         entry.where = where;
         int64_t width = 0;
         int64_t height = 0;
-        if (!ParseInt(Trim(fields[2]), width) || !ParseInt(Trim(fields[3]), height) || width < 1 || height < 1 ||
-            width > 16384 || height > 16384) {
+        if (!ParseInt(Trim(fields[2]), width) || !ParseInt(Trim(fields[3]), height) || width < 1 ||
+            height < 1 || width > 16384 || height > 16384) {
             error = where + ": " + entry.entry + ": width and height must be whole numbers from 1 to 16384";
             return false;
         }
@@ -333,7 +337,8 @@ int64_t EffectiveLimit(const ManifestEntry& entry) {
 std::string CheckManifestEntry(const ManifestEntry& entry) {
     const std::string& name = entry.entry;
     Rule rule;
-    if (!FindRule(name, rule)) return name + ": not an entry the game reads (see the data pack's entry table)";
+    if (!FindRule(name, rule))
+        return name + ": not an entry the game reads (see the data pack's entry table)";
     const Options& options = entry.options;
     const int width = entry.width;
     const int height = entry.height;
@@ -342,8 +347,8 @@ std::string CheckManifestEntry(const ManifestEntry& entry) {
                std::to_string(rule.limit) + " bytes";
     }
     if (width % options.frames != 0) {
-        return name + ": width " + std::to_string(width) + " does not split into " + std::to_string(options.frames) +
-               " equal frames";
+        return name + ": width " + std::to_string(width) + " does not split into " +
+               std::to_string(options.frames) + " equal frames";
     }
     if ((rule.needs & kNeedOpaque) && !options.opaque) {
         return name + ": must be marked 'opaque' (the game draws it without alpha)";
@@ -361,8 +366,8 @@ std::string CheckManifestEntry(const ManifestEntry& entry) {
             break;
         case Shape::Ratio:
             if (static_cast<int64_t>(width) * rule.b != static_cast<int64_t>(height) * rule.a) {
-                return name + ": size " + Size(width, height) + " is not in the proportion " + std::to_string(rule.a) +
-                       ":" + std::to_string(rule.b) + " the game draws it at";
+                return name + ": size " + Size(width, height) + " is not in the proportion " +
+                       std::to_string(rule.a) + ":" + std::to_string(rule.b) + " the game draws it at";
             }
             break;
         case Shape::Square:
@@ -370,9 +375,11 @@ std::string CheckManifestEntry(const ManifestEntry& entry) {
             break;
         case Shape::PlaneSheet: {
             const auto [frameWidth, frameHeight] = kPlaneFrameSizes[rule.a - 1];
-            if (options.frames != kPlaneFrames || width != frameWidth * kPlaneFrames || height != frameHeight) {
-                return name + ": size " + Size(width, height) + " with frames=" + std::to_string(options.frames) +
-                       ", the game needs frames=14 of " + Size(frameWidth, frameHeight) + " (sheet " +
+            if (options.frames != kPlaneFrames || width != frameWidth * kPlaneFrames ||
+                height != frameHeight) {
+                return name + ": size " + Size(width, height) +
+                       " with frames=" + std::to_string(options.frames) + ", the game needs frames=14 of " +
+                       Size(frameWidth, frameHeight) + " (sheet " +
                        Size(frameWidth * kPlaneFrames, frameHeight) + ")";
             }
             break;
@@ -384,7 +391,8 @@ std::string CheckManifestEntry(const ManifestEntry& entry) {
 std::string CheckPixels(const ManifestEntry& entry, const uint8_t* rgba, int width, int height) {
     const std::string& name = entry.entry;
     if (width != entry.width || height != entry.height) {
-        return name + ": picture is " + Size(width, height) + ", the manifest says " + Size(entry.width, entry.height);
+        return name + ": picture is " + Size(width, height) + ", the manifest says " +
+               Size(entry.width, entry.height);
     }
     const size_t count = static_cast<size_t>(width) * height;
     bool anyCovered = false;
@@ -394,7 +402,8 @@ std::string CheckPixels(const ManifestEntry& entry, const uint8_t* rgba, int wid
         if (entry.options.opaque && alpha != 255) {
             const int x = static_cast<int>(i % width);
             const int y = static_cast<int>(i / width);
-            return name + ": marked opaque, but the pixel at " + At(x, y) + " has alpha " + std::to_string(alpha);
+            return name + ": marked opaque, but the pixel at " + At(x, y) + " has alpha " +
+                   std::to_string(alpha);
         }
     }
     if (!anyCovered) return name + ": the picture is completely transparent";
