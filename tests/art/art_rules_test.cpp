@@ -132,7 +132,8 @@ TEST(ArtRules, FramesAreCheckedOneByOne) {
     art::Image left = Body(40, 40);
     art::Image sheet{80, 40, std::vector<uint8_t>(80 * 40 * 4, 0)};
     for (int y = 0; y < 40; ++y) {
-        std::copy_n(&left.rgba[static_cast<size_t>(y) * 40 * 4], 40 * 4, &sheet.rgba[static_cast<size_t>(y) * 80 * 4]);
+        std::copy_n(&left.rgba[static_cast<size_t>(y) * 40 * 4], 40 * 4,
+                    &sheet.rgba[static_cast<size_t>(y) * 80 * 4]);
     }
     EXPECT_NE(art::CheckPixels(entry, sheet.rgba.data(), 80, 40).find("frame 1 is empty"), std::string::npos);
     for (int y = 0; y < 40; ++y) {
@@ -147,8 +148,10 @@ TEST(ArtRules, OpaqueMeansEveryPixel) {
     art::Image image{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)};
     EXPECT_EQ(art::CheckPixels(entry, image.rgba.data(), 8, 8), "");
     SetAlpha(image, 7, 0, 254);
-    EXPECT_NE(art::CheckPixels(entry, image.rgba.data(), 8, 8).find("(7, 0) has alpha 254"), std::string::npos);
-    EXPECT_NE(art::CheckPixels(entry, image.rgba.data(), 8, 7).find("the manifest says 8x8"), std::string::npos);
+    EXPECT_NE(art::CheckPixels(entry, image.rgba.data(), 8, 8).find("(7, 0) has alpha 254"),
+              std::string::npos);
+    EXPECT_NE(art::CheckPixels(entry, image.rgba.data(), 8, 7).find("the manifest says 8x8"),
+              std::string::npos);
 }
 
 TEST(ArtPng, LosslessFormsDecodeToTheSamePixels) {
@@ -160,9 +163,12 @@ TEST(ArtPng, LosslessFormsDecodeToTheSamePixels) {
             const int i = y * 96 + x;
             const uint8_t v = static_cast<uint8_t>(i * 7);
             const int tile = (x / 8 + y / 8) % 5;
-            opaque.rgba.insert(opaque.rgba.end(), {v, static_cast<uint8_t>(v ^ 0x55), static_cast<uint8_t>(y), 255});
-            few.rgba.insert(few.rgba.end(), {static_cast<uint8_t>(tile * 40), 10, 20, static_cast<uint8_t>(tile * 60)});
-            many.rgba.insert(many.rgba.end(), {v, static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(i)});
+            opaque.rgba.insert(opaque.rgba.end(),
+                               {v, static_cast<uint8_t>(v ^ 0x55), static_cast<uint8_t>(y), 255});
+            few.rgba.insert(few.rgba.end(),
+                            {static_cast<uint8_t>(tile * 40), 10, 20, static_cast<uint8_t>(tile * 60)});
+            many.rgba.insert(many.rgba.end(),
+                             {v, static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(i)});
         }
     }
     struct Case {
@@ -208,7 +214,8 @@ TEST(ArtPng, ReducedPaletteKeepsAlphaRulesAndSmallErrors) {
             ASSERT_EQ(decoded.rgba[i] == 255, image.rgba[i] == 255) << "pixel " << i / 4;
             ASSERT_EQ(decoded.rgba[i] == 0, image.rgba[i] == 0) << "pixel " << i / 4;
         }
-        ASSERT_LE(std::abs(decoded.rgba[i] - image.rgba[i]), 4) << "byte " << i << " (" << report.format << ")";
+        ASSERT_LE(std::abs(decoded.rgba[i] - image.rgba[i]), 4)
+            << "byte " << i << " (" << report.format << ")";
     }
 }
 

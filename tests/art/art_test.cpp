@@ -45,7 +45,7 @@ std::vector<art::ManifestEntry> ManifestEntries() {
 // The bytes of one entry as the game gets them: out of the data pack into a buffer of the entry's
 // capacity, or, before the pack exists, from the content build's loose file.
 class EntrySource {
-public:
+  public:
     EntrySource() {
 #ifdef SKIRMORA_DATA_PACK
         opened_ = archive::OpenDataPack(pack_, SKIRMORA_DATA_PACK);
@@ -59,7 +59,9 @@ public:
     EntrySource(const EntrySource&) = delete;
     EntrySource& operator=(const EntrySource&) = delete;
 
-    bool Opened() const { return opened_; }
+    bool Opened() const {
+        return opened_;
+    }
 
     bool Read(const std::string& entry, const std::string& looseFile, uint64_t capacity,
               std::vector<uint8_t>& bytes) {
@@ -75,7 +77,7 @@ public:
 #endif
     }
 
-private:
+  private:
 #ifdef SKIRMORA_DATA_PACK
     archive::DataPack pack_;
     bool opened_ = false;

@@ -45,9 +45,12 @@ struct Rule {
     unsigned needs;
 };
 
-// Pictures with one name each, in the game's load order.
-struct FixedRule {
+// One picture, or a numbered family of them: the name is a printf format taking the number (1 to
+// count) and, for sided families, "left" or "right". For a PlaneSheet family a is the plane number.
+struct RuleRow {
     const char* name;
+    int count;  // 0: a single picture
+    bool sided;
     int64_t limit;
     Shape shape;
     int a;
@@ -55,69 +58,57 @@ struct FixedRule {
     unsigned needs;
 };
 
-constexpr std::array<FixedRule, 25> kFixedRules{{
-    {"bullet_left.png", kPictureBuffer, Shape::Any, 0, 0, kNeedSolid},
-    {"bullet_right.png", kPictureBuffer, Shape::Any, 0, 0, kNeedSolid},
-    {"shadow.png", kPictureBuffer, Shape::Any, 0, 0, kNeedNothing},
-    {"score.png", kPictureBuffer, Shape::Ratio, 4, 1, kNeedNothing},
-    {"object_01.png", kPictureBuffer, Shape::Square, 0, 0, kNeedSolid},
-    {"asteroid_01.png", kPictureBuffer, Shape::Square, 0, 0, kNeedSolid},
-    {"enemy_02.png", kSheetBuffer, Shape::Any, 0, 0, kNeedSolid},
-    {"quit_back.png", kPictureBuffer, Shape::Ratio, 5, 4, kNeedNothing},
-    {"menu_back.png", kPictureBuffer, Shape::Ratio, 5, 7, kNeedNothing},
-    {"help_back.png", kPictureBuffer, Shape::Ratio, 10, 9, kNeedNothing},
-    {"select_back.png", kPictureBuffer, Shape::Ratio, 10, 8, kNeedNothing},
-    {"settings_back.png", kPictureBuffer, Shape::Ratio, 8, 9, kNeedNothing},
-    {"menu_header.png", kPictureBuffer, Shape::Exact, 246, 64, kNeedNothing},
-    {"button_red_big.png", kPictureBuffer, Shape::Exact, 414, 128, kNeedOpaque},
-    {"button_green_big.png", kPictureBuffer, Shape::Exact, 414, 128, kNeedOpaque},
-    {"button_red_small.png", kPictureBuffer, Shape::Exact, 293, 128, kNeedNothing},
-    {"button_green_small.png", kPictureBuffer, Shape::Exact, 293, 128, kNeedNothing},
-    {"pilots_box.png", kPictureBuffer, Shape::Ratio, 280, 450, kNeedNothing},
-    {"colonel.png", kPictureBuffer, Shape::Square, 0, 0, kNeedOpaque},
-    {"medal.png", kPictureBuffer, Shape::Square, 0, 0, kNeedOpaque},
-    {"medal_small.png", kPictureBuffer, Shape::Square, 0, 0, kNeedOpaque},
-    {"title_16x9.png", kScreenBuffer, Shape::Exact, 1920, 1080, kNeedOpaque},
-    {"vtl_16x9.png", kScreenBuffer, Shape::Exact, 1920, 1080, kNeedOpaque},
-    {"background_0N.png", kBackgroundBuffer, Shape::Ratio, 16, 9, kNeedOpaque},  // N = 1 to 6
-    {"pilot_NN_SIDE.png", kPictureBuffer, Shape::Square, 0, 0, kNeedNothing},    // NN = 01 to 10
+// Every picture entry the game reads, in its load order.
+constexpr std::array<RuleRow, 26> kRuleRows{{
+    {"title_16x9.png", 0, false, kScreenBuffer, Shape::Exact, 1920, 1080, kNeedOpaque},
+    {"vtl_16x9.png", 0, false, kScreenBuffer, Shape::Exact, 1920, 1080, kNeedOpaque},
+    {"plane_%02d_%s.png", 10, true, kSheetBuffer, Shape::PlaneSheet, 0, 0, kNeedSolid},
+    {"pilot_%02d_%s.png", 10, true, kPictureBuffer, Shape::Square, 0, 0, kNeedNothing},
+    {"bullet_left.png", 0, false, kPictureBuffer, Shape::Any, 0, 0, kNeedSolid},
+    {"bullet_right.png", 0, false, kPictureBuffer, Shape::Any, 0, 0, kNeedSolid},
+    {"shadow.png", 0, false, kPictureBuffer, Shape::Any, 0, 0, kNeedNothing},
+    {"score.png", 0, false, kPictureBuffer, Shape::Ratio, 4, 1, kNeedNothing},
+    {"object_01.png", 0, false, kPictureBuffer, Shape::Square, 0, 0, kNeedSolid},
+    {"asteroid_01.png", 0, false, kPictureBuffer, Shape::Square, 0, 0, kNeedSolid},
+    {"enemy_02.png", 0, false, kSheetBuffer, Shape::Any, 0, 0, kNeedSolid},
+    {"background_0%d.png", 6, false, kBackgroundBuffer, Shape::Ratio, 16, 9, kNeedOpaque},
+    {"quit_back.png", 0, false, kPictureBuffer, Shape::Ratio, 5, 4, kNeedNothing},
+    {"menu_back.png", 0, false, kPictureBuffer, Shape::Ratio, 5, 7, kNeedNothing},
+    {"help_back.png", 0, false, kPictureBuffer, Shape::Ratio, 10, 9, kNeedNothing},
+    {"select_back.png", 0, false, kPictureBuffer, Shape::Ratio, 10, 8, kNeedNothing},
+    {"settings_back.png", 0, false, kPictureBuffer, Shape::Ratio, 8, 9, kNeedNothing},
+    {"menu_header.png", 0, false, kPictureBuffer, Shape::Exact, 246, 64, kNeedNothing},
+    {"button_red_big.png", 0, false, kPictureBuffer, Shape::Exact, 414, 128, kNeedOpaque},
+    {"button_green_big.png", 0, false, kPictureBuffer, Shape::Exact, 414, 128, kNeedOpaque},
+    {"button_red_small.png", 0, false, kPictureBuffer, Shape::Exact, 293, 128, kNeedNothing},
+    {"button_green_small.png", 0, false, kPictureBuffer, Shape::Exact, 293, 128, kNeedNothing},
+    {"pilots_box.png", 0, false, kPictureBuffer, Shape::Ratio, 280, 450, kNeedNothing},
+    {"colonel.png", 0, false, kPictureBuffer, Shape::Square, 0, 0, kNeedOpaque},
+    {"medal.png", 0, false, kPictureBuffer, Shape::Square, 0, 0, kNeedOpaque},
+    {"medal_small.png", 0, false, kPictureBuffer, Shape::Square, 0, 0, kNeedOpaque},
 }};
 
-std::string TwoDigits(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
-}
-
-// Every entry the game reads, expanded from the fixed table and the numbered families.
+// Every picture entry the game reads, expanded from the table.
 std::vector<Rule> GameRules() {
     std::vector<Rule> rules;
-    rules.push_back({"title_16x9.png", kScreenBuffer, Shape::Exact, 1920, 1080, kNeedOpaque});
-    rules.push_back({"vtl_16x9.png", kScreenBuffer, Shape::Exact, 1920, 1080, kNeedOpaque});
-    for (int plane = 1; plane <= 10; ++plane) {
-        for (const char* side : {"left", "right"}) {
-            rules.push_back({"plane_" + TwoDigits(plane) + "_" + side + ".png", kSheetBuffer,
-                             Shape::PlaneSheet, plane, 0, kNeedSolid});
-        }
-    }
-    const FixedRule& pilot = kFixedRules.back();
-    for (int n = 1; n <= 10; ++n) {
-        for (const char* side : {"left", "right"}) {
-            rules.push_back(
-                {"pilot_" + TwoDigits(n) + "_" + side + ".png", pilot.limit, pilot.shape, 0, 0, pilot.needs});
-        }
-    }
-    for (const FixedRule& fixed : kFixedRules) {
-        const std::string name = fixed.name;
-        if (name == "title_16x9.png" || name == "vtl_16x9.png" || name == pilot.name) continue;
-        if (name == "background_0N.png") {
-            for (int n = 1; n <= 6; ++n) {
-                rules.push_back({"background_0" + std::to_string(n) + ".png", fixed.limit, fixed.shape, fixed.a,
-                                 fixed.b, fixed.needs});
-            }
+    for (const RuleRow& row : kRuleRows) {
+        if (row.count == 0) {
+            rules.push_back({row.name, row.limit, row.shape, row.a, row.b, row.needs});
             continue;
         }
-        rules.push_back({name, fixed.limit, fixed.shape, fixed.a, fixed.b, fixed.needs});
+        for (int n = 1; n <= row.count; ++n) {
+            for (const char* side : {"left", "right"}) {
+                char name[64];
+                if (row.sided) {
+                    std::snprintf(name, sizeof name, row.name, n, side);
+                } else {
+                    std::snprintf(name, sizeof name, row.name, n);
+                }
+                const int a = row.shape == Shape::PlaneSheet ? n : row.a;
+                rules.push_back({name, row.limit, row.shape, a, row.b, row.needs});
+                if (!row.sided) break;
+            }
+        }
     }
     return rules;
 }
@@ -172,7 +163,9 @@ std::string At(int x, int y) {
 
 // How far inside a body a soft (half-transparent) pixel of a collision picture may lie: the width of
 // an anti-aliased rim plus a little slack, growing slowly with the picture.
-int RimWidth(int frameWidth, int height) { return std::max(3, std::min(frameWidth, height) / 40); }
+int RimWidth(int frameWidth, int height) {
+    return std::max(3, std::min(frameWidth, height) / 40);
+}
 
 // Checks one frame of a collision body: mostly alpha 255, soft pixels only near its rim.
 std::string CheckSolidFrame(const uint8_t* rgba, int stride, int x0, int width, int height, int frame,
@@ -264,7 +257,8 @@ bool ParseOptions(std::string_view text, Options& options, std::string& error) {
             }
             options.limit = value;
         } else {
-            error = "unknown option '" + std::string(option) + "' (mirror, frames=N, opaque, solid, palette, limit=N)";
+            error = "unknown option '" + std::string(option) +
+                    "' (mirror, frames=N, opaque, solid, palette, limit=N)";
             return false;
         }
     }
@@ -294,7 +288,8 @@ bool ReadManifest(const std::string& path, std::vector<ManifestEntry>& entries, 
         if (Trim(text).empty()) continue;
         const std::vector<std::string_view> fields = Split(Trim(text), '\t');
         if (fields.size() != 5) {
-            error = where + ": expected 5 TAB-separated fields (entry, source, width, height, options), found " +
+            error = where +
+                    ": expected 5 TAB-separated fields (entry, source, width, height, options), found " +
                     std::to_string(fields.size());
             return false;
         }
@@ -304,8 +299,8 @@ bool ReadManifest(const std::string& path, std::vector<ManifestEntry>& entries, 
         entry.where = where;
         int64_t width = 0;
         int64_t height = 0;
-        if (!ParseInt(Trim(fields[2]), width) || !ParseInt(Trim(fields[3]), height) || width < 1 || height < 1 ||
-            width > 16384 || height > 16384) {
+        if (!ParseInt(Trim(fields[2]), width) || !ParseInt(Trim(fields[3]), height) || width < 1 ||
+            height < 1 || width > 16384 || height > 16384) {
             error = where + ": " + entry.entry + ": width and height must be whole numbers from 1 to 16384";
             return false;
         }
@@ -333,7 +328,8 @@ int64_t EffectiveLimit(const ManifestEntry& entry) {
 std::string CheckManifestEntry(const ManifestEntry& entry) {
     const std::string& name = entry.entry;
     Rule rule;
-    if (!FindRule(name, rule)) return name + ": not an entry the game reads (see the data pack's entry table)";
+    if (!FindRule(name, rule))
+        return name + ": not an entry the game reads (see the data pack's entry table)";
     const Options& options = entry.options;
     const int width = entry.width;
     const int height = entry.height;
@@ -342,8 +338,8 @@ std::string CheckManifestEntry(const ManifestEntry& entry) {
                std::to_string(rule.limit) + " bytes";
     }
     if (width % options.frames != 0) {
-        return name + ": width " + std::to_string(width) + " does not split into " + std::to_string(options.frames) +
-               " equal frames";
+        return name + ": width " + std::to_string(width) + " does not split into " +
+               std::to_string(options.frames) + " equal frames";
     }
     if ((rule.needs & kNeedOpaque) && !options.opaque) {
         return name + ": must be marked 'opaque' (the game draws it without alpha)";
@@ -361,8 +357,8 @@ std::string CheckManifestEntry(const ManifestEntry& entry) {
             break;
         case Shape::Ratio:
             if (static_cast<int64_t>(width) * rule.b != static_cast<int64_t>(height) * rule.a) {
-                return name + ": size " + Size(width, height) + " is not in the proportion " + std::to_string(rule.a) +
-                       ":" + std::to_string(rule.b) + " the game draws it at";
+                return name + ": size " + Size(width, height) + " is not in the proportion " +
+                       std::to_string(rule.a) + ":" + std::to_string(rule.b) + " the game draws it at";
             }
             break;
         case Shape::Square:
@@ -370,9 +366,11 @@ std::string CheckManifestEntry(const ManifestEntry& entry) {
             break;
         case Shape::PlaneSheet: {
             const auto [frameWidth, frameHeight] = kPlaneFrameSizes[rule.a - 1];
-            if (options.frames != kPlaneFrames || width != frameWidth * kPlaneFrames || height != frameHeight) {
-                return name + ": size " + Size(width, height) + " with frames=" + std::to_string(options.frames) +
-                       ", the game needs frames=14 of " + Size(frameWidth, frameHeight) + " (sheet " +
+            if (options.frames != kPlaneFrames || width != frameWidth * kPlaneFrames ||
+                height != frameHeight) {
+                return name + ": size " + Size(width, height) +
+                       " with frames=" + std::to_string(options.frames) + ", the game needs frames=14 of " +
+                       Size(frameWidth, frameHeight) + " (sheet " +
                        Size(frameWidth * kPlaneFrames, frameHeight) + ")";
             }
             break;
@@ -384,7 +382,8 @@ std::string CheckManifestEntry(const ManifestEntry& entry) {
 std::string CheckPixels(const ManifestEntry& entry, const uint8_t* rgba, int width, int height) {
     const std::string& name = entry.entry;
     if (width != entry.width || height != entry.height) {
-        return name + ": picture is " + Size(width, height) + ", the manifest says " + Size(entry.width, entry.height);
+        return name + ": picture is " + Size(width, height) + ", the manifest says " +
+               Size(entry.width, entry.height);
     }
     const size_t count = static_cast<size_t>(width) * height;
     bool anyCovered = false;
@@ -394,7 +393,8 @@ std::string CheckPixels(const ManifestEntry& entry, const uint8_t* rgba, int wid
         if (entry.options.opaque && alpha != 255) {
             const int x = static_cast<int>(i % width);
             const int y = static_cast<int>(i / width);
-            return name + ": marked opaque, but the pixel at " + At(x, y) + " has alpha " + std::to_string(alpha);
+            return name + ": marked opaque, but the pixel at " + At(x, y) + " has alpha " +
+                   std::to_string(alpha);
         }
     }
     if (!anyCovered) return name + ": the picture is completely transparent";

@@ -45,7 +45,8 @@ void DrawChecker(cairo_t* cr, double x, double y, double w, double h) {
         for (int i = 0; i * kChecker < w; ++i) {
             const double shade = (i + j) % 2 ? 0.62 : 0.82;
             cairo_set_source_rgb(cr, shade, shade, shade);
-            cairo_rectangle(cr, x + i * kChecker, y + j * kChecker, std::min<double>(kChecker, w - i * kChecker),
+            cairo_rectangle(cr, x + i * kChecker, y + j * kChecker,
+                            std::min<double>(kChecker, w - i * kChecker),
                             std::min<double>(kChecker, h - j * kChecker));
             cairo_fill(cr);
         }
@@ -67,7 +68,8 @@ void DrawLabel(cairo_t* cr, double x, double y, const std::string& text, double 
 }  // namespace
 
 int RunSheet(const std::vector<std::string>& args) {
-    if (args.size() < 3) return Fail("usage: skirmora-art sheet <out.png> <report.txt> <pictures dir> <manifest>...");
+    if (args.size() < 3)
+        return Fail("usage: skirmora-art sheet <out.png> <report.txt> <pictures dir> <manifest>...");
     std::vector<ManifestEntry> entries;
     for (size_t i = 3; i < args.size(); ++i) {
         std::string error;
@@ -76,7 +78,8 @@ int RunSheet(const std::vector<std::string>& args) {
     std::sort(entries.begin(), entries.end(),
               [](const ManifestEntry& a, const ManifestEntry& b) { return a.entry < b.entry; });
     const int rows = std::max<int>(1, (static_cast<int>(entries.size()) + kColumns - 1) / kColumns);
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kColumns * kCellWidth, rows * kCellHeight);
+    cairo_surface_t* sheet =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, kColumns * kCellWidth, rows * kCellHeight);
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.42, 0.45, 0.50);
     cairo_paint(cr);

@@ -32,7 +32,11 @@ bool DecodeText(const std::vector<uint8_t>& bytes, std::u32string& text) {
     size_t i = 3;
     while (i < bytes.size()) {
         const uint8_t lead = bytes[i];
-        const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+        const int extra = lead < 0x80             ? 0
+                          : (lead & 0xE0) == 0xC0 ? 1
+                          : (lead & 0xF0) == 0xE0 ? 2
+                          : (lead & 0xF8) == 0xF0 ? 3
+                                                  : -1;
         if (extra < 0) return false;
         char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
         for (int k = 1; k <= extra; ++k) {
@@ -55,7 +59,8 @@ void CollectValueLetters(const std::u32string& text, std::set<char32_t>& letters
         std::u32string_view line(text.data() + start, end - start);
         while (!line.empty() && (line.front() == U' ' || line.front() == U'\t')) line.remove_prefix(1);
         const size_t equals = line.find(U'=');
-        if (!line.empty() && line.front() != U';' && line.front() != U'[' && equals != std::u32string_view::npos) {
+        if (!line.empty() && line.front() != U';' && line.front() != U'[' &&
+            equals != std::u32string_view::npos) {
             for (char32_t letter : line.substr(equals + 1)) letters.insert(letter);
         }
         start = end + 1;
@@ -87,9 +92,10 @@ int RunFont(const std::vector<std::string>& args) {
     if (const size_t part = name.find(".part"); part != std::string::npos) name.erase(part, 5);
     FT_ULong glyfLength = 0;
     if (!face->family_name || family != face->family_name) {
-        problem = name + ": family is '" + std::string(face->family_name ? face->family_name : "") + "', not '" +
-                  family + "'";
-    } else if (!FT_IS_SFNT(face) || FT_Load_Sfnt_Table(face, TTAG_glyf, 0, nullptr, &glyfLength) || glyfLength == 0) {
+        problem = name + ": family is '" + std::string(face->family_name ? face->family_name : "") +
+                  "', not '" + family + "'";
+    } else if (!FT_IS_SFNT(face) || FT_Load_Sfnt_Table(face, TTAG_glyf, 0, nullptr, &glyfLength) ||
+               glyfLength == 0) {
         problem = name + ": has no TrueType outlines (glyf table)";
     } else if (face->style_flags & (FT_STYLE_FLAG_ITALIC | FT_STYLE_FLAG_BOLD)) {
         problem = name + ": is not the regular style";

@@ -50,8 +50,8 @@ std::vector<uint8_t> Write(const Encoding& encoding, int filters) {
     if (encoding.layout == Layout::Palette) {
         const size_t colours = encoding.palette.size();
         const int depth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
-        png_set_IHDR(png, info, encoding.width, encoding.height, depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+        png_set_IHDR(png, info, encoding.width, encoding.height, depth, PNG_COLOR_TYPE_PALETTE,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
         std::vector<png_color> rgb(colours);
         std::vector<png_byte> alpha(colours);
         size_t lastTranslucent = 0;
@@ -61,7 +61,8 @@ std::vector<uint8_t> Write(const Encoding& encoding, int filters) {
             if (alpha[i] != 255) lastTranslucent = i + 1;
         }
         png_set_PLTE(png, info, rgb.data(), static_cast<int>(colours));
-        if (lastTranslucent > 0) png_set_tRNS(png, info, alpha.data(), static_cast<int>(lastTranslucent), nullptr);
+        if (lastTranslucent > 0)
+            png_set_tRNS(png, info, alpha.data(), static_cast<int>(lastTranslucent), nullptr);
         bytesPerPixel = 1;
     } else {
         const bool rgbOnly = encoding.layout == Layout::Rgb;
@@ -82,8 +83,8 @@ std::vector<uint8_t> Write(const Encoding& encoding, int filters) {
 }
 
 uint32_t Pack(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
-           p[3];
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
 // An exact palette: translucent colours first (so tRNS stays short), then by frequency, ties by value,
@@ -166,9 +167,10 @@ int ReducedPalette(const Image& image, Encoding& encoding) {
         if (widest == boxes.size()) break;
         const Box box = boxes[widest];
         const int channel = box.channel;
-        std::sort(colours.begin() + box.begin, colours.begin() + box.end, [channel](const Colour& a, const Colour& b) {
-            return a.c[channel] != b.c[channel] ? a.c[channel] < b.c[channel] : a.c < b.c;
-        });
+        std::sort(colours.begin() + box.begin, colours.begin() + box.end,
+                  [channel](const Colour& a, const Colour& b) {
+                      return a.c[channel] != b.c[channel] ? a.c[channel] < b.c[channel] : a.c < b.c;
+                  });
         uint64_t total = 0;
         for (size_t i = box.begin; i < box.end; ++i) total += colours[i].uses;
         uint64_t half = 0;
@@ -183,7 +185,8 @@ int ReducedPalette(const Image& image, Encoding& encoding) {
         std::array<uint64_t, 4> sum{};
         uint64_t weight = 0;
         for (size_t i = box.begin; i < box.end; ++i) {
-            for (int ch = 0; ch < 4; ++ch) sum[ch] += static_cast<uint64_t>(colours[i].c[ch]) * colours[i].uses;
+            for (int ch = 0; ch < 4; ++ch)
+                sum[ch] += static_cast<uint64_t>(colours[i].c[ch]) * colours[i].uses;
             weight += colours[i].uses;
         }
         std::array<uint8_t, 4> entry{};
@@ -227,7 +230,8 @@ int ReducedPalette(const Image& image, Encoding& encoding) {
 // The smallest of the filter choices worth trying for this layout and size.
 std::vector<uint8_t> WriteSmallest(const Encoding& encoding) {
     std::vector<int> choices{PNG_FILTER_NONE, PNG_ALL_FILTERS};
-    if (encoding.layout != Layout::Palette && static_cast<int64_t>(encoding.width) * encoding.height <= 1 << 20) {
+    if (encoding.layout != Layout::Palette &&
+        static_cast<int64_t>(encoding.width) * encoding.height <= 1 << 20) {
         choices.push_back(PNG_FILTER_SUB);
         choices.push_back(PNG_FILTER_PAETH);
     }

@@ -32,7 +32,8 @@ bool Rasterise(const std::string& entry, const std::string& svg, int width, int 
     gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
     RsvgLength svgWidth{}, svgHeight{};
     RsvgRectangle viewBox{};
-    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &svgWidth, &hasHeight, &svgHeight, &hasViewBox, &viewBox);
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &svgWidth, &hasHeight, &svgHeight, &hasViewBox,
+                                         &viewBox);
     double sourceWidth = 0, sourceHeight = 0;
     if (hasViewBox) {
         sourceWidth = viewBox.width;
@@ -50,8 +51,8 @@ bool Rasterise(const std::string& entry, const std::string& svg, int width, int 
     if (std::fabs(source / wanted - 1.0) > kAspectTolerance) {
         g_object_unref(handle);
         char text[160];
-        std::snprintf(text, sizeof text, ": %s is %gx%g, not in the proportion of %dx%d", svg.c_str(), sourceWidth,
-                      sourceHeight, width, height);
+        std::snprintf(text, sizeof text, ": %s is %gx%g, not in the proportion of %dx%d", svg.c_str(),
+                      sourceWidth, sourceHeight, width, height);
         error = entry + text;
         return false;
     }
@@ -130,7 +131,8 @@ void BleedEdges(Image& image, int frames) {
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int nx = x + dx;
                         const int ny = y + dy;
-                        if (nx < frameLeft || nx >= frameLeft + frameWidth || ny < 0 || ny >= height) continue;
+                        if (nx < frameLeft || nx >= frameLeft + frameWidth || ny < 0 || ny >= height)
+                            continue;
                         const size_t j = static_cast<size_t>(ny) * width + nx;
                         if (!filled[j]) continue;
                         // Weighted by alpha: a barely covered pixel's colour is the least exact.
@@ -152,7 +154,8 @@ void BleedEdges(Image& image, int frames) {
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args) {
-    if (args.size() != 6) return Fail("usage: skirmora-art render <entry> <svg> <width> <height> <options> <out.png>");
+    if (args.size() != 6)
+        return Fail("usage: skirmora-art render <entry> <svg> <width> <height> <options> <out.png>");
     ManifestEntry entry;
     entry.entry = args[0];
     entry.source = args[1];
