@@ -16,7 +16,7 @@ constexpr std::array<CreditsLine, 19> Lines = {{
     {5, {}, "\u00A9 2026 Vantrel"},
     {6, {}, "Vantrel"},
     {7, {}, "Quellmark"},
-    {8, {}, MakerWebAddress},
+    {8, {}, "www.vantrel.example"},
     {10, "tCreditsGFX", {}},
     {11, {}, "Drawn in SVG by the Skirmora content build"},
     {13, "tCreditsMUSIC", {}},

@@ -12,9 +12,6 @@ struct CreditsLine {
     std::string_view text;  // the fixed text, used when key is empty
 };
 
-// The maker's web address, shown on the credits page and in the window caption.
-inline constexpr std::string_view MakerWebAddress = "www.vantrel.example";
-
 // Every non-empty line of the credits page, top to bottom; lines not listed stay empty.
 std::span<const CreditsLine> CreditsLines();
 
