@@ -271,11 +271,21 @@ def cumulus(doc, cx, cy, width, height, seed, colours, flat=True, line_width=6.0
           light=light)
 
 
-def streak(doc, x, y, length, thick, fill, line=None, width=4.0, opacity=None):
-    """A long thin stratus streak: a capsule with pointed ends."""
-    d = smooth([(x, y), (x + length * 0.2, y - thick * 0.5), (x + length * 0.7, y - thick * 0.55),
-                (x + length, y), (x + length * 0.75, y + thick * 0.45), (x + length * 0.25, y + thick * 0.45)])
-    path(doc, d, fill, line, width, opacity)
+def streak(doc, x, y, length, thick, fill, line=None, width=4.0, opacity=None, bumps=None):
+    """A long stratus cloud: a scalloped top, a nearly flat underside and tapering ends."""
+    bumps = bumps or max(2, int(length / (thick * 4.5)))
+    rand = Rand(int(x * 7 + y * 13 + length))
+    pts = [(x, y + thick * 0.1)]
+    for i in range(bumps):
+        t0 = 0.12 + 0.76 * i / bumps
+        t1 = 0.12 + 0.76 * (i + 0.5) / bumps
+        rise = 0.55 + 0.45 * math.sin(math.pi * (i + 0.5) / bumps)
+        if i:
+            pts.append((x + length * t0, y - thick * 0.3 * rise))
+        pts.append((x + length * t1, y - thick * rise * rand.uniform(0.85, 1.15)))
+    pts += [(x + length, y + thick * 0.12), (x + length * 0.82, y + thick * 0.42),
+            (x + length * 0.18, y + thick * 0.42)]
+    path(doc, smooth(pts), fill, line, width, opacity)
 
 
 def rays(doc, cx, cy, count, radius, colour, opacity, start=0.0, spread=0.5):
@@ -290,6 +300,27 @@ def rays(doc, cx, cy, count, radius, colour, opacity, start=0.0, spread=0.5):
     doc.add('<path d="%s" fill="%s" opacity="%s"/>' % ("".join(parts), colour, fmt(opacity)))
 
 
+def snow_caps(doc, d, peaks, depth, fill, line, width=5.0, reach=260.0):
+    """Snow on the given peaks of the mountain outline d: a jagged band below each peak, clipped to
+    the mountain; only the jagged lower edge gets a line, then the mountain's outline is drawn again."""
+    shapes, edges = [], []
+    for i, (px, py) in enumerate(peaks):
+        # Each cap ends halfway to the next peak, where the saddle lies well below its snow line.
+        near = [abs(qx - px) for j, (qx, _) in enumerate(peaks) if j != i]
+        span = min([reach] + [n * 0.5 for n in near])
+        zig = []
+        for k in range(17):
+            x = px - span + 2 * span * k / 16.0
+            fall = abs(x - px) / span
+            zig.append((x, py + depth * (1.0 + 0.15 * fall) * (0.7 if k % 2 else 1.0)))
+        shapes.append(poly([(px - span, py - 300)] + zig + [(px + span, py - 300)]))
+        edges.append(poly(zig, closed=False))
+    cid = doc.clip('<path d="%s"/>' % d)
+    doc.add('<g clip-path="%s"><path d="%s" fill="%s"/><path d="%s" fill="none" stroke="%s" stroke-width="%s" '
+            'stroke-linejoin="round"/></g>' % (cid, "".join(shapes), fill, "".join(edges), line, fmt(width * 0.8)))
+    path(doc, d, "none", line, width)
+
+
 # ---------------------------------------------------------------------------------------------
 # Round backgrounds.
 
@@ -297,8 +328,8 @@ def background_01():
     """Morning sky with cumulus over green hills."""
     doc = Doc(W, H, "b1c")
     sky(doc, [(0, "#3f9fe8"), (0.55, "#86c9f4"), (0.85, "#c9ebfb"), (1, "#def4fc")])
-    rays(doc, 140, 60, 18, 1500, "#ffffff", 0.05, start=0.05)
-    doc.add('<circle cx="140" cy="60" r="210" fill="#ffffff" opacity="0.10"/>')
+    rays(doc, 140, 60, 18, 1100, "#ffffff", 0.035, start=0.05)
+    doc.add('<circle cx="140" cy="60" r="210" fill="#ffffff" opacity="0.08"/>')
     white = ("#f4f7fb", "#cfe0ef", "#9fbfdb", None)
     far = ("#e8f4fb", "#cde4f3", "#b1d1e9", None)
     # Distant cloud bank along the horizon.
@@ -329,40 +360,34 @@ def background_01():
 
 
 def background_02():
-    """High above a sea of clouds: the menu background, with a calm middle."""
+    """High above a sea of clouds, peaks breaking through at the sides: the menu background too,
+    so its middle, where every menu panel stands, is only the calm gradient of the sky."""
     doc = Doc(W, H, "b2c")
-    sky(doc, [(0, "#1d6fb8"), (0.45, "#3f9be0"), (0.78, "#8fcdf2"), (1, "#cdebfa")])
-    rays(doc, 1780, -40, 22, 1800, "#ffffff", 0.045, start=1.2)
-    doc.add('<circle cx="1780" cy="-40" r="260" fill="#ffffff" opacity="0.10"/>')
-    doc.add('<circle cx="1780" cy="-40" r="160" fill="#ffffff" opacity="0.12"/>')
-    # Thin high streaks at the sides.
-    streak(doc, 40, 250, 420, 26, "#d6ecfa", opacity=0.8)
-    streak(doc, 120, 330, 300, 18, "#d6ecfa", opacity=0.6)
-    streak(doc, 1500, 420, 380, 24, "#e2f2fc", opacity=0.7)
-    streak(doc, 1420, 500, 260, 16, "#e2f2fc", opacity=0.5)
-    # Peaks pushing through the cloud sea at both sides.
-    rand = Rand(21)
-    for pts, tone in (([(-20, 860, "s"), (120, 700), (190, 640, "s"), (260, 700), (420, 860, "s")], 0),
-                      ([(1500, 880, "s"), (1660, 690), (1730, 630, "s"), (1800, 690), (1960, 860, "s")], 1)):
-        d = smooth(pts)
-        shaded_shape(doc, d, "#8aa3c9", "#6f89b3", "#b2c6e2", "#6a82ab", shift=(16, 0), hi=(10, 0))
-        cap = [(p[0], p[1]) for p in pts]
-        peak = cap[2]
-        snow = smooth([(peak[0] - 55, peak[1] + 60), (peak[0] - 20, peak[1] + 6), (peak[0], peak[1], "s"),
-                       (peak[0] + 22, peak[1] + 8), (peak[0] + 60, peak[1] + 62), (peak[0] + 25, peak[1] + 50),
-                       (peak[0] + 5, peak[1] + 70), (peak[0] - 25, peak[1] + 48)])
-        path(doc, snow, "#eef4fb", "#6a82ab", 5)
-    sea = [("#dfeefa", "#c3dbef", "#a9c5e2", None), ("#eef5fc", "#d0e3f3", "#b2cce6", None),
-           ("#f6f9fd", "#dbe9f6", "#bdd4eb", None)]
-    rows = ((800, 150, 31), (880, 170, 32), (970, 190, 33))
+    sky(doc, [(0, "#1d6fb8"), (0.4, "#3a97dd"), (0.72, "#80c6f0"), (0.9, "#bfe4f8")])
+    # High stratus at the sides.
+    streak(doc, -80, 300, 520, 34, "#cfe6f7", "#a9cbe6", 5)
+    streak(doc, 60, 380, 300, 24, "#cfe6f7", "#a9cbe6", 5)
+    streak(doc, 1500, 250, 500, 32, "#d7ebf9", "#afcfe8", 5)
+    streak(doc, 1580, 330, 320, 22, "#d7ebf9", "#afcfe8", 5)
+    # Peaks breaking through the cloud sea at both sides.
+    for peaks in (((-60, 900, "s"), (40, 700), (140, 520, "s"), (235, 670), (320, 575, "s"), (420, 700),
+                   (560, 920, "s")),
+                  ((1360, 920, "s"), (1500, 740), (1610, 590, "s"), (1695, 700), (1790, 510, "s"), (1900, 640),
+                   (1990, 860, "s"))):
+        pts = [(p[0], p[1]) for p in peaks]
+        d = poly(pts)
+        shaded_shape(doc, d, "#8ea6cb", "#738cb6", "#b0c3e0", "#6a82ab", shift=(18, 0), hi=(12, 0))
+        snow_caps(doc, d, [pts[i] for i in range(2, len(pts) - 1, 2)], 55, "#eef4fb", "#6a82ab", 6)
+    sea = [("#d6e9f8", "#bcd6ee", "#9fbfde", None), ("#e6f1fb", "#cadff1", "#a9c7e3", None),
+           ("#f2f7fd", "#d6e6f5", "#b4cee8", None), ("#f8fbfe", "#e0ecf8", "#bfd5ec", None)]
+    rows = ((905, 90, 31), (960, 100, 32), (1020, 110, 33), (1085, 120, 34))
     for (y, h, seed), colours in zip(rows, sea):
         rand = Rand(seed)
-        x = -120 + rand.uniform(0, 120)
+        x = -140 + rand.uniform(0, 140)
         while x < W + 200:
-            w = rand.uniform(300, 520)
-            cumulus(doc, x + w / 2, y, w, h * rand.uniform(0.8, 1.1), seed * 100 + int(x), colours, flat=False)
-            x += w * 0.72
-    doc.add('<rect x="0" y="1030" width="%d" height="60" fill="#f6f9fd"/>' % W)
+            w = rand.uniform(260, 420)
+            cumulus(doc, x + w / 2, y, w, h * rand.uniform(0.85, 1.1), seed * 100 + int(x), colours, flat=False)
+            x += w * 0.7
     return doc.text()
 
 
@@ -422,26 +447,30 @@ def background_04():
     cumulus(doc, 210, 470, 260, 90, 52, ("#f4f7fb", "#d6e5f2", "#a9c6df", None))
     rand = Rand(53)
 
-    def range_layer(peaks, base, colours, snow, seed):
+    def range_layer(peaks, base, colours, snow, seed, depth):
         r = Rand(seed)
         pts = [(-30, base, "s")]
+        prev = None
         for x, y in peaks:
-            pts.append((x - r.uniform(60, 110), y + r.uniform(90, 140)))
-            pts.append((x, y, "s"))
-        pts.append((W + 30, pts[-1][1] + 160))
+            if prev:
+                sx = (prev[0] + x) / 2 + r.uniform(-40, 40)
+                sy = max(prev[1], y) + r.uniform(90, 170)
+                # A shoulder on the way down from the higher peak.
+                hx = (prev[0] + sx) / 2 if prev[1] < y else (sx + x) / 2
+                hy = (max(prev[1], y) + sy) / 2 - r.uniform(0, 30)
+                pts += sorted([(sx, sy), (hx, hy)])
+            pts.append((x, y))
+            prev = (x, y)
         pts.append((W + 30, base, "s"))
         d = poly([(p[0], p[1]) for p in pts])
         shaded_shape(doc, d, colours[0], colours[1], colours[2], colours[3], shift=(22, 0), hi=(12, 0))
         if snow:
-            for x, y in peaks:
-                cap = poly([(x - 44, y + 52), (x - 18, y + 46), (x - 6, y + 62), (x + 14, y + 44), (x + 34, y + 60),
-                            (x + 50, y + 48), (x, y)])
-                path(doc, cap, snow, colours[3], 5)
+            snow_caps(doc, d, peaks, depth, snow, colours[3], 6)
 
-    range_layer([(-20, 640), (200, 560), (470, 640), (720, 545), (980, 620), (1230, 530), (1490, 610),
-                 (1740, 540), (1960, 620)], 1100, ("#b2c0dc", "#9cadcf", "#c8d4ea", "#93a4c6"), "#eef2fa", 54)
-    range_layer([(60, 760), (360, 700), (640, 770), (900, 720), (1180, 780), (1440, 705), (1720, 760),
-                 (1990, 720)], 1100, ("#8ea6c8", "#7a93ba", "#a9bdd9", "#7189b0"), "#e6edf8", 55)
+    range_layer([(-60, 600), (200, 500), (470, 610), (740, 520), (1000, 600), (1250, 490), (1510, 590),
+                 (1760, 510), (2000, 600)], 1100, ("#b2c0dc", "#9cadcf", "#c8d4ea", "#93a4c6"), "#eef2fa", 54, 100)
+    range_layer([(60, 730), (360, 660), (660, 750), (930, 690), (1200, 760), (1460, 670), (1730, 740),
+                 (2000, 680)], 1100, ("#8ea6c8", "#7a93ba", "#a9bdd9", "#7189b0"), "#e6edf8", 55, 62)
     # Pine forest on the nearest slopes.
     hills = ridge(-20, W + 20, H + 20, [(x, 930 + 40 * math.sin(x / 230.0 + 0.4)) for x in range(0, W + 1, 160)],
                   rand, 8)
@@ -466,7 +495,8 @@ def background_05():
     doc = Doc(W, H, "b5c")
     horizon = 700
     sky(doc, [(0, "#5bb7e6"), (0.55, "#a8d8ec"), (0.85, "#f1e2bf"), (1, "#f6e6c2")], 0, horizon)
-    doc.add('<circle cx="300" cy="250" r="190" fill="#fff6d8" opacity="0.25"/>')
+    doc.add('<circle cx="300" cy="250" r="200" fill="#fff6d8" opacity="0.10"/>')
+    doc.add('<circle cx="300" cy="250" r="135" fill="#fff6d8" opacity="0.14"/>')
     doc.add('<circle cx="300" cy="250" r="80" fill="#fff4cc" stroke="#f3d99a" stroke-width="6"/>')
     streak(doc, 1250, 220, 520, 22, "#f4f0e4", opacity=0.7)
     streak(doc, 1450, 290, 340, 16, "#f4f0e4", opacity=0.55)
@@ -479,8 +509,8 @@ def background_05():
     doc.add('<rect x="0" y="%d" width="%d" height="%d" fill="%s"/>' % (
         horizon, W, H - horizon, doc.linear([(0, "#f0cc9c"), (1, "#e6b47f")], 0, horizon, 0, H)))
     # A dry river bed winding towards the horizon.
-    bed = smooth([(900, horizon + 2), (960, horizon + 2), (1010, 760), (900, 830), (1060, 930), (1120, 1090, "s"),
-                  (820, 1090, "s"), (800, 950), (700, 840), (880, 760)])
+    bed = smooth([(930, horizon + 4, "s"), (950, horizon + 4, "s"), (990, 740), (960, 790), (1040, 860),
+                  (1150, 960), (1160, 1090, "s"), (860, 1090, "s"), (900, 980), (850, 870), (900, 790), (935, 740)])
     path(doc, bed, "#ecd1a9", "#dcb084", 5)
     # Buttes framing the sides, striped with rock layers.
     for side in (0, 1):
@@ -491,15 +521,15 @@ def background_05():
             pts = [(1950, 1100), (1950, 470), (1790, 470), (1760, 520), (1690, 520), (1660, 620), (1600, 660),
                    (1570, 780), (1500, 820), (1460, 940), (1380, 990), (1340, 1100)]
         d = poly(pts)
-        shaded_shape(doc, d, "#d98c5f", "#bd7149", "#eaa57a", "#aa6240", shift=(18, 0),
+        shaded_shape(doc, d, "#dd9a70", "#c47f58", "#ecb08a", "#b0704e", shift=(18, 0),
                      hi=(0, 10) if side == 0 else (12, 10))
         cid = doc.clip('<path d="%s"/>' % d)
         bands = []
         for y in (560, 650, 740, 830, 920, 1010):
             bands.append("M-40,%d C500,%d 1400,%d 1960,%d L1960,%d C1400,%d 500,%d -40,%dZ" % (
                 y, y + 10, y - 10, y, y + 18, y + 8, y + 28, y + 18))
-        doc.add('<g clip-path="%s"><path d="%s" fill="#c47a50" opacity="0.7"/></g>' % (cid, "".join(bands)))
-        path(doc, d, "none", "#aa6240", 6)
+        doc.add('<g clip-path="%s"><path d="%s" fill="#c98660" opacity="0.7"/></g>' % (cid, "".join(bands)))
+        path(doc, d, "none", "#b0704e", 6)
     # A few cacti and rocks on the floor at the sides.
     for x, y, s in ((560, 1010, 1.0), (1330, 1030, 0.9)):
         body = poly([(x - 10 * s, y), (x - 10 * s, y - 90 * s), (x, y - 100 * s), (x + 10 * s, y - 90 * s),
@@ -530,7 +560,7 @@ def background_06():
         for k in range(40):
             x = -60 + k * 52 + rand.uniform(-10, 10)
             strips.append("M%s,0 h%s V%d h-%sZ" % (fmt(x), fmt(rand.uniform(8, 20)), H, fmt(10)))
-        doc.add('<g clip-path="%s"><path d="%s" fill="#c9ffe0" opacity="0.12"/></g>' % (cid, "".join(strips)))
+        doc.add('<g clip-path="%s"><path d="%s" fill="#c9ffe0" opacity="0.07"/></g>' % (cid, "".join(strips)))
     # Stars, kept off the moon.
     moon = (1560, 270)
     stars = []
@@ -649,9 +679,13 @@ def tracer(doc, x, y, angle, length=70, thick=14):
         fmt(x - dx * 0.2), fmt(y - dy * 0.2), fmt(x + dx * 0.8), fmt(y + dy * 0.8), fmt(thick * 0.45)))
 
 
-def contrail(doc, points, width, opacity=0.9):
+def contrail(doc, points, width, edge):
+    """A white smoke trail with a tinted rim, narrowing towards its far end."""
+    d = smooth(points, closed=False)
+    doc.add('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" '
+            'stroke-linejoin="round"/>' % (d, edge, fmt(width + 10)))
     doc.add('<path d="%s" fill="none" stroke="#ffffff" stroke-width="%s" stroke-linecap="round" '
-            'stroke-linejoin="round" opacity="%s"/>' % (smooth(points, closed=False), fmt(width), fmt(opacity)))
+            'stroke-linejoin="round"/>' % (d, fmt(width)))
 
 
 def title():
@@ -661,22 +695,21 @@ def title():
     rays(doc, centre[0], centre[1], 24, 1500, "#ffffff", 0.10, start=0.1)
     doc.add('<circle cx="%d" cy="%d" r="420" fill="%s"/>' % (
         centre[0], centre[1], doc.radial([(0, "#ffffff", 0.45), (1, "#ffffff", 0)], centre[0], centre[1], 420)))
-    white = ("#f4f7fb", "#c9dcee", "#6f93b8", "#ffffff")
+    white = ("#f4f7fb", "#c9dcee", "#6f93b8", None)
     cumulus(doc, 200, 300, 380, 130, 71, white, flat=True)
     cumulus(doc, 1720, 250, 340, 110, 72, white, flat=True)
     # The cloud sea along the bottom.
-    for (y, h, seed), colours in zip(((880, 210, 73), (980, 230, 74)),
+    for (y, h, seed), colours in zip(((950, 170, 73), (1040, 190, 74)),
                                      (("#e4f0fa", "#bcd4ea", "#6f93b8", None), white)):
         rand = Rand(seed)
         x = -150 + rand.uniform(0, 80)
         while x < W + 200:
-            w = rand.uniform(320, 520)
+            w = rand.uniform(300, 480)
             cumulus(doc, x + w / 2, y, w, h * rand.uniform(0.85, 1.1), seed * 97 + int(x), colours, flat=False)
             x += w * 0.7
-    doc.add('<rect x="0" y="1040" width="%d" height="50" fill="#f4f7fb"/>' % W)
-    # Contrails of the two planes, looping up from below.
-    contrail(doc, [(-40, 980), (160, 900), (330, 820), (470, 770)], 34, 0.85)
-    contrail(doc, [(1960, 700), (1780, 760), (1620, 800), (1470, 800)], 34, 0.85)
+    # Contrails of the two planes, curving up from the lower corners.
+    contrail(doc, [(-60, 1000), (120, 930), (260, 880), (380, 850)], 40, "#9cc9ec")
+    contrail(doc, [(1980, 980), (1820, 900), (1690, 860), (1560, 850)], 40, "#9cc9ec")
     # The name.
     cap = 270
     kern = {"RA": -8, "AV": -30, "VA": -30}
@@ -704,13 +737,15 @@ def title():
             '<rect x="0" y="%s" width="%d" height="%s" fill="#e0631f" opacity="0.35"/></g>' % (
                 cid, fmt(baseline - cap), W, fmt(cap * 0.16), fmt(baseline - cap * 0.2), W, fmt(cap * 0.2)))
     doc.add('<path d="%s" fill="none" stroke="%s" stroke-width="10" stroke-linejoin="round"/>' % (d, INK))
-    # Two planes of the game meeting head on, with tracers.
-    craft_plane(doc, 1, 3, 600, 770, 1.45, -9)
-    craft_plane(doc, 3, 3, 1390, 790, 1.4, 7, mirror=True)
-    for x, y in ((800, 720), (880, 707)):
-        tracer(doc, x, y, -9)
-    for x, y in ((1170, 745), (1090, 735)):
-        tracer(doc, x, y, 187)
+    # Two planes of the game meeting head on, firing; each burst passes above the other's.
+    craft_plane(doc, 1, 3, 560, 800, 1.9, -8)
+    craft_plane(doc, 3, 3, 1370, 820, 1.85, 6, mirror=True)
+    for k in range(3):
+        x = 860 + k * 78
+        tracer(doc, x, 752 - (x - 800) * math.tan(math.radians(8)), -8, 46, 13)
+    for k in range(3):
+        x = 1050 - k * 78
+        tracer(doc, x, 792 - (1110 - x) * math.tan(math.radians(6)), 186, 46, 13)
     return doc.text()
 
 
@@ -719,55 +754,61 @@ def title():
 
 def studio():
     doc = Doc(W, H, "vc")
-    sky(doc, [(0, "#1a2f6e"), (1, "#0f1a44")])
-    doc.add('<circle cx="960" cy="420" r="560" fill="%s"/>' % doc.radial(
-        [(0, "#3f6fc8", 0.55), (1, "#3f6fc8", 0)], 960, 420, 560))
-    cx, cy, r = 960, 410, 190
+    sky(doc, [(0, "#1c3478"), (1, "#0f1a44")])
+    doc.add('<circle cx="960" cy="430" r="620" fill="%s"/>' % doc.radial(
+        [(0, "#4a7fd6", 0.5), (1, "#4a7fd6", 0)], 960, 430, 620))
+    cx, cy, r = 960, 400, 150
+    # Wings spreading from the ring, three rows of feathers each, the light tone on top.
+    for s in (-1, 1):
+        for row, (length, drop, thick, tone) in enumerate(((330, 0, 62, "#f4f7fb"), (280, 58, 54, "#dde6f1"),
+                                                          (220, 108, 46, "#c3d1e4"))):
+            y0 = cy - 66 + drop
+            root = cx + s * (r - 30)
+            tip = root + s * length
+            pts = [(root, y0 - thick * 0.5, "s"), (root + s * length * 0.55, y0 - thick * 0.62 - 18 + row * 4),
+                   (tip, y0 - thick * 0.95 - 26 + row * 14, "s"), (tip - s * 40, y0 + thick * 0.1),
+                   (root + s * length * 0.45, y0 + thick * 0.5), (root, y0 + thick * 0.55, "s")]
+            wing = smooth(pts)
+            doc.add('<path d="%s" fill="%s"/>' % (wing, tone))
+            # Feather cuts rising from the lower edge, kept inside the wing.
+            cuts = []
+            for k in range(1, 5):
+                fx = root + s * length * (0.12 + 0.2 * k)
+                fy = y0 + thick * 0.6
+                cuts.append("M%s,%s l%s,%s" % (fmt(fx), fmt(fy), fmt(-s * 14), fmt(-thick * 0.5)))
+            doc.add('<g clip-path="%s"><path d="%s" stroke="%s" stroke-width="5" stroke-linecap="round"/></g>' % (
+                doc.clip('<path d="%s"/>' % wing), "".join(cuts), INK))
+            doc.add('<path d="%s" fill="none" stroke="%s" stroke-width="9" stroke-linejoin="round"/>' % (wing, INK))
     # The ring: ink, gold with its shade, an inner disc of deep sky.
     doc.add('<circle cx="%d" cy="%d" r="%d" fill="%s"/>' % (cx, cy, r + 8, INK))
     doc.add('<circle cx="%d" cy="%d" r="%d" fill="#b07a12"/>' % (cx, cy, r))
     gclip = doc.clip('<circle cx="%d" cy="%d" r="%d"/>' % (cx, cy, r))
     doc.add('<g clip-path="%s"><circle cx="%d" cy="%d" r="%d" fill="#f5b82e"/>'
-            '<circle cx="%d" cy="%d" r="%d" fill="#ffd978"/></g>' % (gclip, cx - 8, cy - 10, r, cx - 26, cy - 32, r))
-    doc.add('<circle cx="%d" cy="%d" r="%d" fill="#b07a12"/>' % (cx, cy, r - 28))
+            '<circle cx="%d" cy="%d" r="%d" fill="#ffd978"/></g>' % (gclip, cx - 8, cy - 10, r, cx - 24, cy - 30, r))
     doc.add('<circle cx="%d" cy="%d" r="%d" fill="%s" stroke="%s" stroke-width="8"/>' % (
-        cx, cy, r - 36, doc.linear([(0, "#3fa9f5"), (1, "#1d6fb8")], 0, cy - r, 0, cy + r), INK))
-    # The winged V: two swept wings meeting in a point, each with a light upper face.
-    wing_l = [(cx - 150, cy - 70), (cx - 96, cy - 78), (cx - 6, cy + 96, "s"), (cx - 26, cy + 120, "s"),
-              (cx - 64, cy + 40)]
-    wing_l = [(cx - 170, cy - 62, "s"), (cx - 92, cy - 84, "s"), (cx + 4, cy + 92, "s"), (cx - 20, cy + 124, "s")]
-    wing_r = [(2 * cx - p[0], p[1], "s") for p in wing_l]
-    for wing, face in ((wing_l, "#f4f7fb"), (wing_r, "#dbe4ef")):
-        d = poly([(p[0], p[1]) for p in wing])
-        doc.add('<path d="%s" fill="%s" stroke="%s" stroke-width="10" stroke-linejoin="round"/>' % (d, face, INK))
-    # Feather cuts along the top of each wing.
-    for s in (-1, 1):
-        for k in range(3):
-            x = cx + s * (140 - k * 26)
-            y = cy - 68 + k * 46
-            doc.add('<path d="M%s,%s l%s,%s" stroke="%s" stroke-width="6" stroke-linecap="round"/>' % (
-                fmt(x), fmt(y - 6), fmt(s * 30), fmt(-8), INK))
-    # A red star where the wings meet.
-    star = []
-    for i in range(10):
-        a = -math.pi / 2 + i * math.pi / 5
-        rr = 30 if i % 2 == 0 else 13
-        star.append((cx + math.cos(a) * rr, cy - 56 + math.sin(a) * rr))
-    doc.add('<path d="%s" fill="#c8393a" stroke="%s" stroke-width="6" stroke-linejoin="round"/>' % (poly(star), INK))
+        cx, cy, r - 30, doc.linear([(0, "#3fa9f5"), (1, "#1d6fb8")], 0, cy - r, 0, cy + r), INK))
+    # A bold V in the disc, Bebas Neue with an ink rim and a drop shadow.
+    cap = 180
+    width = word_width("V", "bold", cap)
+    d, _ = word_path("V", "bold", cx - width / 2, cy + cap / 2, cap)
+    doc.add('<path d="%s" fill="%s" transform="translate(6,8)"/>' % (d, "#0f3f77"))
+    doc.add('<path d="%s" fill="#f4f7fb" stroke="%s" stroke-width="10" stroke-linejoin="round" '
+            'paint-order="stroke"/>' % (d, INK))
     # The word.
     cap = 150
     spacing = 30
-    kern = {"VA": -34, "AN": 0, "TR": 0}
+    kern = {"VA": -34}
     width = word_width("VANTREL", "bold", cap, spacing, kern)
-    d, _ = word_path("VANTREL", "bold", 960 - width / 2, 820, cap, spacing, kern)
+    base = 790
+    d, _ = word_path("VANTREL", "bold", 960 - width / 2, base, cap, spacing, kern)
     doc.add('<path d="%s" fill="%s" transform="translate(8,10)"/>' % (d, INK))
     doc.add('<path d="%s" fill="#f4f7fb" stroke="%s" stroke-width="12" stroke-linejoin="round" '
             'paint-order="stroke"/>' % (d, INK))
     # Gold rules either side of the word.
-    for x0, x1 in ((960 - width / 2 - 160, 960 - width / 2 - 40), (960 + width / 2 + 40, 960 + width / 2 + 160)):
-        doc.add('<path d="M%s,745 H%s" stroke="%s" stroke-width="18" stroke-linecap="round"/>'
-                '<path d="M%s,745 H%s" stroke="#f5b82e" stroke-width="8" stroke-linecap="round"/>' % (
-                    fmt(x0), fmt(x1), INK, fmt(x0), fmt(x1)))
+    for x0, x1 in ((960 - width / 2 - 170, 960 - width / 2 - 50), (960 + width / 2 + 50, 960 + width / 2 + 170)):
+        doc.add('<path d="M%s,%d H%s" stroke="%s" stroke-width="18" stroke-linecap="round"/>'
+                '<path d="M%s,%d H%s" stroke="#f5b82e" stroke-width="8" stroke-linecap="round"/>' % (
+                    fmt(x0), base - cap // 2, fmt(x1), INK, fmt(x0), base - cap // 2, fmt(x1)))
     return doc.text()
 
 
@@ -836,8 +877,8 @@ def colonel():
                       (200 + s * 72, 204)])
         path(doc, ear, "#e3a883", INK, line)
         path(doc, "M%s,166 q%s,10 %s,28" % (fmt(200 + s * 88), fmt(s * 2), fmt(-s * 6)), "none", "#b9765a", 4)
-    face = smooth([(122, 140), (134, 108), (200, 96), (266, 108), (278, 140), (276, 196), (256, 238), (222, 262),
-                   (200, 266), (178, 262), (144, 238), (124, 196)])
+    face = smooth([(120, 140), (134, 108), (200, 96), (266, 108), (280, 140), (282, 192), (270, 232), (236, 258),
+                   (200, 266), (164, 258), (130, 232), (118, 192)])
     shaded_shape(doc, face, "#eab48d", "#cf9170", "#f6cfae", INK, shift=(12, 10), hi=(6, 6), width=line)
     # Grey side hair under the cap.
     for s in (-1, 1):
@@ -846,12 +887,17 @@ def colonel():
         path(doc, hair, "#d5d9e2", INK, detail)
     # Brows, eyes (glancing towards the briefing text on his left), wrinkles, nose.
     for s in (-1, 1):
-        brow = smooth([(200 + s * 18, 150), (200 + s * 34, 136), (200 + s * 62, 138), (200 + s * 66, 150),
-                       (200 + s * 40, 148)])
+        brow = smooth([(200 + s * 16, 158), (200 + s * 30, 145), (200 + s * 60, 144), (200 + s * 70, 156),
+                       (200 + s * 42, 154)])
         path(doc, brow, "#f1f1f4", INK, detail)
         ex = 200 + s * 40
-        doc.add('<ellipse cx="%d" cy="166" rx="13" ry="9" fill="#ffffff" stroke="%s" stroke-width="4"/>'
-                '<circle cx="%d" cy="167" r="6" fill="%s"/>' % (ex, INK, ex + 4, INK))
+        eye = doc.clip('<ellipse cx="%d" cy="168" rx="13" ry="9"/>' % ex)
+        doc.add('<ellipse cx="%d" cy="168" rx="13" ry="9" fill="#ffffff"/>'
+                '<g clip-path="%s"><circle cx="%d" cy="170" r="6.5" fill="%s"/>'
+                '<rect x="%d" y="152" width="30" height="13" fill="#e2a583"/>'
+                '<path d="M%d,165 H%d" stroke="%s" stroke-width="4"/></g>'
+                '<ellipse cx="%d" cy="168" rx="13" ry="9" fill="none" stroke="%s" stroke-width="4"/>' % (
+                    ex, eye, ex + 3, INK, ex - 15, ex - 15, ex + 15, INK, ex, INK))
         path(doc, "M%s,180 q%s,6 %s,0" % (fmt(ex - 12), fmt(12), fmt(24)), "none", "#b9765a", 3.5)
         path(doc, "M%s,162 l%s,-4 M%s,170 l%s,2" % (fmt(200 + s * 58), fmt(s * 12), fmt(200 + s * 58),
                                                     fmt(s * 12)), "none", "#b9765a", 3)
@@ -864,18 +910,17 @@ def colonel():
                     (200 + s * 86, 190, "s"), (200 + s * 90, 214), (200 + s * 74, 238), (200 + s * 48, 240),
                     (200 + s * 22, 234), (200, 232, "s")])
         shaded_shape(doc, m, "#f4f5f8", "#c4c9d6", None, INK, shift=(4, 6), hi=(0, 0), width=detail + 1)
-    path(doc, "M200,216 L200,230", "none", "#c4c9d6", 3)
     # The peaked cap: crown, band, gold badge, glossy visor with gold braid.
     crown = smooth([(104, 112), (92, 80), (120, 50), (200, 36), (280, 50), (308, 80), (296, 112)])
     shaded_shape(doc, crown, "#2f4a7a", "#203559", "#4a6aa3", INK, shift=(12, 8), hi=(6, 6), width=line)
     band = poly([(108, 100), (292, 100), (290, 126), (110, 126)])
     path(doc, band, "#16213b", INK, line)
     path(doc, "M116,112 H284", "none", "#f5b82e", 5)
-    visor = smooth([(104, 124, "s"), (296, 124, "s"), (286, 144), (200, 154), (114, 144)])
+    visor = smooth([(104, 122, "s"), (296, 122, "s"), (284, 136), (200, 144), (116, 136)])
     shaded_shape(doc, visor, "#1b1b2a", "#0e0e18", "#44445e", INK, shift=(0, 6), hi=(4, 4), width=line)
     for k in range(6):
         x = 138 + k * 25
-        doc.add('<path d="M%d,138 q6,-8 14,0" fill="none" stroke="#f5b82e" stroke-width="4" '
+        doc.add('<path d="M%d,134 q6,-8 14,0" fill="none" stroke="#f5b82e" stroke-width="4" '
                 'stroke-linecap="round"/>' % x)
     # Cap badge: gold wings with a red centre.
     for s in (-1, 1):
