@@ -167,7 +167,7 @@ def shaded_shape(doc, d, base, shade, light, line, shift=(10, 14), hi=(8, 10), w
 
 def translate_d(d, dx, dy):
     """The path d moved by (dx, dy); understands the absolute M, L, C, Z paths written here."""
-    out, number, numbers, command = [], "", [], None
+    out, number, numbers = [], "", []
 
     def flush():
         nonlocal number
@@ -193,7 +193,6 @@ def translate_d(d, dx, dy):
     tokens.append(("n", numbers[:]))
     for kind, value in tokens:
         if kind == "c":
-            command = value
             out.append(value)
         elif value:
             moved = [v + (dx if i % 2 == 0 else dy) for i, v in enumerate(value)]
@@ -224,17 +223,13 @@ def circles(puffs, grow=0.0, dx=0.0, dy=0.0):
                    for x, y, r in puffs)
 
 
-def cloud(doc, puffs, base, shade, line, width=6.0, flat_base=None, shift=(14, 16), light=None):
+def cloud(doc, puffs, base, shade, line, width=6.0, flat_base=None, shift=(14, 16)):
     """Draws one cloud from its puffs; flat_base cuts it off straight at that y."""
     ink = '<g fill="%s">%s</g>' % (line, circles(puffs, width))
     body_clip = doc.clip(circles(puffs))
     layers = [ink,
               '<g fill="%s">%s</g>' % (shade, circles(puffs)),
               '<g clip-path="%s"><g fill="%s">%s</g></g>' % (body_clip, base, circles(puffs, 0, -shift[0], -shift[1]))]
-    if light:
-        top = [(x, y, r * 0.55) for x, y, r in puffs]
-        layers.append('<g clip-path="%s"><g fill="%s">%s</g></g>' % (body_clip, light,
-                                                                      circles(top, 0, -shift[0] * 2, -r_of(puffs))))
     group = "".join(layers)
     if flat_base is not None:
         xs = [x for x, _, _ in puffs]
@@ -255,10 +250,6 @@ def cloud(doc, puffs, base, shade, line, width=6.0, flat_base=None, shift=(14, 1
     doc.add(group)
 
 
-def r_of(puffs):
-    return sum(r for _, _, r in puffs) / len(puffs) * 0.35
-
-
 def cumulus(doc, cx, cy, width, height, seed, colours, flat=True, line_width=6.0):
     rand = Rand(seed)
     puffs = cloud_puffs(cx, cy, width, height, rand)
@@ -266,9 +257,8 @@ def cumulus(doc, cx, cy, width, height, seed, colours, flat=True, line_width=6.0
     crown = []
     for x, y, r in puffs[1:-1]:
         crown.append((x + rand.uniform(-0.2, 0.2) * r, y - r * rand.uniform(0.45, 0.7), r * rand.uniform(0.7, 0.9)))
-    base, shade, line, light = colours
-    cloud(doc, puffs + crown, base, shade, line, width=line_width, flat_base=cy + height / 2 if flat else None,
-          light=light)
+    base, shade, line = colours
+    cloud(doc, puffs + crown, base, shade, line, width=line_width, flat_base=cy + height / 2 if flat else None)
 
 
 def streak(doc, x, y, length, thick, fill, line=None, width=4.0, opacity=None, bumps=None):
@@ -329,9 +319,8 @@ def background_01():
     doc = Doc(W, H, "b1c")
     sky(doc, [(0, "#3f9fe8"), (0.55, "#86c9f4"), (0.85, "#c9ebfb"), (1, "#def4fc")])
     rays(doc, 140, 60, 18, 1100, "#ffffff", 0.035, start=0.05)
-    doc.add('<circle cx="140" cy="60" r="210" fill="#ffffff" opacity="0.08"/>')
-    white = ("#f4f7fb", "#cfe0ef", "#9fbfdb", None)
-    far = ("#e8f4fb", "#cde4f3", "#b1d1e9", None)
+    white = ("#f4f7fb", "#cfe0ef", "#9fbfdb")
+    far = ("#e8f4fb", "#cde4f3", "#b1d1e9")
     # Distant cloud bank along the horizon.
     cumulus(doc, 420, 880, 900, 150, 11, far)
     cumulus(doc, 1450, 890, 1100, 170, 12, far)
@@ -340,7 +329,7 @@ def background_01():
     cumulus(doc, 1660, 330, 460, 170, 14, white)
     cumulus(doc, 330, 300, 300, 110, 15, white)
     cumulus(doc, 1560, 720, 330, 120, 16, white)
-    cumulus(doc, 960, 210, 260, 70, 17, ("#f0f6fb", "#d8e8f4", "#b8d3ea", None))
+    cumulus(doc, 960, 210, 260, 70, 17, ("#f0f6fb", "#d8e8f4", "#b8d3ea"))
     rand = Rand(18)
     far_hills = ridge(-20, W + 20, H + 20, [(x, 905 + 30 * math.sin(x / 210.0 + 1.0)) for x in range(0, W + 1, 160)],
                       rand, 12)
@@ -378,8 +367,8 @@ def background_02():
         d = poly(pts)
         shaded_shape(doc, d, "#8ea6cb", "#738cb6", "#b0c3e0", "#6a82ab", shift=(18, 0), hi=(12, 0))
         snow_caps(doc, d, [pts[i] for i in range(2, len(pts) - 1, 2)], 55, "#eef4fb", "#6a82ab", 6)
-    sea = [("#d6e9f8", "#bcd6ee", "#9fbfde", None), ("#e6f1fb", "#cadff1", "#a9c7e3", None),
-           ("#f2f7fd", "#d6e6f5", "#b4cee8", None), ("#f8fbfe", "#e0ecf8", "#bfd5ec", None)]
+    sea = [("#d6e9f8", "#bcd6ee", "#9fbfde"), ("#e6f1fb", "#cadff1", "#a9c7e3"),
+           ("#f2f7fd", "#d6e6f5", "#b4cee8"), ("#f8fbfe", "#e0ecf8", "#bfd5ec")]
     rows = ((905, 90, 31), (960, 100, 32), (1020, 110, 33), (1085, 120, 34))
     for (y, h, seed), colours in zip(rows, sea):
         rand = Rand(seed)
@@ -443,8 +432,8 @@ def background_04():
     streak(doc, 60, 230, 520, 22, "#e6f3fc", opacity=0.8)
     streak(doc, 1360, 190, 480, 20, "#e6f3fc", opacity=0.8)
     streak(doc, 1500, 260, 300, 14, "#e6f3fc", opacity=0.6)
-    cumulus(doc, 1700, 520, 300, 100, 51, ("#f4f7fb", "#d6e5f2", "#a9c6df", None))
-    cumulus(doc, 210, 470, 260, 90, 52, ("#f4f7fb", "#d6e5f2", "#a9c6df", None))
+    cumulus(doc, 1700, 520, 300, 100, 51, ("#f4f7fb", "#d6e5f2", "#a9c6df"))
+    cumulus(doc, 210, 470, 260, 90, 52, ("#f4f7fb", "#d6e5f2", "#a9c6df"))
     rand = Rand(53)
 
     def range_layer(peaks, base, colours, snow, seed, depth):
@@ -530,14 +519,16 @@ def background_05():
                 y, y + 10, y - 10, y, y + 18, y + 8, y + 28, y + 18))
         doc.add('<g clip-path="%s"><path d="%s" fill="#c98660" opacity="0.7"/></g>' % (cid, "".join(bands)))
         path(doc, d, "none", "#b0704e", 6)
-    # A few cacti and rocks on the floor at the sides.
-    for x, y, s in ((560, 1010, 1.0), (1330, 1030, 0.9)):
-        body = poly([(x - 10 * s, y), (x - 10 * s, y - 90 * s), (x, y - 100 * s), (x + 10 * s, y - 90 * s),
-                     (x + 10 * s, y)])
-        arm = ("M%s,%s h-26 v-40" % (fmt(x - 10 * s), fmt(y - 40 * s)))
-        doc.add('<path d="%s" fill="none" stroke="#4f8a57" stroke-width="%s" stroke-linecap="round" '
-                'stroke-linejoin="round"/>' % (arm, fmt(16 * s)))
-        path(doc, body, "#5f9c62", "#3f6f45", 5)
+    # Two saguaros on the floor, drawn as round-capped strokes: rim, body, a light stripe.
+    for x, y, sc in ((560, 1020, 1.0), (1345, 1040, 0.85)):
+        d = "M%s,%s V%s M%s,%s h%s v%s M%s,%s h%s v%s" % (
+            fmt(x), fmt(y), fmt(y - 130 * sc), fmt(x), fmt(y - 55 * sc), fmt(-34 * sc), fmt(-40 * sc),
+            fmt(x), fmt(y - 75 * sc), fmt(30 * sc), fmt(-34 * sc))
+        for colour, width in (("#3f6f45", 32), ("#5f9c62", 22)):
+            doc.add('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" '
+                    'stroke-linejoin="round"/>' % (d, colour, fmt(width * sc)))
+        doc.add('<path d="M%s,%s V%s" stroke="#86c086" stroke-width="%s" stroke-linecap="round"/>' % (
+            fmt(x - 5 * sc), fmt(y - 20 * sc), fmt(y - 120 * sc), fmt(5 * sc)))
     return doc.text()
 
 
@@ -695,12 +686,12 @@ def title():
     rays(doc, centre[0], centre[1], 24, 1500, "#ffffff", 0.10, start=0.1)
     doc.add('<circle cx="%d" cy="%d" r="420" fill="%s"/>' % (
         centre[0], centre[1], doc.radial([(0, "#ffffff", 0.45), (1, "#ffffff", 0)], centre[0], centre[1], 420)))
-    white = ("#f4f7fb", "#c9dcee", "#6f93b8", None)
+    white = ("#f4f7fb", "#c9dcee", "#6f93b8")
     cumulus(doc, 200, 300, 380, 130, 71, white, flat=True)
     cumulus(doc, 1720, 250, 340, 110, 72, white, flat=True)
     # The cloud sea along the bottom.
     for (y, h, seed), colours in zip(((950, 170, 73), (1040, 190, 74)),
-                                     (("#e4f0fa", "#bcd4ea", "#6f93b8", None), white)):
+                                     (("#e4f0fa", "#bcd4ea", "#6f93b8"), white)):
         rand = Rand(seed)
         x = -150 + rand.uniform(0, 80)
         while x < W + 200:
