@@ -278,6 +278,13 @@ def streak(doc, x, y, length, thick, fill, line=None, width=4.0, opacity=None, b
     path(doc, smooth(pts), fill, line, width, opacity)
 
 
+def ripple(doc, x, y, length, thick, fill, opacity=None):
+    """A flat glint on water: a thin lens with pointed ends."""
+    d = smooth([(x, y), (x + length * 0.2, y - thick * 0.5), (x + length * 0.8, y - thick * 0.5),
+                (x + length, y), (x + length * 0.8, y + thick * 0.5), (x + length * 0.2, y + thick * 0.5)])
+    path(doc, d, fill, opacity=opacity)
+
+
 def rays(doc, cx, cy, count, radius, colour, opacity, start=0.0, spread=0.5):
     """Alternating light wedges around a centre (a sunburst)."""
     step = 2 * math.pi / count
@@ -404,16 +411,16 @@ def background_03():
         horizon, W, H - horizon, doc.linear([(0, "#b9708f"), (0.25, "#7e5a92"), (1, "#3d4a86")], 0, horizon, 0, H)))
     doc.add('<path d="M0,%d H%d" stroke="#9a5f88" stroke-width="5"/>' % (horizon, W))
     # The sun's path on the water and a few calm wave lines.
-    for i in range(9):
+    for i in range(8):
         y = horizon + 14 + i * 30 + i * i * 1.6
         half = 150 - i * 9 + rand.uniform(-20, 20)
-        streak(doc, sun_x - half + rand.uniform(-30, 30), y, half * 2, 8 + i * 0.9, "#ffcf9a", opacity=0.75 - i * 0.05)
+        ripple(doc, sun_x - half + rand.uniform(-30, 30), y, half * 2, 8 + i * 0.9, "#ffcf9a", 0.75 - i * 0.05)
     for i in range(14):
         y = horizon + 40 + rand.uniform(0, H - horizon - 60)
         x = rand.uniform(-100, W)
         if abs(x + 100 - sun_x) < 320:
             continue
-        streak(doc, x, y, rand.uniform(120, 260), 6, "#9a78b0", opacity=0.45)
+        ripple(doc, x, y, rand.uniform(120, 260), 6, "#9a78b0", 0.45)
     # A headland with a lighthouse far left on the horizon.
     land = smooth([(-20, horizon + 6, "s"), (-20, horizon - 60), (80, horizon - 78), (190, horizon - 52),
                    (290, horizon - 20), (360, horizon + 6, "s")])
