@@ -74,6 +74,7 @@ struct FontRecord {
 
 struct VideoState {
     bool videoStarted = false;
+    bool refuseScreenOpens = false;  // test seam
     bool fontsStarted = false;
     double scaleX = 1.0;
     double scaleY = 1.0;
@@ -460,7 +461,7 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
     if (!video.state) return false;
     CloseScreen(video);
     VideoState& state = *video.state;
-    if (!state.videoStarted || !ValidSize(width, height)) return false;
+    if (!state.videoStarted || state.refuseScreenOpens || !ValidSize(width, height)) return false;
     const std::string title(caption);
     Uint32 flags = 0;
     switch (mode) {
@@ -522,6 +523,10 @@ void CloseScreen(Video& video) {
     state.drawList.clear();
     state.presentedList.clear();
     state.presentedPixels.clear();
+}
+
+void RefuseScreenOpens(Video& video, bool refuse) {
+    if (video.state) video.state->refuseScreenOpens = refuse;
 }
 
 bool ScreenOpen(const Video& video) {

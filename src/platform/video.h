@@ -80,6 +80,8 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
 // Closes the display and its window and frees every sprite (their textures belong to the display).
 void CloseScreen(Video& video);
 bool ScreenOpen(const Video& video);
+// Test seam: while set, OpenScreen fails as a display that cannot be opened does.
+void RefuseScreenOpens(Video& video, bool refuse);
 // The drawing area's size in pixels (zero when closed).
 Size ScreenSize(const Video& video);
 

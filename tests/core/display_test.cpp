@@ -171,4 +171,24 @@ TEST_F(Display, BrokenPicturesAreFatalWithTheirNames) {
     }
 }
 
+TEST_F(Display, ADisplayThatCannotOpenAtAReopenIsFatal) {
+    folder_.WritePreferences(folder_.Program(), "Language = de_DE\r\nGameScreen = 1\r\n");
+    harness::Run run(folder_);
+    ASSERT_TRUE(run.Start({"/LOG"}));
+    run.Frames(2);
+    platform::RefuseScreenOpens(run.Game().platform.video, true);
+    EXPECT_FALSE(presentation::OpenDisplay(run.Game(), 1, 3));
+    EXPECT_FALSE(run.Frame());
+    EXPECT_EQ(run.Game().end.exitCode, 0);
+    ASSERT_EQ(run.MessageBoxes().size(), 1u);
+    auto& text = run.Game().localisation.textTable;
+    EXPECT_EQ(run.MessageBoxes()[0].title, "Skirmora::" + text["tErrorERROR"]);
+    EXPECT_EQ(run.MessageBoxes()[0].text, text["tErrorSCREEN"]);
+    EXPECT_FALSE(text["tErrorSCREEN"].empty());
+    const auto lines = harness::ReadLogLines(harness::LogFiles(folder_.Program()).at(0));
+    EXPECT_EQ(lines.back(), "Opening screen (Windowed):\t\tFAILED");
+    // The preferences are not saved after a fatal exit.
+    EXPECT_EQ(folder_.ReadFile("Skirmora.prefs").find("Resolution = 3"), std::string::npos);
+}
+
 }  // namespace
