@@ -16,6 +16,24 @@ constexpr std::uint64_t kGammaCeiling = std::uint64_t{1} << 62;
 
 constexpr std::size_t kMinMatch = 4;
 
+// Eight tag bits of a gamma code decoded at once: value << 3 | pairs used when the code ends within them;
+// 16 + the four value bits (pairs 0) when it runs on.
+constexpr std::array<std::uint8_t, 256> MakeGammaTable() {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        unsigned value = 1;
+        unsigned pairs = 0;
+        for (unsigned pair = 1; pair <= 4 && pairs == 0; ++pair) {
+            const unsigned bits = byte >> (8 - 2 * pair);
+            value = (value << 1) | ((bits >> 1) & 1u);
+            if ((bits & 1u) == 0) pairs = pair;
+        }
+        table[byte] = static_cast<std::uint8_t>(value << 3 | pairs);
+    }
+    return table;
+}
+constexpr std::array<std::uint8_t, 256> kGammaTable = MakeGammaTable();
+
 // Reads one block. With kWrite false nothing is written and `destination` may be null: the stream is only
 // checked against the same rules.
 template <bool kWrite>
@@ -55,7 +73,39 @@ DepackResult Depack(const std::uint8_t* source, std::size_t sourceSize, std::uin
         return bit;
     };
     auto gamma = [&](std::uint64_t& value) -> bool {
+        // No byte is read inside a gamma code, so the tag word after the current one is at `in`: look at
+        // both together. Bits past the valid ones read as 0, so a code counts only when it ends within them.
+        std::uint32_t window = tag;
+        unsigned valid = bitsLeft;
+        if (bitsLeft < 16 && end - in >= 2) {
+            window |= (static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8) << (16 - bitsLeft);
+            valid += 16;
+        }
         std::uint64_t v = 1;
+        for (unsigned used = 0; used < 32; used += 8) {
+            const unsigned entry = kGammaTable[(window << used) >> 24];
+            const unsigned pairs = entry & 7u;
+            if (pairs == 0) {
+                v = (v << 4) | ((entry >> 3) ^ 16u);
+                continue;
+            }
+            v = (v << pairs) | ((entry >> 3) ^ (1u << pairs));
+            used += 2 * pairs;
+            if (used > valid) break;
+            if (used <= bitsLeft) {
+                tag <<= used;
+                bitsLeft -= used;
+            } else {
+                // The code went on into the next tag word, which is then loaded, just as bit by bit.
+                in += 2;
+                tag = window << used;
+                bitsLeft = valid - used;
+            }
+            value = v;
+            return v <= gammaLimit;
+        }
+        // Longer than the window, or the stream ends inside it: bit by bit.
+        v = 1;
         for (;;) {
             const int bit = nextBit();
             if (bit < 0) return false;
@@ -76,7 +126,14 @@ DepackResult Depack(const std::uint8_t* source, std::size_t sourceSize, std::uin
         if (run != 0) {
             run = std::min(run, size - out);
             if (static_cast<std::uint64_t>(end - in) < run) return result;
-            if constexpr (kWrite) std::memcpy(destination + out, in, static_cast<std::size_t>(run));
+            if constexpr (kWrite) {
+                // Runs are at most 16 long: a fixed-size copy is cheaper where both sides have room.
+                if (end - in >= 16 && size - out >= 16) {
+                    std::memcpy(destination + out, in, 16);
+                } else {
+                    std::memcpy(destination + out, in, static_cast<std::size_t>(run));
+                }
+            }
             in += run;
             out += run;
             tag <<= run;
