@@ -178,7 +178,7 @@ DepackResult Depack(const std::uint8_t* source, std::size_t sourceSize, std::uin
 
 // ---- packer ----
 
-enum class Parser { kGreedy, kLazy, kOptimal };
+enum class Parser { kGreedy, kLazy, kOptimal, kOptimalTree };
 
 struct LevelSettings {
     std::uint64_t blockSize;
@@ -195,8 +195,8 @@ constexpr std::array<LevelSettings, 9> kLevels = {{
     {131072, Parser::kLazy, 16, 128},
     {262144, Parser::kOptimal, 8, 64},
     {524288, Parser::kOptimal, 16, 96},
-    {786432, Parser::kOptimal, 32, 128},
-    {1048576, Parser::kOptimal, 64, 192},
+    {786432, Parser::kOptimalTree, 16, 64},
+    {1048576, Parser::kOptimalTree, 32, 128},
 }};
 
 const LevelSettings& SettingsFor(int level) {
@@ -234,12 +234,25 @@ std::uint64_t Load64(const std::uint8_t* p) {
     return v;
 }
 
+// Length of the common prefix of a and b, from `n` on, up to `limit`.
+std::size_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t limit, std::size_t n = 0) {
+    while (n + 8 <= limit) {
+        const std::uint64_t diff = Load64(a + n) ^ Load64(b + n);
+        if (diff != 0) return n + static_cast<std::size_t>(std::countr_zero(diff) / 8);
+        n += 8;
+    }
+    while (n < limit && a[n] == b[n]) ++n;
+    return n;
+}
+
+unsigned HashBits(std::size_t size) { return std::clamp(static_cast<unsigned>(std::bit_width(size)), 10u, 17u); }
+
 // Hash chains over one block: for every position, the earlier positions whose next four bytes hash alike.
 class MatchFinder {
 public:
     MatchFinder(std::span<const std::uint8_t> input, const LevelSettings& settings)
         : data_(input.data()), size_(input.size()), depth_(settings.chainDepth), nice_(settings.niceLength) {
-        const unsigned bits = std::clamp(static_cast<unsigned>(std::bit_width(size_)), 10u, 17u);
+        const unsigned bits = HashBits(size_);
         shift_ = 32 - bits;
         head_.assign(std::size_t{1} << bits, -1);
         prev_.resize(size_);
@@ -287,15 +300,82 @@ public:
 private:
     std::size_t Hash(std::size_t pos) const { return (Load32(data_ + pos) * 2654435761u) >> shift_; }
 
-    static std::size_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t limit) {
-        std::size_t n = 0;
-        while (n + 8 <= limit) {
-            const std::uint64_t diff = Load64(a + n) ^ Load64(b + n);
-            if (diff != 0) return n + static_cast<std::size_t>(std::countr_zero(diff) / 8);
-            n += 8;
+    const std::uint8_t* data_;
+    std::size_t size_;
+    unsigned depth_;
+    std::size_t nice_;
+    unsigned shift_ = 0;
+    std::vector<std::int32_t> head_;
+    std::vector<std::int32_t> prev_;
+};
+
+// Binary search trees over one block, one per hash of four bytes: every position is inserted as the root
+// of its tree, splitting the older positions by how their bytes compare. A search meets the longest matches
+// of all earlier positions, not just the most recent ones.
+class TreeMatchFinder {
+public:
+    TreeMatchFinder(std::span<const std::uint8_t> input, const LevelSettings& settings)
+        : data_(input.data()), size_(input.size()), depth_(settings.chainDepth), nice_(settings.niceLength) {
+        const unsigned bits = HashBits(size_);
+        shift_ = 32 - bits;
+        head_.assign(std::size_t{1} << bits, -1);
+        children_.resize(2 * size_);
+    }
+
+    void Insert(std::size_t pos) { Walk(pos, nullptr); }
+    std::size_t Find(std::size_t pos, Match* out) { return Walk(pos, out); }
+
+    static constexpr std::size_t kMaxMatches = MatchFinder::kMaxMatches;
+
+private:
+    std::size_t Walk(std::size_t pos, Match* out) {
+        if (pos + kMinMatch > size_) return 0;
+        std::int32_t& head = head_[(Load32(data_ + pos) * 2654435761u) >> shift_];
+        std::int32_t candidate = head;
+        head = static_cast<std::int32_t>(pos);
+
+        const std::uint8_t* here = data_ + pos;
+        const std::size_t limit = std::min(nice_, size_ - pos);
+        std::int32_t* smaller = &children_[2 * pos];     // where the next position sorting below goes
+        std::int32_t* larger = &children_[2 * pos + 1];  // ... and above
+        std::size_t smallerLength = 0;
+        std::size_t largerLength = 0;
+        std::size_t best = kMinMatch - 1;
+        std::size_t count = 0;
+        for (unsigned tries = depth_;; --tries) {
+            if (candidate < 0 || tries == 0) {
+                *smaller = *larger = -1;
+                break;
+            }
+            const auto c = static_cast<std::size_t>(candidate);
+            const std::uint8_t* there = data_ + c;
+            std::size_t length = std::min(smallerLength, largerLength);
+            length = MatchLength(there, here, limit, length);
+            if (length > best && out != nullptr && count < kMaxMatches) {
+                best = length;
+                std::size_t full = length;
+                if (length == limit) full = MatchLength(there, here, size_ - pos, length);
+                out[count++] = {static_cast<std::uint32_t>(full), static_cast<std::uint32_t>(pos - c)};
+            }
+            if (length == limit) {
+                // Equal as far as it looks: the candidate's subtrees become this position's.
+                *smaller = children_[2 * c];
+                *larger = children_[2 * c + 1];
+                break;
+            }
+            if (there[length] < here[length]) {
+                *smaller = candidate;
+                smaller = &children_[2 * c + 1];
+                candidate = *smaller;
+                smallerLength = length;
+            } else {
+                *larger = candidate;
+                larger = &children_[2 * c];
+                candidate = *larger;
+                largerLength = length;
+            }
         }
-        while (n < limit && a[n] == b[n]) ++n;
-        return n;
+        return count;
     }
 
     const std::uint8_t* data_;
@@ -304,7 +384,7 @@ private:
     std::size_t nice_;
     unsigned shift_ = 0;
     std::vector<std::int32_t> head_;
-    std::vector<std::int32_t> prev_;
+    std::vector<std::int32_t> children_;
 };
 
 void PushLiterals(std::vector<Item>& items, std::size_t count) { items.insert(items.end(), count, Item{1, 0}); }
@@ -360,15 +440,16 @@ std::vector<Item> ParseGreedy(std::span<const std::uint8_t> input, const LevelSe
 }
 
 // Shortest path over the block's positions with the exact bit cost of every literal and match.
+template <typename Finder>
 std::vector<Item> ParseOptimal(std::span<const std::uint8_t> input, const LevelSettings& settings) {
     const std::size_t size = input.size();
-    MatchFinder finder(input, settings);
+    Finder finder(input, settings);
     finder.Insert(0);
     constexpr std::uint32_t kUnreached = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> cost(size + 1, kUnreached);
     std::vector<Item> step(size + 1, Item{1, 0});
     cost[1] = 0;
-    std::array<Match, MatchFinder::kMaxMatches> found{};
+    std::array<Match, Finder::kMaxMatches> found{};
 
     std::size_t pos = 1;
     while (pos < size) {
@@ -515,7 +596,8 @@ std::vector<Item> Parse(std::span<const std::uint8_t> input, const LevelSettings
     switch (settings.parser) {
         case Parser::kGreedy: return ParseGreedy(input, settings, false);
         case Parser::kLazy: return ParseGreedy(input, settings, true);
-        case Parser::kOptimal: return ParseOptimal(input, settings);
+        case Parser::kOptimal: return ParseOptimal<MatchFinder>(input, settings);
+        case Parser::kOptimalTree: return ParseOptimal<TreeMatchFinder>(input, settings);
     }
     return {};
 }
