@@ -53,16 +53,27 @@ void AppendGzip(Bytes& out, const fs::path& path, std::size_t limit) {
     char chunk[65536];
     int n = 0;
     while (out.size() < limit && (n = gzread(file, chunk, sizeof chunk)) > 0) {
-        out.insert(out.end(), chunk, chunk + std::min<std::size_t>(static_cast<std::size_t>(n), limit - out.size()));
+        out.insert(out.end(), chunk,
+                   chunk + std::min<std::size_t>(static_cast<std::size_t>(n), limit - out.size()));
     }
     gzclose(file);
 }
 
-bool IsChangelog(const fs::path& p) { return p.filename().string().starts_with("changelog") && p.extension() == ".gz"; }
-bool IsHtml(const fs::path& p) { return p.extension() == ".html"; }
-bool IsHeader(const fs::path& p) { return p.extension() == ".h"; }
-bool IsAny(const fs::path&) { return true; }
-bool IsSharedLibrary(const fs::path& p) { return p.filename().string().find(".so") != std::string::npos; }
+bool IsChangelog(const fs::path& p) {
+    return p.filename().string().starts_with("changelog") && p.extension() == ".gz";
+}
+bool IsHtml(const fs::path& p) {
+    return p.extension() == ".html";
+}
+bool IsHeader(const fs::path& p) {
+    return p.extension() == ".h";
+}
+bool IsAny(const fs::path&) {
+    return true;
+}
+bool IsSharedLibrary(const fs::path& p) {
+    return p.filename().string().find(".so") != std::string::npos;
+}
 
 Bytes BuildCorpus(std::size_t size) {
     Bytes corpus;
@@ -114,10 +125,16 @@ PackedCorpus PackCorpus(const Bytes& corpus, int level, std::size_t blockSize) {
 
 // The 77 entry names the game reads from its data pack.
 std::vector<std::string> GameEntryNames() {
-    std::vector<std::string> names = {"BebasNeue-Regular.ttf", "music1.ogg", "music2.ogg",
-                                      "ui_menu_button_click_24.ogg", "ui_button_simple_click_01.ogg",
-                                      "alarm_siren_loop_04.ogg", "sci-fi_weapon_laser_small_01.ogg",
-                                      "sci-fi_weapon_laser_small_02.ogg", "title_16x9.png", "vtl_16x9.png"};
+    std::vector<std::string> names = {"BebasNeue-Regular.ttf",
+                                      "music1.ogg",
+                                      "music2.ogg",
+                                      "ui_menu_button_click_24.ogg",
+                                      "ui_button_simple_click_01.ogg",
+                                      "alarm_siren_loop_04.ogg",
+                                      "sci-fi_weapon_laser_small_01.ogg",
+                                      "sci-fi_weapon_laser_small_02.ogg",
+                                      "title_16x9.png",
+                                      "vtl_16x9.png"};
     auto two = [](int i) {
         std::string digits = std::to_string(i);
         if (digits.size() < 2) digits.insert(digits.begin(), '0');
@@ -129,11 +146,26 @@ std::vector<std::string> GameEntryNames() {
     for (int i = 1; i <= 6; ++i) names.push_back("background_0" + std::to_string(i) + ".png");
     for (int i = 1; i <= 10; ++i) names.push_back("pilot_" + two(i) + "_left.png");
     for (int i = 1; i <= 10; ++i) names.push_back("pilot_" + two(i) + "_right.png");
-    for (const char* name : {"bullet_left.png", "bullet_right.png", "shadow.png", "score.png", "object_01.png",
-                             "asteroid_01.png", "quit_back.png", "menu_back.png", "help_back.png",
-                             "select_back.png", "settings_back.png", "menu_header.png", "button_red_big.png",
-                             "button_green_big.png", "button_red_small.png", "button_green_small.png",
-                             "pilots_box.png", "colonel.png", "medal.png", "medal_small.png"}) {
+    for (const char* name : {"bullet_left.png",
+                             "bullet_right.png",
+                             "shadow.png",
+                             "score.png",
+                             "object_01.png",
+                             "asteroid_01.png",
+                             "quit_back.png",
+                             "menu_back.png",
+                             "help_back.png",
+                             "select_back.png",
+                             "settings_back.png",
+                             "menu_header.png",
+                             "button_red_big.png",
+                             "button_green_big.png",
+                             "button_red_small.png",
+                             "button_green_small.png",
+                             "pilots_box.png",
+                             "colonel.png",
+                             "medal.png",
+                             "medal_small.png"}) {
         names.push_back(name);
     }
     return names;
@@ -155,45 +187,54 @@ void RegisterAll(const Bytes& corpus, const std::vector<PackedCorpus>& byLevel, 
 
     for (int level : {archive::kFastestLevel, archive::kBestLevel}) {
         const PackedCorpus& packed = byLevel[static_cast<std::size_t>(level)];
-        benchmark::RegisterBenchmark(("Depack/1MiB-blocks/level:" + std::to_string(level)).c_str(),
-                                     [&corpus, &packed, total](benchmark::State& state) {
-            Bytes out(corpus.size());
-            for (auto _ : state) {
-                std::size_t at = 0;
-                for (const Bytes& block : packed.blocks) {
-                    const std::size_t n = std::min(kBlockSize, corpus.size() - at);
-                    const archive::DepackResult r = archive::DepackBlock(block, std::span(out).subspan(at, n));
-                    if (!r.ok) state.SkipWithError("block did not decode");
-                    at += n;
+        benchmark::RegisterBenchmark(
+            ("Depack/1MiB-blocks/level:" + std::to_string(level)).c_str(),
+            [&corpus, &packed, total](benchmark::State& state) {
+                Bytes out(corpus.size());
+                for (auto _ : state) {
+                    std::size_t at = 0;
+                    for (const Bytes& block : packed.blocks) {
+                        const std::size_t n = std::min(kBlockSize, corpus.size() - at);
+                        const archive::DepackResult r =
+                            archive::DepackBlock(block, std::span(out).subspan(at, n));
+                        if (!r.ok) state.SkipWithError("block did not decode");
+                        at += n;
+                    }
+                    benchmark::DoNotOptimize(out.data());
+                    benchmark::ClobberMemory();
                 }
-                benchmark::DoNotOptimize(out.data());
-                benchmark::ClobberMemory();
-            }
-            if (out != corpus) state.SkipWithError("depacked bytes differ");
-            state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.size()));
-            state.counters["ratio"] = static_cast<double>(packed.packedSize) / total;
-        })->Unit(benchmark::kMillisecond);
+                if (out != corpus) state.SkipWithError("depacked bytes differ");
+                state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.size()));
+                state.counters["ratio"] = static_cast<double>(packed.packedSize) / total;
+            })
+            ->Unit(benchmark::kMillisecond);
     }
 
     for (int level = archive::kFastestLevel; level <= archive::kBestLevel; ++level) {
-        benchmark::RegisterBenchmark(("Pack/1MiB-blocks/level:" + std::to_string(level)).c_str(),
-                                     [&corpus, level, total](benchmark::State& state) {
-            std::size_t packedSize = 0;
-            for (auto _ : state) packedSize = PackCorpus(corpus, level, kBlockSize).packedSize;
-            state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.size()));
-            state.counters["ratio"] = static_cast<double>(packedSize) / total;
-        })->Unit(benchmark::kMillisecond)->Iterations(1);
+        benchmark::RegisterBenchmark(
+            ("Pack/1MiB-blocks/level:" + std::to_string(level)).c_str(),
+            [&corpus, level, total](benchmark::State& state) {
+                std::size_t packedSize = 0;
+                for (auto _ : state) packedSize = PackCorpus(corpus, level, kBlockSize).packedSize;
+                state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.size()));
+                state.counters["ratio"] = static_cast<double>(packedSize) / total;
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     }
 
     // The archive writer at each level, with the level's own block size.
     for (int level = archive::kFastestLevel; level <= archive::kBestLevel; ++level) {
-        benchmark::RegisterBenchmark(("PackEntryData/level:" + std::to_string(level)).c_str(),
-                                     [&corpus, level, total](benchmark::State& state) {
-            std::size_t packedSize = 0;
-            for (auto _ : state) packedSize = archive::PackEntryData(corpus, level).size();
-            state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.size()));
-            state.counters["ratio"] = static_cast<double>(packedSize) / total;
-        })->Unit(benchmark::kMillisecond)->Iterations(1);
+        benchmark::RegisterBenchmark(
+            ("PackEntryData/level:" + std::to_string(level)).c_str(),
+            [&corpus, level, total](benchmark::State& state) {
+                std::size_t packedSize = 0;
+                for (auto _ : state) packedSize = archive::PackEntryData(corpus, level).size();
+                state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.size()));
+                state.counters["ratio"] = static_cast<double>(packedSize) / total;
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     }
 
     benchmark::RegisterBenchmark("Index/open-and-scan-77-entries", [&packPath](benchmark::State& state) {

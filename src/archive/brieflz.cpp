@@ -78,7 +78,8 @@ DepackResult Depack(const std::uint8_t* source, std::size_t sourceSize, std::uin
         std::uint32_t window = tag;
         unsigned valid = bitsLeft;
         if (bitsLeft < 16 && end - in >= 2) {
-            window |= (static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8) << (16 - bitsLeft);
+            window |= (static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8)
+                      << (16 - bitsLeft);
             valid += 16;
         }
         std::uint64_t v = 1;
@@ -214,7 +215,9 @@ struct Match {
     std::uint32_t offset;
 };
 
-unsigned GammaBits(std::uint64_t value) { return 2 * (static_cast<unsigned>(std::bit_width(value)) - 1); }
+unsigned GammaBits(std::uint64_t value) {
+    return 2 * (static_cast<unsigned>(std::bit_width(value)) - 1);
+}
 
 unsigned MatchBits(std::uint64_t length, std::uint64_t offset) {
     return 1 + GammaBits(length - 2) + GammaBits(((offset - 1) >> 8) + 2) + 8;
@@ -245,11 +248,13 @@ std::size_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, std::size_
     return n;
 }
 
-unsigned HashBits(std::size_t size) { return std::clamp(static_cast<unsigned>(std::bit_width(size)), 10u, 17u); }
+unsigned HashBits(std::size_t size) {
+    return std::clamp(static_cast<unsigned>(std::bit_width(size)), 10u, 17u);
+}
 
 // Hash chains over one block: for every position, the earlier positions whose next four bytes hash alike.
 class MatchFinder {
-public:
+  public:
     MatchFinder(std::span<const std::uint8_t> input, const LevelSettings& settings)
         : data_(input.data()), size_(input.size()), depth_(settings.chainDepth), nice_(settings.niceLength) {
         const unsigned bits = HashBits(size_);
@@ -297,7 +302,7 @@ public:
 
     static constexpr std::size_t kMaxMatches = 32;
 
-private:
+  private:
     std::size_t Hash(std::size_t pos) const { return (Load32(data_ + pos) * 2654435761u) >> shift_; }
 
     const std::uint8_t* data_;
@@ -313,7 +318,7 @@ private:
 // of its tree, splitting the older positions by how their bytes compare. A search meets the longest matches
 // of all earlier positions, not just the most recent ones.
 class TreeMatchFinder {
-public:
+  public:
     TreeMatchFinder(std::span<const std::uint8_t> input, const LevelSettings& settings)
         : data_(input.data()), size_(input.size()), depth_(settings.chainDepth), nice_(settings.niceLength) {
         const unsigned bits = HashBits(size_);
@@ -327,7 +332,7 @@ public:
 
     static constexpr std::size_t kMaxMatches = MatchFinder::kMaxMatches;
 
-private:
+  private:
     std::size_t Walk(std::size_t pos, Match* out) {
         if (pos + kMinMatch > size_) return 0;
         std::int32_t& head = head_[(Load32(data_ + pos) * 2654435761u) >> shift_];
@@ -387,7 +392,9 @@ private:
     std::vector<std::int32_t> children_;
 };
 
-void PushLiterals(std::vector<Item>& items, std::size_t count) { items.insert(items.end(), count, Item{1, 0}); }
+void PushLiterals(std::vector<Item>& items, std::size_t count) {
+    items.insert(items.end(), count, Item{1, 0});
+}
 
 // Greedy or one-step lazy parse of positions 1.. (position 0 is always the block's first literal).
 std::vector<Item> ParseGreedy(std::span<const std::uint8_t> input, const LevelSettings& settings, bool lazy) {
@@ -520,7 +527,7 @@ void ForceLiteralTail(std::vector<Item>& items, std::size_t size, std::size_t ta
 
 // Writes tag bits and bytes in the order a decoder reads them.
 class BitWriter {
-public:
+  public:
     explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
 
     void PutBit(unsigned bit) {
@@ -552,7 +559,7 @@ public:
         return hasTag_ ? bitsLeft_ : 0;
     }
 
-private:
+  private:
     void StoreTag() {
         if (!hasTag_) return;
         out_[tagPos_] = static_cast<std::uint8_t>(tag_ & 0xFF);
@@ -594,10 +601,14 @@ PackedBlock Encode(std::span<const std::uint8_t> input, const std::vector<Item>&
 std::vector<Item> Parse(std::span<const std::uint8_t> input, const LevelSettings& settings) {
     if (input.size() < 2) return {};
     switch (settings.parser) {
-        case Parser::kGreedy: return ParseGreedy(input, settings, false);
-        case Parser::kLazy: return ParseGreedy(input, settings, true);
-        case Parser::kOptimal: return ParseOptimal<MatchFinder>(input, settings);
-        case Parser::kOptimalTree: return ParseOptimal<TreeMatchFinder>(input, settings);
+        case Parser::kGreedy:
+            return ParseGreedy(input, settings, false);
+        case Parser::kLazy:
+            return ParseGreedy(input, settings, true);
+        case Parser::kOptimal:
+            return ParseOptimal<MatchFinder>(input, settings);
+        case Parser::kOptimalTree:
+            return ParseOptimal<TreeMatchFinder>(input, settings);
     }
     return {};
 }
@@ -612,13 +623,16 @@ DepackResult MeasureBlock(std::span<const std::uint8_t> source, std::uint64_t si
     return Depack<false>(source.data(), source.size(), nullptr, size);
 }
 
-std::uint64_t BlockSizeForLevel(int level) { return SettingsFor(level).blockSize; }
+std::uint64_t BlockSizeForLevel(int level) {
+    return SettingsFor(level).blockSize;
+}
 
 PackedBlock PackBlock(std::span<const std::uint8_t> input, int level) {
     return Encode(input, Parse(input, SettingsFor(level)));
 }
 
-PackedBlock PackBlockWithLiteralTail(std::span<const std::uint8_t> input, int level, std::size_t literalTail) {
+PackedBlock PackBlockWithLiteralTail(std::span<const std::uint8_t> input, int level,
+                                     std::size_t literalTail) {
     std::vector<Item> items = Parse(input, SettingsFor(level));
     ForceLiteralTail(items, input.size(), literalTail);
     return Encode(input, items);

@@ -302,7 +302,8 @@ TEST(BriefLzPack, RoundTripsAtEveryLevel) {
                 const Decoded d = Decode(packed.bytes, sample.bytes.size());
                 ASSERT_TRUE(d.result.ok) << sample.kind << " size " << size << " level " << level;
                 EXPECT_EQ(d.output, sample.bytes) << sample.kind << " size " << size << " level " << level;
-                // No delimiter: decoding consumes the whole block, and the reported tag state is the packer's.
+                // No delimiter: decoding consumes the whole block, and the reported tag state is the
+                // packer's.
                 EXPECT_EQ(d.result.consumed, packed.bytes.size());
                 EXPECT_EQ(d.result.unusedTagBits, packed.unusedTagBits);
             }
