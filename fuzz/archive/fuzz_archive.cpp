@@ -18,12 +18,13 @@ constexpr std::uint64_t kLargestBuffer = std::uint64_t{1} << 22;
 
 // A fresh temporary file holding `bytes`; removed when the object goes.
 class TempFile {
-public:
+  public:
     explicit TempFile(const std::uint8_t* bytes, std::size_t size) {
         // Memory-backed when the system has it: every run writes two files.
         std::error_code ec;
         const std::filesystem::path shm = "/dev/shm";
-        const auto folder = std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
+        const auto folder =
+            std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
         path_ = (folder / "fuzz-archive-XXXXXX").string();
         const int fd = mkstemp(path_.data());
         if (fd < 0) std::abort();
@@ -39,7 +40,7 @@ public:
     TempFile& operator=(const TempFile&) = delete;
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!first) continue;
         const std::uint64_t capacity = std::min(entry.unpackedSize, kLargestBuffer);
         // Left uninitialised: a header may ask for megabytes that the data never fill.
-        const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[static_cast<std::size_t>(capacity) + 1]);
+        const std::unique_ptr<std::uint8_t[]> buffer(
+            new std::uint8_t[static_cast<std::size_t>(capacity) + 1]);
         const std::uint64_t n = archive::ReadEntry(pack, entry.name, buffer.get(), capacity);
         if (n != 0 && n != entry.unpackedSize) std::abort();
         if (n != 0 && capacity > 0) {

@@ -15,7 +15,8 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes Text(std::size_t size) {
     const std::string words = "the pilot fires across the grid of blocks; asteroid round medal score ";
     Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(words[(i * 7 + i / 13) % words.size()]);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(words[(i * 7 + i / 13) % words.size()]);
     return bytes;
 }
 
@@ -52,17 +53,20 @@ int main(int argc, char** argv) {
     const Bytes noise = Noise(200);
     const Bytes zeros(9000, 0);
     const Bytes lookalike = {'1', 'z', 'l', 'b', 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0};
-    const std::vector<archive::PackInput> inputs = {
-        {"menu_back.png", text}, {"music1.ogg", noise}, {"zeros", zeros}, {"", {}}, {"raw", lookalike},
-        {"menu_back.png", Text(40)}};
+    const std::vector<archive::PackInput> inputs = {{"menu_back.png", text}, {"music1.ogg", noise},
+                                                    {"zeros", zeros},        {"", {}},
+                                                    {"raw", lookalike},      {"menu_back.png", Text(40)}};
 
     struct Seed {
         const char* name;
         int format;
         int level;
     };
-    const Seed seeds[] = {{"v2-level0.data", 2, 0}, {"v2-level4.data", 2, 4}, {"v2-level8.data", 2, 8},
-                          {"v1-level2.data", 1, 2}, {"v1-level6.data", 1, 6}};
+    const Seed seeds[] = {{"v2-level0.data", 2, 0},
+                          {"v2-level4.data", 2, 4},
+                          {"v2-level8.data", 2, 8},
+                          {"v1-level2.data", 1, 2},
+                          {"v1-level6.data", 1, 6}};
     for (const Seed& seed : seeds) {
         Bytes archive;
         if (!archive::BuildDataPack(inputs, archive::PackSettings{seed.format, seed.level}, archive) ||

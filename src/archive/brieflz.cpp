@@ -16,6 +16,24 @@ constexpr std::uint64_t kGammaCeiling = std::uint64_t{1} << 62;
 
 constexpr std::size_t kMinMatch = 4;
 
+// Eight tag bits of a gamma code decoded at once: value << 3 | pairs used when the code ends within them;
+// 16 + the four value bits (pairs 0) when it runs on.
+constexpr std::array<std::uint8_t, 256> MakeGammaTable() {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        unsigned value = 1;
+        unsigned pairs = 0;
+        for (unsigned pair = 1; pair <= 4 && pairs == 0; ++pair) {
+            const unsigned bits = byte >> (8 - 2 * pair);
+            value = (value << 1) | ((bits >> 1) & 1u);
+            if ((bits & 1u) == 0) pairs = pair;
+        }
+        table[byte] = static_cast<std::uint8_t>(value << 3 | pairs);
+    }
+    return table;
+}
+constexpr std::array<std::uint8_t, 256> kGammaTable = MakeGammaTable();
+
 // Reads one block. With kWrite false nothing is written and `destination` may be null: the stream is only
 // checked against the same rules.
 template <bool kWrite>
@@ -55,7 +73,40 @@ DepackResult Depack(const std::uint8_t* source, std::size_t sourceSize, std::uin
         return bit;
     };
     auto gamma = [&](std::uint64_t& value) -> bool {
+        // No byte is read inside a gamma code, so the tag word after the current one is at `in`: look at
+        // both together. Bits past the valid ones read as 0, so a code counts only when it ends within them.
+        std::uint32_t window = tag;
+        unsigned valid = bitsLeft;
+        if (bitsLeft < 16 && end - in >= 2) {
+            window |= (static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8)
+                      << (16 - bitsLeft);
+            valid += 16;
+        }
         std::uint64_t v = 1;
+        for (unsigned used = 0; used < 32; used += 8) {
+            const unsigned entry = kGammaTable[(window << used) >> 24];
+            const unsigned pairs = entry & 7u;
+            if (pairs == 0) {
+                v = (v << 4) | ((entry >> 3) ^ 16u);
+                continue;
+            }
+            v = (v << pairs) | ((entry >> 3) ^ (1u << pairs));
+            used += 2 * pairs;
+            if (used > valid) break;
+            if (used <= bitsLeft) {
+                tag <<= used;
+                bitsLeft -= used;
+            } else {
+                // The code went on into the next tag word, which is then loaded, just as bit by bit.
+                in += 2;
+                tag = window << used;
+                bitsLeft = valid - used;
+            }
+            value = v;
+            return v <= gammaLimit;
+        }
+        // Longer than the window, or the stream ends inside it: bit by bit.
+        v = 1;
         for (;;) {
             const int bit = nextBit();
             if (bit < 0) return false;
@@ -76,7 +127,14 @@ DepackResult Depack(const std::uint8_t* source, std::size_t sourceSize, std::uin
         if (run != 0) {
             run = std::min(run, size - out);
             if (static_cast<std::uint64_t>(end - in) < run) return result;
-            if constexpr (kWrite) std::memcpy(destination + out, in, static_cast<std::size_t>(run));
+            if constexpr (kWrite) {
+                // Runs are at most 16 long: a fixed-size copy is cheaper where both sides have room.
+                if (end - in >= 16 && size - out >= 16) {
+                    std::memcpy(destination + out, in, 16);
+                } else {
+                    std::memcpy(destination + out, in, static_cast<std::size_t>(run));
+                }
+            }
             in += run;
             out += run;
             tag <<= run;
@@ -121,7 +179,7 @@ DepackResult Depack(const std::uint8_t* source, std::size_t sourceSize, std::uin
 
 // ---- packer ----
 
-enum class Parser { kGreedy, kLazy, kOptimal };
+enum class Parser { kGreedy, kLazy, kOptimal, kOptimalTree };
 
 struct LevelSettings {
     std::uint64_t blockSize;
@@ -138,8 +196,8 @@ constexpr std::array<LevelSettings, 9> kLevels = {{
     {131072, Parser::kLazy, 16, 128},
     {262144, Parser::kOptimal, 8, 64},
     {524288, Parser::kOptimal, 16, 96},
-    {786432, Parser::kOptimal, 32, 128},
-    {1048576, Parser::kOptimal, 64, 192},
+    {786432, Parser::kOptimalTree, 16, 64},
+    {1048576, Parser::kOptimalTree, 32, 128},
 }};
 
 const LevelSettings& SettingsFor(int level) {
@@ -157,7 +215,9 @@ struct Match {
     std::uint32_t offset;
 };
 
-unsigned GammaBits(std::uint64_t value) { return 2 * (static_cast<unsigned>(std::bit_width(value)) - 1); }
+unsigned GammaBits(std::uint64_t value) {
+    return 2 * (static_cast<unsigned>(std::bit_width(value)) - 1);
+}
 
 unsigned MatchBits(std::uint64_t length, std::uint64_t offset) {
     return 1 + GammaBits(length - 2) + GammaBits(((offset - 1) >> 8) + 2) + 8;
@@ -177,12 +237,27 @@ std::uint64_t Load64(const std::uint8_t* p) {
     return v;
 }
 
+// Length of the common prefix of a and b, from `n` on, up to `limit`.
+std::size_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t limit, std::size_t n = 0) {
+    while (n + 8 <= limit) {
+        const std::uint64_t diff = Load64(a + n) ^ Load64(b + n);
+        if (diff != 0) return n + static_cast<std::size_t>(std::countr_zero(diff) / 8);
+        n += 8;
+    }
+    while (n < limit && a[n] == b[n]) ++n;
+    return n;
+}
+
+unsigned HashBits(std::size_t size) {
+    return std::clamp(static_cast<unsigned>(std::bit_width(size)), 10u, 17u);
+}
+
 // Hash chains over one block: for every position, the earlier positions whose next four bytes hash alike.
 class MatchFinder {
-public:
+  public:
     MatchFinder(std::span<const std::uint8_t> input, const LevelSettings& settings)
         : data_(input.data()), size_(input.size()), depth_(settings.chainDepth), nice_(settings.niceLength) {
-        const unsigned bits = std::clamp(static_cast<unsigned>(std::bit_width(size_)), 10u, 17u);
+        const unsigned bits = HashBits(size_);
         shift_ = 32 - bits;
         head_.assign(std::size_t{1} << bits, -1);
         prev_.resize(size_);
@@ -227,19 +302,8 @@ public:
 
     static constexpr std::size_t kMaxMatches = 32;
 
-private:
+  private:
     std::size_t Hash(std::size_t pos) const { return (Load32(data_ + pos) * 2654435761u) >> shift_; }
-
-    static std::size_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t limit) {
-        std::size_t n = 0;
-        while (n + 8 <= limit) {
-            const std::uint64_t diff = Load64(a + n) ^ Load64(b + n);
-            if (diff != 0) return n + static_cast<std::size_t>(std::countr_zero(diff) / 8);
-            n += 8;
-        }
-        while (n < limit && a[n] == b[n]) ++n;
-        return n;
-    }
 
     const std::uint8_t* data_;
     std::size_t size_;
@@ -250,7 +314,87 @@ private:
     std::vector<std::int32_t> prev_;
 };
 
-void PushLiterals(std::vector<Item>& items, std::size_t count) { items.insert(items.end(), count, Item{1, 0}); }
+// Binary search trees over one block, one per hash of four bytes: every position is inserted as the root
+// of its tree, splitting the older positions by how their bytes compare. A search meets the longest matches
+// of all earlier positions, not just the most recent ones.
+class TreeMatchFinder {
+  public:
+    TreeMatchFinder(std::span<const std::uint8_t> input, const LevelSettings& settings)
+        : data_(input.data()), size_(input.size()), depth_(settings.chainDepth), nice_(settings.niceLength) {
+        const unsigned bits = HashBits(size_);
+        shift_ = 32 - bits;
+        head_.assign(std::size_t{1} << bits, -1);
+        children_.resize(2 * size_);
+    }
+
+    void Insert(std::size_t pos) { Walk(pos, nullptr); }
+    std::size_t Find(std::size_t pos, Match* out) { return Walk(pos, out); }
+
+    static constexpr std::size_t kMaxMatches = MatchFinder::kMaxMatches;
+
+  private:
+    std::size_t Walk(std::size_t pos, Match* out) {
+        if (pos + kMinMatch > size_) return 0;
+        std::int32_t& head = head_[(Load32(data_ + pos) * 2654435761u) >> shift_];
+        std::int32_t candidate = head;
+        head = static_cast<std::int32_t>(pos);
+
+        const std::uint8_t* here = data_ + pos;
+        const std::size_t limit = std::min(nice_, size_ - pos);
+        std::int32_t* smaller = &children_[2 * pos];     // where the next position sorting below goes
+        std::int32_t* larger = &children_[2 * pos + 1];  // ... and above
+        std::size_t smallerLength = 0;
+        std::size_t largerLength = 0;
+        std::size_t best = kMinMatch - 1;
+        std::size_t count = 0;
+        for (unsigned tries = depth_;; --tries) {
+            if (candidate < 0 || tries == 0) {
+                *smaller = *larger = -1;
+                break;
+            }
+            const auto c = static_cast<std::size_t>(candidate);
+            const std::uint8_t* there = data_ + c;
+            std::size_t length = std::min(smallerLength, largerLength);
+            length = MatchLength(there, here, limit, length);
+            if (length > best && out != nullptr && count < kMaxMatches) {
+                best = length;
+                std::size_t full = length;
+                if (length == limit) full = MatchLength(there, here, size_ - pos, length);
+                out[count++] = {static_cast<std::uint32_t>(full), static_cast<std::uint32_t>(pos - c)};
+            }
+            if (length == limit) {
+                // Equal as far as it looks: the candidate's subtrees become this position's.
+                *smaller = children_[2 * c];
+                *larger = children_[2 * c + 1];
+                break;
+            }
+            if (there[length] < here[length]) {
+                *smaller = candidate;
+                smaller = &children_[2 * c + 1];
+                candidate = *smaller;
+                smallerLength = length;
+            } else {
+                *larger = candidate;
+                larger = &children_[2 * c];
+                candidate = *larger;
+                largerLength = length;
+            }
+        }
+        return count;
+    }
+
+    const std::uint8_t* data_;
+    std::size_t size_;
+    unsigned depth_;
+    std::size_t nice_;
+    unsigned shift_ = 0;
+    std::vector<std::int32_t> head_;
+    std::vector<std::int32_t> children_;
+};
+
+void PushLiterals(std::vector<Item>& items, std::size_t count) {
+    items.insert(items.end(), count, Item{1, 0});
+}
 
 // Greedy or one-step lazy parse of positions 1.. (position 0 is always the block's first literal).
 std::vector<Item> ParseGreedy(std::span<const std::uint8_t> input, const LevelSettings& settings, bool lazy) {
@@ -303,15 +447,16 @@ std::vector<Item> ParseGreedy(std::span<const std::uint8_t> input, const LevelSe
 }
 
 // Shortest path over the block's positions with the exact bit cost of every literal and match.
+template <typename Finder>
 std::vector<Item> ParseOptimal(std::span<const std::uint8_t> input, const LevelSettings& settings) {
     const std::size_t size = input.size();
-    MatchFinder finder(input, settings);
+    Finder finder(input, settings);
     finder.Insert(0);
     constexpr std::uint32_t kUnreached = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> cost(size + 1, kUnreached);
     std::vector<Item> step(size + 1, Item{1, 0});
     cost[1] = 0;
-    std::array<Match, MatchFinder::kMaxMatches> found{};
+    std::array<Match, Finder::kMaxMatches> found{};
 
     std::size_t pos = 1;
     while (pos < size) {
@@ -382,7 +527,7 @@ void ForceLiteralTail(std::vector<Item>& items, std::size_t size, std::size_t ta
 
 // Writes tag bits and bytes in the order a decoder reads them.
 class BitWriter {
-public:
+  public:
     explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
 
     void PutBit(unsigned bit) {
@@ -414,7 +559,7 @@ public:
         return hasTag_ ? bitsLeft_ : 0;
     }
 
-private:
+  private:
     void StoreTag() {
         if (!hasTag_) return;
         out_[tagPos_] = static_cast<std::uint8_t>(tag_ & 0xFF);
@@ -456,9 +601,14 @@ PackedBlock Encode(std::span<const std::uint8_t> input, const std::vector<Item>&
 std::vector<Item> Parse(std::span<const std::uint8_t> input, const LevelSettings& settings) {
     if (input.size() < 2) return {};
     switch (settings.parser) {
-        case Parser::kGreedy: return ParseGreedy(input, settings, false);
-        case Parser::kLazy: return ParseGreedy(input, settings, true);
-        case Parser::kOptimal: return ParseOptimal(input, settings);
+        case Parser::kGreedy:
+            return ParseGreedy(input, settings, false);
+        case Parser::kLazy:
+            return ParseGreedy(input, settings, true);
+        case Parser::kOptimal:
+            return ParseOptimal<MatchFinder>(input, settings);
+        case Parser::kOptimalTree:
+            return ParseOptimal<TreeMatchFinder>(input, settings);
     }
     return {};
 }
@@ -473,13 +623,16 @@ DepackResult MeasureBlock(std::span<const std::uint8_t> source, std::uint64_t si
     return Depack<false>(source.data(), source.size(), nullptr, size);
 }
 
-std::uint64_t BlockSizeForLevel(int level) { return SettingsFor(level).blockSize; }
+std::uint64_t BlockSizeForLevel(int level) {
+    return SettingsFor(level).blockSize;
+}
 
 PackedBlock PackBlock(std::span<const std::uint8_t> input, int level) {
     return Encode(input, Parse(input, SettingsFor(level)));
 }
 
-PackedBlock PackBlockWithLiteralTail(std::span<const std::uint8_t> input, int level, std::size_t literalTail) {
+PackedBlock PackBlockWithLiteralTail(std::span<const std::uint8_t> input, int level,
+                                     std::size_t literalTail) {
     std::vector<Item> items = Parse(input, SettingsFor(level));
     ForceLiteralTail(items, input.size(), literalTail);
     return Encode(input, items);

@@ -10,9 +10,9 @@ namespace archive {
 
 // Outcome of decoding one BriefLZ block.
 struct DepackResult {
-    bool ok = false;                // the block decoded to exactly the requested number of bytes
-    std::size_t consumed = 0;       // packed bytes read: every literal, offset byte and loaded tag word
-    unsigned unusedTagBits = 0;     // bits left unread in the last tag word (0 when it was used up)
+    bool ok = false;             // the block decoded to exactly the requested number of bytes
+    std::size_t consumed = 0;    // packed bytes read: every literal, offset byte and loaded tag word
+    unsigned unusedTagBits = 0;  // bits left unread in the last tag word (0 when it was used up)
 };
 
 // Decodes one block into exactly destination.size() bytes. Never reads outside `source` and never writes

@@ -12,8 +12,8 @@
 namespace archive {
 namespace {
 
-constexpr std::array<std::uint8_t, 4> kSignatureVersion1 = {0x31, 0x7A, 0x6C, 0x70};  // "1zlp"
-constexpr std::array<std::uint8_t, 4> kSignatureVersion2 = {0x32, 0x7A, 0x6C, 0x70};  // "2zlp"
+constexpr std::array<std::uint8_t, 4> kSignatureVersion1 = {0x31, 0x7A, 0x6C, 0x70};   // "1zlp"
+constexpr std::array<std::uint8_t, 4> kSignatureVersion2 = {0x32, 0x7A, 0x6C, 0x70};   // "2zlp"
 constexpr std::array<std::uint8_t, 4> kContainerSignature = {0x31, 0x7A, 0x6C, 0x62};  // "1zlb"
 
 // Raw entries are copied to files in pieces of this size.
@@ -86,7 +86,8 @@ struct BlockOutput {
 // Unpacks a "1zlb" container holding `unpackedSize` bytes. Blocks carry no length, so each one starts where
 // the previous block's decoding stopped; a stream from a packer that ends blocks with a delimiter word
 // (0x00 0x80 after a full tag word) is found by trying the start after that word first.
-bool UnpackContainer(std::span<const std::uint8_t> stored, std::uint64_t unpackedSize, const BlockOutput& output) {
+bool UnpackContainer(std::span<const std::uint8_t> stored, std::uint64_t unpackedSize,
+                     const BlockOutput& output) {
     if (stored.size() < kContainerHeaderSize) return false;
     if (!std::equal(kContainerSignature.begin(), kContainerSignature.end(), stored.begin())) return false;
     if (Get64(stored.data() + 8) != unpackedSize) return false;
@@ -112,7 +113,8 @@ bool UnpackContainer(std::span<const std::uint8_t> stored, std::uint64_t unpacke
             }
         }
         if (!result.ok) return false;
-        if (output.scratch != nullptr && !output.flush({output.scratch, static_cast<std::size_t>(n)})) return false;
+        if (output.scratch != nullptr && !output.flush({output.scratch, static_cast<std::size_t>(n)}))
+            return false;
 
         const std::size_t next = start + result.consumed;
         startCount = 1;
@@ -152,16 +154,18 @@ std::uint64_t UnpackToFile(DataPack& pack, const PackEntry& entry, const std::st
 
     bool complete = true;
     if (raw) {
-        std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(kCopyChunk, entry.storedSize)));
+        std::vector<std::uint8_t> chunk(
+            static_cast<std::size_t>(std::min<std::uint64_t>(kCopyChunk, entry.storedSize)));
         for (std::uint64_t done = 0; complete && done < entry.storedSize;) {
-            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), entry.storedSize - done));
+            const std::size_t n =
+                static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), entry.storedSize - done));
             complete = ReadAt(pack, entry.dataOffset + done, chunk.data(), n) && write({chunk.data(), n});
             done += n;
         }
     } else if (entry.unpackedSize != 0) {
         const std::uint64_t blockSize = Get64(stored.data() + 16);
-        std::unique_ptr<std::uint8_t[]> scratch(
-            new (std::nothrow) std::uint8_t[static_cast<std::size_t>(std::min(blockSize, entry.unpackedSize))]);
+        std::unique_ptr<std::uint8_t[]> scratch(new (
+            std::nothrow) std::uint8_t[static_cast<std::size_t>(std::min(blockSize, entry.unpackedSize))]);
         BlockOutput output;
         output.scratch = scratch.get();
         output.flush = write;
@@ -194,7 +198,8 @@ void AppendEntry(std::vector<std::uint8_t>& out, const PackInput& input, std::sp
 }
 
 bool CheckInputs(std::span<const PackInput> inputs, const PackSettings& settings, std::string* error) {
-    if (settings.formatVersion != 1 && settings.formatVersion != 2) return Fail(error, "unknown format version");
+    if (settings.formatVersion != 1 && settings.formatVersion != 2)
+        return Fail(error, "unknown format version");
     for (const PackInput& input : inputs) {
         if (input.name.size() > kMaxNameLength) return Fail(error, "entry name longer than 32767 bytes");
     }
@@ -293,7 +298,9 @@ std::string CurrentEntryName(const DataPack& pack) {
     return entry != nullptr ? entry->name : std::string();
 }
 
-void CloseDataPack(DataPack& pack) { pack = DataPack{}; }
+void CloseDataPack(DataPack& pack) {
+    pack = DataPack{};
+}
 
 std::vector<std::uint8_t> PackEntryData(std::span<const std::uint8_t> bytes, int level) {
     std::vector<std::uint8_t> raw(bytes.begin(), bytes.end());
@@ -314,8 +321,8 @@ std::vector<std::uint8_t> PackEntryData(std::span<const std::uint8_t> bytes, int
     for (std::size_t k = 0; k + 1 < blocks.size(); ++k) {
         const std::vector<std::uint8_t>& next = blocks[k + 1].bytes;
         if (blocks[k].unusedTagBits != 0 || next.size() < 2 || next[0] != 0x00 || next[1] != 0x80) continue;
-        const std::span<const std::uint8_t> input = bytes.subspan(static_cast<std::size_t>(k * blockSize),
-                                                                  static_cast<std::size_t>(blockSize));
+        const std::span<const std::uint8_t> input =
+            bytes.subspan(static_cast<std::size_t>(k * blockSize), static_cast<std::size_t>(blockSize));
         for (std::size_t tail = 1; tail <= 32 && blocks[k].unusedTagBits == 0; ++tail) {
             total -= blocks[k].bytes.size();
             blocks[k] = PackBlockWithLiteralTail(input, level, tail);
@@ -334,8 +341,8 @@ std::vector<std::uint8_t> PackEntryData(std::span<const std::uint8_t> bytes, int
     return out;
 }
 
-bool BuildDataPack(std::span<const PackInput> inputs, const PackSettings& settings, std::vector<std::uint8_t>& out,
-                   std::string* error) {
+bool BuildDataPack(std::span<const PackInput> inputs, const PackSettings& settings,
+                   std::vector<std::uint8_t>& out, std::string* error) {
     out.clear();
     if (!CheckInputs(inputs, settings, error)) return false;
     try {
@@ -366,7 +373,8 @@ bool WriteDataPack(const std::string& path, std::span<const PackInput> inputs, c
             if (!file) break;
             entry.clear();
             AppendEntry(entry, input, PackEntryData(input.bytes, settings.level), settings.formatVersion);
-            file.write(reinterpret_cast<const char*>(entry.data()), static_cast<std::streamsize>(entry.size()));
+            file.write(reinterpret_cast<const char*>(entry.data()),
+                       static_cast<std::streamsize>(entry.size()));
         }
         file.flush();
     } catch (const std::bad_alloc&) {

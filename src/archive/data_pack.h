@@ -85,8 +85,8 @@ struct PackSettings {
 std::vector<std::uint8_t> PackEntryData(std::span<const std::uint8_t> bytes, int level);
 
 // A whole archive in memory. Fails (empty result, message in `error`) on a bad name or format version.
-bool BuildDataPack(std::span<const PackInput> inputs, const PackSettings& settings, std::vector<std::uint8_t>& out,
-                   std::string* error = nullptr);
+bool BuildDataPack(std::span<const PackInput> inputs, const PackSettings& settings,
+                   std::vector<std::uint8_t>& out, std::string* error = nullptr);
 
 // Writes an archive to `path`; a failure removes the partial file and describes the cause in `error`.
 bool WriteDataPack(const std::string& path, std::span<const PackInput> inputs, const PackSettings& settings,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "test_support.h"
 
@@ -180,6 +181,101 @@ TEST(BriefLzDepack, FlippedBitsNeverEscapeTheBuffers) {
     }
 }
 
+// The decoder as the format describes it, one bit at a time, with every bound checked: the yardstick for
+// the fast decoder on streams of any shape.
+Decoded ReferenceDecode(const Bytes& stream, std::size_t size) {
+    Decoded d;
+    d.output.reserve(size);
+    if (size == 0) {
+        d.result.ok = true;
+        return d;
+    }
+    std::size_t in = 0;
+    unsigned tag = 0;
+    unsigned bitsLeft = 0;
+    bool broken = false;
+    auto bit = [&]() -> unsigned {
+        if (bitsLeft == 0) {
+            if (stream.size() - in < 2) {
+                broken = true;
+                return 0;
+            }
+            tag = stream[in] | stream[in + 1] << 8;
+            in += 2;
+            bitsLeft = 16;
+        }
+        --bitsLeft;
+        return (tag >> bitsLeft) & 1u;
+    };
+    auto gamma = [&]() -> std::uint64_t {
+        std::uint64_t v = 1;
+        do {
+            v = (v << 1) | bit();
+            if (v > (std::uint64_t{1} << 40)) broken = true;
+        } while (!broken && bit());
+        return v;
+    };
+    auto byte = [&]() -> std::uint8_t {
+        if (in >= stream.size()) {
+            broken = true;
+            return 0;
+        }
+        return stream[in++];
+    };
+    d.output.push_back(byte());
+    while (!broken && d.output.size() < size) {
+        if (bit() == 0) {
+            const std::uint8_t b = byte();
+            if (!broken) d.output.push_back(b);
+            continue;
+        }
+        const std::uint64_t length = gamma() + 2;
+        const std::uint64_t high = gamma() - 2;
+        const std::uint64_t offset = (high << 8) + byte() + 1;
+        if (broken || offset > d.output.size() || length > size - d.output.size()) {
+            broken = true;
+            break;
+        }
+        for (std::uint64_t i = 0; i < length; ++i) d.output.push_back(d.output[d.output.size() - offset]);
+    }
+    d.result.ok = !broken;
+    d.result.consumed = in;
+    d.result.unusedTagBits = bitsLeft;
+    return d;
+}
+
+TEST(BriefLzDepack, AgreesWithABitByBitDecoder) {
+    std::mt19937 random(99);
+    std::vector<Bytes> streams;
+    for (int level : {0, 4, 8}) {
+        for (std::uint32_t seed = 0; seed < 4; ++seed) {
+            streams.push_back(PackBlock(archive_test::TextBytes(4000 + seed * 999, seed), level).bytes);
+            streams.push_back(PackBlock(archive_test::RunBytes(3000 + seed * 77, seed), level).bytes);
+        }
+    }
+    const std::size_t packedCount = streams.size();
+    for (std::size_t i = 0; i < packedCount; ++i) {
+        for (int flips = 0; flips < 30; ++flips) {
+            Bytes damaged = streams[i];
+            damaged[random() % damaged.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+            streams.push_back(damaged);
+        }
+    }
+    for (int i = 0; i < 300; ++i) streams.push_back(archive_test::RandomBytes(1 + random() % 200, random()));
+
+    for (const Bytes& stream : streams) {
+        for (std::size_t size : {std::size_t{1}, std::size_t{37}, std::size_t{3500}, std::size_t{6000}}) {
+            const Decoded expected = ReferenceDecode(stream, size);
+            const Decoded got = Decode(stream, size);
+            ASSERT_EQ(got.result.ok, expected.result.ok) << "size " << size;
+            if (!expected.result.ok) continue;
+            ASSERT_EQ(got.output, expected.output);
+            ASSERT_EQ(got.result.consumed, expected.result.consumed);
+            ASSERT_EQ(got.result.unusedTagBits, expected.result.unusedTagBits);
+        }
+    }
+}
+
 struct Sample {
     const char* kind;
     Bytes bytes;
@@ -206,7 +302,8 @@ TEST(BriefLzPack, RoundTripsAtEveryLevel) {
                 const Decoded d = Decode(packed.bytes, sample.bytes.size());
                 ASSERT_TRUE(d.result.ok) << sample.kind << " size " << size << " level " << level;
                 EXPECT_EQ(d.output, sample.bytes) << sample.kind << " size " << size << " level " << level;
-                // No delimiter: decoding consumes the whole block, and the reported tag state is the packer's.
+                // No delimiter: decoding consumes the whole block, and the reported tag state is the
+                // packer's.
                 EXPECT_EQ(d.result.consumed, packed.bytes.size());
                 EXPECT_EQ(d.result.unusedTagBits, packed.unusedTagBits);
             }

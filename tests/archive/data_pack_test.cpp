@@ -23,7 +23,7 @@ void Append64(Bytes& out, std::uint64_t v) {
 
 // Archives written byte by byte, so headers can say anything.
 class RawArchive {
-public:
+  public:
     explicit RawArchive(int version = 2) : version_(version) {
         bytes_ = FromText(version == 1 ? "1zlp" : "2zlp");
     }
@@ -55,7 +55,7 @@ public:
 
     const Bytes& Bytes_() const { return bytes_; }
 
-private:
+  private:
     int version_;
     Bytes bytes_;
 };
@@ -70,7 +70,7 @@ Bytes Container(std::uint64_t unpacked, std::uint64_t blockSize, const std::vect
 }
 
 class DataPackTest : public ::testing::Test {
-protected:
+  protected:
     std::string Save(const Bytes& bytes, std::string_view name = "pack.data") {
         const std::string path = folder_.File(name);
         archive_test::WriteFile(path, bytes);
@@ -284,7 +284,8 @@ TEST_F(DataPackTest, BlocksFromPackersWithAndWithoutDelimiterWords) {
     const std::size_t n = firstOutput.size();
     const RawArchive archive =
         RawArchive()
-            .Packed("new", Container(expectedThird.size(), n, {withDelimiter, thirdBlock}), expectedThird.size())
+            .Packed("new", Container(expectedThird.size(), n, {withDelimiter, thirdBlock}),
+                    expectedThird.size())
             .Packed("old", Container(expectedSecond.size(), n, {withoutDelimiter, secondBlock}),
                     expectedSecond.size())
             .Packed("old-plain", Container(expectedThird.size(), n, {withoutDelimiter, thirdBlock}),
@@ -393,14 +394,18 @@ TEST_F(DataPackTest, DamagedHeadersEndTheIndexAndKeepEarlierEntries) {
     std::vector<Case> cases;
     cases.push_back({"header cut short", RawArchive().Stored("a", alpha).Tail(Bytes(17, 0)), {"a"}});
     cases.push_back({"name past the end", RawArchive().Stored("a", alpha).Entry("bc", {}, 1, 1, 40), {"a"}});
-    cases.push_back({"name length above 32767", RawArchive().Stored("a", alpha).Entry("b", {}, 0, 0, 0x8001), {"a"}});
-    cases.push_back({"stored size past the end", RawArchive().Stored("a", alpha).Entry("b", FromText("xyz"), 3, 99, 1),
+    cases.push_back(
+        {"name length above 32767", RawArchive().Stored("a", alpha).Entry("b", {}, 0, 0, 0x8001), {"a"}});
+    cases.push_back({"stored size past the end",
+                     RawArchive().Stored("a", alpha).Entry("b", FromText("xyz"), 3, 99, 1),
                      {"a", "b"}});
-    cases.push_back({"stored size 2^64 - 1", RawArchive().Stored("a", alpha).Entry("b", FromText("xyz"), 3, kMax64, 1),
+    cases.push_back({"stored size 2^64 - 1",
+                     RawArchive().Stored("a", alpha).Entry("b", FromText("xyz"), 3, kMax64, 1),
                      {"a", "b"}});
-    cases.push_back({"unpacked size 2^64 - 1",
-                     RawArchive().Stored("a", alpha).Entry("b", FromText("xyz"), kMax64, 3, 1).Stored("c", alpha),
-                     {"a", "b", "c"}});
+    cases.push_back(
+        {"unpacked size 2^64 - 1",
+         RawArchive().Stored("a", alpha).Entry("b", FromText("xyz"), kMax64, 3, 1).Stored("c", alpha),
+         {"a", "b", "c"}});
     cases.push_back({"both sizes 2^64 - 1",
                      RawArchive().Stored("a", alpha).Entry("b", FromText("xyz"), kMax64, kMax64, 1),
                      {"a", "b"}});
@@ -416,13 +421,14 @@ TEST_F(DataPackTest, DamagedHeadersEndTheIndexAndKeepEarlierEntries) {
     }
 
     // A file cut anywhere: no crash, and every entry wholly before the cut still reads.
-    const std::vector<std::pair<std::string, Bytes>> files = {
-        {"one", archive_test::TextBytes(20000, 1)}, {"two", archive_test::RandomBytes(300, 2)},
-        {"three", archive_test::TextBytes(9000, 3)}};
+    const std::vector<std::pair<std::string, Bytes>> files = {{"one", archive_test::TextBytes(20000, 1)},
+                                                              {"two", archive_test::RandomBytes(300, 2)},
+                                                              {"three", archive_test::TextBytes(9000, 3)}};
     const Bytes whole = archive_test::ReadFile(Build(files, PackSettings{2, 0}));
     for (std::size_t cut = 4; cut < whole.size(); cut += 97) {
         DataPack pack;
-        ASSERT_TRUE(OpenDataPack(pack, Save(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)))));
+        ASSERT_TRUE(
+            OpenDataPack(pack, Save(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)))));
         ASSERT_TRUE(BeginEntryScan(pack));
         std::vector<std::pair<std::string, std::uint64_t>> complete;
         while (NextEntry(pack)) {
@@ -430,7 +436,8 @@ TEST_F(DataPackTest, DamagedHeadersEndTheIndexAndKeepEarlierEntries) {
             if (e.dataOffset + e.storedSize <= cut) complete.push_back({e.name, e.unpackedSize});
         }
         for (const auto& [name, size] : complete) {
-            EXPECT_EQ(Read(pack, name, static_cast<std::size_t>(size)).size(), size) << name << " cut " << cut;
+            EXPECT_EQ(Read(pack, name, static_cast<std::size_t>(size)).size(), size)
+                << name << " cut " << cut;
         }
         for (const auto& [name, bytes] : files) {
             const Bytes got = Read(pack, name, bytes.size());
@@ -462,7 +469,8 @@ TEST_F(DataPackTest, FlippedBytesInsideBlocksNeverCrash) {
 
 TEST_F(DataPackTest, EntryScanWalksInFileOrder) {
     DataPack pack;
-    ASSERT_TRUE(OpenDataPack(pack, Build({{"b", FromText("1")}, {"a", FromText("22")}, {"c", FromText("333")}})));
+    ASSERT_TRUE(
+        OpenDataPack(pack, Build({{"b", FromText("1")}, {"a", FromText("22")}, {"c", FromText("333")}})));
     ASSERT_TRUE(BeginEntryScan(pack));
     EXPECT_EQ(CurrentEntryName(pack), "");
     EXPECT_EQ(Names(pack), (std::vector<std::string>{"b", "a", "c"}));

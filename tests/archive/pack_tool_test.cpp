@@ -41,7 +41,7 @@ Outcome RunTool(const std::vector<std::string>& args, bool withStderr = true) {
 }
 
 class PackToolTest : public ::testing::Test {
-protected:
+  protected:
     std::string Input(const std::string& name, const Bytes& bytes) {
         std::filesystem::create_directories(folder_.Path() / "in");
         const std::string path = (folder_.Path() / "in" / name).string();
@@ -60,7 +60,8 @@ TEST_F(PackToolTest, CreateListExtract) {
     const std::string empty = Input("empty.txt", {});
     for (const char* format : {"1", "2"}) {
         const std::string pack = folder_.File(std::string("v") + format + ".data");
-        const Outcome created = RunTool({"create", "--format", format, "--level", "8", pack, first, second, empty});
+        const Outcome created =
+            RunTool({"create", "--format", format, "--level", "8", pack, first, second, empty});
         ASSERT_EQ(created.status, 0) << created.output;
         EXPECT_EQ(created.output, "");
 
@@ -76,8 +77,8 @@ TEST_F(PackToolTest, CreateListExtract) {
         EXPECT_EQ(listed.output, "menu_back.png\t150000\t" + std::to_string(stored) +
                                      "\nmusic1.ogg\t4000\t4000\nempty.txt\t0\t0\n");
 
-        const std::vector<std::pair<std::string, const Bytes*>> entries = {
-            {"menu_back.png", &text}, {"music1.ogg", &noise}};
+        const std::vector<std::pair<std::string, const Bytes*>> entries = {{"menu_back.png", &text},
+                                                                           {"music1.ogg", &noise}};
         for (const auto& [name, bytes] : entries) {
             const std::string out = folder_.File(name + ".out");
             const Outcome extracted = RunTool({"extract", pack, name, out});
@@ -109,8 +110,11 @@ TEST_F(PackToolTest, FailuresNameTheArchiveAndTheCause) {
     };
     const std::vector<Case> cases = {
         {{"create", folder_.File("new.data"), input, folder_.File("in/missing.png")},
-         folder_.File("new.data"), "cannot read input"},
-        {{"create", folder_.File("dup.data"), input, input}, folder_.File("dup.data"), "two inputs are named 'a.png'"},
+         folder_.File("new.data"),
+         "cannot read input"},
+        {{"create", folder_.File("dup.data"), input, input},
+         folder_.File("dup.data"),
+         "two inputs are named 'a.png'"},
         {{"create", folder_.File("nowhere/x.data"), input}, folder_.File("nowhere/x.data"), "cannot create"},
         {{"list", folder_.File("missing.data")}, folder_.File("missing.data"), "no such file"},
         {{"list", notPack}, notPack, "not a data pack"},

@@ -1,4 +1,5 @@
-// Shared helpers of the archive tests: temporary folders, files, sample data and a hand-written BriefLZ stream.
+// Shared helpers of the archive tests: temporary folders, files, sample data and a hand-written BriefLZ
+// stream.
 #pragma once
 
 #include <unistd.h>
@@ -19,7 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A fresh folder under the system's temporary folder, removed with its contents at the end of the test.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "skirmora-archive-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
@@ -34,7 +35,7 @@ public:
     std::string File(std::string_view name) const { return (path_ / name).string(); }
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -48,7 +49,9 @@ inline Bytes ReadFile(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline Bytes FromText(std::string_view text) { return Bytes(text.begin(), text.end()); }
+inline Bytes FromText(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 inline Bytes RandomBytes(std::size_t size, std::uint32_t seed) {
     std::mt19937 random(seed);
@@ -59,9 +62,9 @@ inline Bytes RandomBytes(std::size_t size, std::uint32_t seed) {
 
 // Text-like data: words from a small vocabulary, so matches of many lengths and distances occur.
 inline Bytes TextBytes(std::size_t size, std::uint32_t seed) {
-    static constexpr std::string_view kWords[] = {"the ", "pilot ", "fires ", "across ", "grid ", "of ",
-                                                  "blocks ", "asteroid ", "round ", "medal\n", "score, ",
-                                                  "enemy ", "plane ", "left ", "right ", "Skirmora "};
+    static constexpr std::string_view kWords[] = {
+        "the ",   "pilot ",  "fires ",  "across ", "grid ",  "of ",   "blocks ", "asteroid ",
+        "round ", "medal\n", "score, ", "enemy ",  "plane ", "left ", "right ",  "Skirmora "};
     std::mt19937 random(seed);
     Bytes bytes;
     bytes.reserve(size + 16);
@@ -90,7 +93,7 @@ inline Bytes RunBytes(std::size_t size, std::uint32_t seed) {
 
 // Writes a BriefLZ stream item by item, exactly as the format lays it out, and keeps the bytes it stands for.
 class StreamBuilder {
-public:
+  public:
     explicit StreamBuilder(std::uint8_t first) {
         stream_.push_back(first);
         output_.push_back(first);
@@ -154,7 +157,7 @@ public:
 
     const Bytes& Output() const { return output_; }
 
-private:
+  private:
     void Store() {
         if (!hasTag_) return;
         stream_[tagPos_] = static_cast<std::uint8_t>(tag_ & 0xFF);

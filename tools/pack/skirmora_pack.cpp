@@ -92,7 +92,8 @@ int Create(const std::vector<std::string>& args) {
         // A second entry of the same name could never be read: the first one wins every lookup.
         if (!names.insert(name).second) return Failure(archivePath, "two inputs are named '" + name + "'");
         contents.emplace_back();
-        if (!ReadWholeFile(file, contents.back())) return Failure(archivePath, "cannot read input '" + file + "'");
+        if (!ReadWholeFile(file, contents.back()))
+            return Failure(archivePath, "cannot read input '" + file + "'");
         inputs.push_back({std::move(name), contents.back()});
     }
 
