@@ -141,29 +141,12 @@ constexpr auto Fonts = std::to_array<FontEntry>({
     {5, 0, 5},   // text pages
 });
 
-struct PlaneFrame {
-    std::int32_t width;
-    std::int32_t height;
-};
-
-constexpr auto PlaneFrames = std::to_array<PlaneFrame>({
-    {247, 267},
-    {265, 273},
-    {282, 250},
-    {315, 211},
-    {283, 239},
-    {291, 252},
-    {228, 186},
-    {258, 249},
-    {270, 208},
-    {288, 222},
-});
 
 constexpr std::array<PlaneFrameRow, PlaneCount> PlaneOffsets = [] {
     std::array<PlaneFrameRow, PlaneCount> table{};
     for (std::size_t plane = 0; plane < table.size(); ++plane) {
         for (std::size_t frame = 0; frame < table[plane].size(); ++frame) {
-            table[plane][frame] = static_cast<std::int32_t>(frame) * PlaneFrames[plane].width;
+            table[plane][frame] = static_cast<std::int32_t>(frame) * PlaneFrameSizes[plane].width;
         }
     }
     return table;
@@ -294,8 +277,7 @@ Size ScreenPictureSize(Size image, std::int32_t screenWidth) {
 
 Size PlaneFrameSize(std::int32_t plane) {
     if (plane < 1 || plane > PlaneCount) return {};
-    const PlaneFrame& frame = PlaneFrames[static_cast<std::size_t>(plane - 1)];
-    return {frame.width, frame.height};
+    return PlaneFrameSizes[static_cast<std::size_t>(plane - 1)];
 }
 
 const std::array<PlaneFrameRow, PlaneCount>& PlaneFrameTable() {

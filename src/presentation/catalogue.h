@@ -146,6 +146,12 @@ inline constexpr std::int32_t PlaneCount = 10;
 inline constexpr std::int32_t PlaneFrameCount = 14;
 using PlaneFrameRow = std::array<std::int32_t, PlaneFrameCount>;
 
+// Frame width and height of planes 1 to 10 in their sheets' own pixels (also checked by the content build).
+inline constexpr std::array<Size, PlaneCount> PlaneFrameSizes{{
+    {247, 267}, {265, 273}, {282, 250}, {315, 211}, {283, 239},
+    {291, 252}, {228, 186}, {258, 249}, {270, 208}, {288, 222},
+}};
+
 // Frame size of plane 1 to 10 in its sheet's own pixels; 0 x 0 for any other number.
 Size PlaneFrameSize(std::int32_t plane);
 

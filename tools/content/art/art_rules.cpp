@@ -1,6 +1,8 @@
 // The picture rules of the content build: manifest parsing, the game's entry table and the pixel checks.
 #include "art_rules.h"
 
+#include "presentation/catalogue.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -12,23 +14,12 @@
 namespace art {
 namespace {
 
-constexpr int64_t kPictureBuffer = 204800;
-constexpr int64_t kSheetBuffer = 614400;
-constexpr int64_t kBackgroundBuffer = 1024000;
-constexpr int64_t kScreenBuffer = 4194304;
-constexpr int kPlaneFrames = 14;
-
-// Frame width and height of planes 1 to 10 in their sheets' own pixels.
-constexpr std::array<std::array<int, 2>, 10> kPlaneFrameSizes{{{247, 267},
-                                                               {265, 273},
-                                                               {282, 250},
-                                                               {315, 211},
-                                                               {283, 239},
-                                                               {291, 252},
-                                                               {228, 186},
-                                                               {258, 249},
-                                                               {270, 208},
-                                                               {288, 222}}};
+// Buffer limits and plane frames as the game reads them.
+constexpr int64_t kPictureBuffer = presentation::PictureBufferSize;
+constexpr int64_t kSheetBuffer = presentation::SheetBufferSize;
+constexpr int64_t kBackgroundBuffer = presentation::BackgroundBufferSize;
+constexpr int64_t kScreenBuffer = presentation::ScreenPictureBufferSize;
+constexpr int kPlaneFrames = presentation::PlaneFrameCount;
 
 enum class Shape { Any, Exact, Ratio, Square, PlaneSheet };
 
@@ -365,7 +356,7 @@ std::string CheckManifestEntry(const ManifestEntry& entry) {
             if (width != height) return name + ": size " + Size(width, height) + ", the game draws it square";
             break;
         case Shape::PlaneSheet: {
-            const auto [frameWidth, frameHeight] = kPlaneFrameSizes[rule.a - 1];
+            const auto [frameWidth, frameHeight] = presentation::PlaneFrameSizes[static_cast<std::size_t>(rule.a - 1)];
             if (options.frames != kPlaneFrames || width != frameWidth * kPlaneFrames ||
                 height != frameHeight) {
                 return name + ": size " + Size(width, height) +
