@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <new>
 
@@ -145,6 +146,9 @@ std::uint64_t UnpackToFile(DataPack& pack, const PackEntry& entry, const std::st
         if (!ReadStored(pack, entry, stored) || !UnpackContainer(stored, entry.unpackedSize, {})) return 0;
     }
 
+    // Emptying the archive itself would destroy it.
+    std::error_code ec;
+    if (std::filesystem::equivalent(pack.path, destination, ec)) return 0;
     std::ofstream out(destination, std::ios::binary | std::ios::trunc);
     if (!out) return 0;
     auto write = [&out](std::span<const std::uint8_t> bytes) {
@@ -233,6 +237,7 @@ bool OpenDataPack(DataPack& pack, const std::string& path) {
         return false;
     }
     pack.file = std::move(file);
+    pack.path = path;
     pack.fileSize = static_cast<std::uint64_t>(size);
     return true;
 }
