@@ -223,8 +223,8 @@ void RegisterAll(const Bytes& corpus, const std::vector<PackedCorpus>& byLevel, 
             ->Iterations(1);
     }
 
-    // The archive writer at each level, with the level's own block size.
-    for (int level = archive::kFastestLevel; level <= archive::kBestLevel; ++level) {
+    // The archive writer, with each level's own block size.
+    for (int level : {archive::kFastestLevel, 4, archive::kBestLevel}) {
         benchmark::RegisterBenchmark(
             ("PackEntryData/level:" + std::to_string(level)).c_str(),
             [&corpus, level, total](benchmark::State& state) {

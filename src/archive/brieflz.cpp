@@ -599,7 +599,16 @@ PackedBlock Encode(std::span<const std::uint8_t> input, const std::vector<Item>&
 }
 
 std::vector<Item> Parse(std::span<const std::uint8_t> input, const LevelSettings& settings) {
-    if (input.size() < 2) return {};
+    const std::size_t size = input.size();
+    if (size < 2) return {};
+    // Positions are kept in 32 bits and optimal costs in 32-bit bit counts; far larger blocks than the
+    // level table's still pack, only with a simpler parse.
+    if (size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        return std::vector<Item>(size - 1, Item{1, 0});
+    }
+    if (size > (std::size_t{1} << 28) && settings.parser >= Parser::kOptimal) {
+        return ParseGreedy(input, settings, true);
+    }
     switch (settings.parser) {
         case Parser::kGreedy:
             return ParseGreedy(input, settings, false);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <new>
 
@@ -41,13 +42,18 @@ bool ReadAt(DataPack& pack, std::uint64_t position, void* destination, std::uint
     return complete;
 }
 
+// Headers are read together with the start of what follows, so a short name comes with its header.
+constexpr std::uint64_t kHeaderReadAhead = 256;
+
 void BuildIndex(DataPack& pack) {
     if (pack.index.built || !pack.file) return;
     pack.index.built = true;
-    std::array<std::uint8_t, kHeaderSizeVersion1> header{};
+    std::array<std::uint8_t, kHeaderSizeVersion1 + kHeaderReadAhead> header{};
     std::uint64_t position = kSignatureSize;
     while (pack.fileSize - position >= pack.headerSize) {
-        if (!ReadAt(pack, position, header.data(), pack.headerSize)) return;
+        const std::uint64_t got =
+            std::min<std::uint64_t>(pack.headerSize + kHeaderReadAhead, pack.fileSize - position);
+        if (!ReadAt(pack, position, header.data(), got)) return;
         PackEntry entry;
         entry.unpackedSize = Get64(header.data());
         entry.storedSize = Get64(header.data() + 8);
@@ -56,8 +62,13 @@ void BuildIndex(DataPack& pack) {
         if (nameLength > kMaxNameLength) return;
         const std::uint64_t nameStart = position + pack.headerSize;
         if (pack.fileSize - nameStart < nameLength) return;
-        entry.name.resize(nameLength);
-        if (!ReadAt(pack, nameStart, entry.name.data(), nameLength)) return;
+        if (pack.headerSize + nameLength <= got) {
+            const auto* name = reinterpret_cast<const char*>(header.data() + pack.headerSize);
+            entry.name.assign(name, nameLength);
+        } else {
+            entry.name.resize(nameLength);
+            if (!ReadAt(pack, nameStart, entry.name.data(), nameLength)) return;
+        }
         entry.dataOffset = nameStart + nameLength;
         const bool dataComplete = entry.storedSize <= pack.fileSize - entry.dataOffset;
         const std::uint64_t next = entry.dataOffset + (dataComplete ? entry.storedSize : 0);
@@ -145,6 +156,9 @@ std::uint64_t UnpackToFile(DataPack& pack, const PackEntry& entry, const std::st
         if (!ReadStored(pack, entry, stored) || !UnpackContainer(stored, entry.unpackedSize, {})) return 0;
     }
 
+    // Emptying the archive itself would destroy it.
+    std::error_code ec;
+    if (std::filesystem::equivalent(pack.path, destination, ec)) return 0;
     std::ofstream out(destination, std::ios::binary | std::ios::trunc);
     if (!out) return 0;
     auto write = [&out](std::span<const std::uint8_t> bytes) {
@@ -233,6 +247,7 @@ bool OpenDataPack(DataPack& pack, const std::string& path) {
         return false;
     }
     pack.file = std::move(file);
+    pack.path = path;
     pack.fileSize = static_cast<std::uint64_t>(size);
     return true;
 }
@@ -303,8 +318,8 @@ void CloseDataPack(DataPack& pack) {
 }
 
 std::vector<std::uint8_t> PackEntryData(std::span<const std::uint8_t> bytes, int level) {
-    std::vector<std::uint8_t> raw(bytes.begin(), bytes.end());
-    if (bytes.size() < 2) return raw;
+    auto raw = [bytes] { return std::vector<std::uint8_t>(bytes.begin(), bytes.end()); };
+    if (bytes.size() < 2) return raw();
     const std::uint64_t blockSize = BlockSizeForLevel(level);
 
     std::vector<PackedBlock> blocks;
@@ -314,7 +329,7 @@ std::vector<std::uint8_t> PackEntryData(std::span<const std::uint8_t> bytes, int
         blocks.push_back(PackBlock(bytes.subspan(static_cast<std::size_t>(start), n), level));
         total += blocks.back().bytes.size();
     }
-    if (total >= bytes.size()) return raw;
+    if (total >= bytes.size()) return raw();
 
     // A block that fills its last tag word, followed by a block that begins 0x00 0x80, looks like a block
     // with a delimiter word to the reader. Coding a few last bytes as literals moves where its bits end.
@@ -329,7 +344,7 @@ std::vector<std::uint8_t> PackEntryData(std::span<const std::uint8_t> bytes, int
             total += blocks[k].bytes.size();
         }
     }
-    if (total >= bytes.size()) return raw;
+    if (total >= bytes.size()) return raw();
 
     std::vector<std::uint8_t> out;
     out.reserve(static_cast<std::size_t>(total));

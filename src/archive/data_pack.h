@@ -34,6 +34,7 @@ struct PackIndex {
 // An open archive. Fill it with OpenDataPack; everything else here is the reader's own state.
 struct DataPack {
     std::unique_ptr<std::ifstream> file;
+    std::string path;
     std::uint64_t fileSize = 0;
     int signatureVersion = 0;  // 1 or 2; 0 while closed
     std::uint64_t headerSize = 0;
@@ -50,8 +51,8 @@ bool OpenDataPack(DataPack& pack, const std::string& path);
 std::uint64_t ReadEntry(DataPack& pack, std::string_view name, void* buffer, std::uint64_t capacity);
 
 // Unpacks the entry into the file at `destination`, created or emptied. Returns the bytes written, 0 on any
-// failure (a failed write removes the file). A damaged entry leaves `destination` untouched. A 0-byte entry
-// leaves an empty file and returns 0.
+// failure (a failed write removes the file). A damaged entry leaves `destination` untouched, and so does a
+// destination that is the archive itself. A 0-byte entry leaves an empty file and returns 0.
 std::uint64_t ReadEntryToFile(DataPack& pack, std::string_view name, const std::string& destination);
 
 // Builds the index if needed and places the walk before the first entry.

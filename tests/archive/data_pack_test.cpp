@@ -14,6 +14,7 @@ namespace {
 using archive_test::Bytes;
 using archive_test::FromText;
 using archive_test::StreamBuilder;
+namespace fs = std::filesystem;
 
 constexpr std::uint64_t kMax64 = std::numeric_limits<std::uint64_t>::max();
 
@@ -501,6 +502,12 @@ TEST_F(DataPackTest, ReadEntryToFileWritesOrLeavesTheDestination) {
     EXPECT_EQ(archive_test::ReadFile(out), noise);
     EXPECT_EQ(ReadEntryToFile(pack, "text", folder_.File("no/such/folder/x")), 0u);
     EXPECT_EQ(ReadEntryToFile(pack, "text", folder_.Path().string()), 0u);
+    // Never over the archive itself, by any name.
+    const std::string self = pack.path;
+    const Bytes before = archive_test::ReadFile(self);
+    EXPECT_EQ(ReadEntryToFile(pack, "noise", self), 0u);
+    EXPECT_EQ(ReadEntryToFile(pack, "text", folder_.File("./" + fs::path(self).filename().string())), 0u);
+    EXPECT_EQ(archive_test::ReadFile(self), before);
     EXPECT_TRUE(std::filesystem::is_directory(folder_.Path()));
 }
 
