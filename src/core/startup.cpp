@@ -99,8 +99,8 @@ void OpenStartupRunLog(Game& game) {
     details.availableCpuCores = std::min(platform::AvailableProcessorCount(), 32);
     details.totalPhysicalMemory = platform::TotalPhysicalMemory();
     details.freePhysicalMemory = platform::FreePhysicalMemory();
-    details.desktopCount = 1;
-    details.operatingSystem = 0;
+    details.desktopCount = platform::DesktopCount();
+    details.operatingSystem = platform::OperatingSystemCode();
     diagnostics::WriteRunLogHeader(game.runLog, details, game.folders.programFolder, game.folders.userFolder,
                                    game.folders.saveFolder);
     diagnostics::WriteLogLine(game.runLog, "");

@@ -2,6 +2,7 @@
 #include "platform/system.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <sched.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -215,6 +216,15 @@ std::string OperatingSystemVersion() {
     struct utsname name {};
     if (uname(&name) != 0) return {};
     return std::string(name.sysname) + " " + name.release;
+}
+
+int OperatingSystemCode() {
+    struct utsname name {};
+    if (uname(&name) != 0) return 0;
+    int major = 0;
+    int minor = 0;
+    if (std::sscanf(name.release, "%d.%d", &major, &minor) < 1) return 0;
+    return major * 100 + minor;
 }
 
 std::string LocaleNameOf(std::string_view posixLocale) {

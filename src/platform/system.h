@@ -168,6 +168,8 @@ std::uint64_t TotalPhysicalMemory();
 std::uint64_t FreePhysicalMemory();
 // The kernel's name and release, for example "Linux 6.1.0-18-amd64".
 std::string OperatingSystemVersion();
+// The kernel's release as a number: major × 100 + minor (601 for 6.1.x); 0 when unknown.
+int OperatingSystemCode();
 // The user's locale name in "en_GB" form, from LC_ALL, LC_MESSAGES or LANG (the first one set); empty
 // for the C and POSIX locales or when none is set.
 std::string LocaleName();

@@ -442,6 +442,14 @@ Size DesktopSize(const Video& video) {
     return Size{mode.w, mode.h};
 }
 
+int DesktopCount() {
+    // Also asked before the game starts its video subsystem (for the run log), so it starts it briefly.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+    const int count = SDL_GetNumVideoDisplays();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return count > 0 ? count : 0;
+}
+
 double DesktopScaleX(const Video& video) {
     return video.state ? video.state->scaleX : 1.0;
 }

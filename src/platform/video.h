@@ -58,6 +58,8 @@ void QuitVideo(Video& video);
 
 // The primary desktop's size in pixels (zero before InitVideo).
 Size DesktopSize(const Video& video);
+// The number of displays attached to the desktop; 0 when it cannot be told.
+int DesktopCount();
 // The desktop's horizontal and vertical scale factors (dots per inch / 96). SDL 2 drives Linux windows
 // in pixels and knows no desktop scaling, so these are 1.0 unless OverrideDesktopScale set others
 // (tests, or a caller that knows better). They scale font sizes; windows are always sized in pixels.

@@ -27,7 +27,10 @@ std::string Quote(const std::string& arg) {
 
 Outcome RunTool(const std::vector<std::string>& args, bool withStderr = true) {
     std::string command = Quote(SKIRMORA_PACK_TOOL);
-    for (const std::string& arg : args) command += " " + Quote(arg);
+    for (const std::string& arg : args) {
+        command += ' ';
+        command += Quote(arg);
+    }
     command += withStderr ? " 2>&1" : " 2>/dev/null";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
