@@ -158,9 +158,11 @@ DepackResult Depack(const std::uint8_t* source, std::size_t sourceSize, std::uin
             std::uint8_t* to = destination + out;
             const std::uint8_t* from = to - offset;
             const auto count = static_cast<std::size_t>(length);
-            if (offset >= 8 && size - out - length >= 8) {
-                // Eight bytes at a time; the last chunk may spill up to 7 bytes into the block's own
-                // not-yet-written output, which later items overwrite.
+            if (offset >= 16 && size - out - length >= 16) {
+                // Whole chunks; the last may spill into the block's own not-yet-written output, which later
+                // items overwrite.
+                for (std::size_t i = 0; i < count; i += 16) std::memcpy(to + i, from + i, 16);
+            } else if (offset >= 8 && size - out - length >= 8) {
                 for (std::size_t i = 0; i < count; i += 8) std::memcpy(to + i, from + i, 8);
             } else if (offset == 1) {
                 std::memset(to, *from, count);
