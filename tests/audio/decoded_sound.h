@@ -1,4 +1,5 @@
-// Test helper: reads a sound entry's bytes and decodes them from memory with libvorbisfile, as the game does.
+// Test helper: reads a sound entry's bytes and decodes them with the game's own decoder; libvorbisfile
+// alone reads the length the stream's granule positions announce.
 #pragma once
 
 #include <vorbis/vorbisfile.h>
@@ -9,6 +10,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/audio.h"
 
 namespace audio_test {
 
@@ -39,32 +42,37 @@ inline std::size_t ReadMemory(void* into, std::size_t size, std::size_t count, v
     return size ? n / size : 0;
 }
 
-inline DecodedSound Decode(const std::vector<unsigned char>& bytes) {
-    DecodedSound sound;
+// The length in frames that the stream's last granule position announces; -1 when it does not open.
+inline long long DeclaredFrames(const std::vector<unsigned char>& bytes) {
     Memory memory{&bytes, 0};
     OggVorbis_File file;
-    if (ov_open_callbacks(&memory, &file, nullptr, 0, ov_callbacks{ReadMemory, nullptr, nullptr, nullptr}) !=
-        0)
-        return sound;
-    const vorbis_info* info = ov_info(&file, -1);
-    sound.channels = info->channels;
-    sound.rate = info->rate;
-    sound.data.resize(static_cast<std::size_t>(sound.channels));
-    // Unseekable from memory without callbacks, so the declared length is the last granule position read.
+    if (ov_open_callbacks(&memory, &file, nullptr, 0, ov_callbacks{ReadMemory, nullptr, nullptr, nullptr}) != 0)
+        return -1;
     for (;;) {
         float** pcm = nullptr;
         int section = 0;
         const long n = ov_read_float(&file, &pcm, 4096, &section);
-        if (n < 0) {
-            ov_clear(&file);
-            return sound;
-        }
-        if (n == 0) break;
-        for (int c = 0; c < sound.channels; ++c)
-            sound.data[c].insert(sound.data[c].end(), pcm[c], pcm[c] + n);
+        if (n <= 0) break;
     }
-    sound.declaredFrames = ov_pcm_tell(&file);
+    const long long frames = ov_pcm_tell(&file);
     ov_clear(&file);
+    return frames;
+}
+
+// Decodes as the game does (platform::DecodeOggVorbis, 16-bit), one float array per channel.
+inline DecodedSound Decode(const std::vector<unsigned char>& bytes) {
+    DecodedSound sound;
+    platform::Pcm pcm;
+    if (!platform::DecodeOggVorbis(bytes.data(), bytes.size(), pcm) || pcm.channels <= 0) return sound;
+    sound.channels = pcm.channels;
+    sound.rate = pcm.rate;
+    sound.data.assign(static_cast<std::size_t>(pcm.channels), {});
+    const std::size_t frames = pcm.samples.size() / static_cast<std::size_t>(pcm.channels);
+    for (auto& channel : sound.data) channel.reserve(frames);
+    for (std::size_t i = 0; i < frames * static_cast<std::size_t>(pcm.channels); ++i) {
+        sound.data[i % static_cast<std::size_t>(pcm.channels)].push_back(static_cast<float>(pcm.samples[i]) / 32768.0f);
+    }
+    sound.declaredFrames = DeclaredFrames(bytes);
     sound.ok = true;
     return sound;
 }
