@@ -1,4 +1,4 @@
-// Runs skirmora-art in a temporary folder on small SVGs and on altered copies of the font: what it writes, and how it refuses.
+// Runs skirmora-art in a temporary folder on small SVGs and altered copies of the font: what it writes, how it refuses.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
