@@ -1,4 +1,4 @@
-// Runs skirmora-art in a temporary folder on small SVGs and altered copies of the font: what it writes, how it refuses.
+// Runs skirmora-art in a temporary folder on small SVGs and altered font copies: its output and refusals.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
