@@ -1,4 +1,4 @@
-// Runs skirmora-art on small SVGs in a temporary folder: what it writes, and how it refuses.
+// Runs skirmora-art in a temporary folder on small SVGs and altered font copies: its output and refusals.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "png_io.h"
 
@@ -141,6 +142,71 @@ TEST_F(ArtTool, SameSourceGivesTheSameBytes) {
     ASSERT_TRUE(art::ReadFile(a, first));
     ASSERT_TRUE(art::ReadFile(b, second));
     EXPECT_EQ(first, second);
+}
+
+// Reads the built font, overwrites 16-bit fields of its tables (table tag, offset, value) and runs
+// "skirmora-art font" on the copy: a font whose letters leave its line box must stop the build.
+TEST_F(ArtTool, FontRefusesLettersOutsideItsAscentOrDescent) {
+    std::vector<uint8_t> font;
+    ASSERT_TRUE(art::ReadFile(SKIRMORA_FONT_FILE, font));
+    const auto tableOffset = [&font](const char* tag) -> size_t {
+        const size_t tables = size_t{font[4]} << 8 | font[5];
+        for (size_t i = 0; i < tables; ++i) {
+            const uint8_t* record = font.data() + 12 + 16 * i;
+            if (std::equal(tag, tag + 4, record)) {
+                return size_t{record[8]} << 24 | size_t{record[9]} << 16 | size_t{record[10]} << 8 |
+                       record[11];
+            }
+        }
+        return 0;
+    };
+    struct Field {
+        const char* table;
+        size_t offset;
+        int value;
+    };
+    struct Case {
+        std::vector<Field> fields;
+        const char* expected;  // part of the error line; "" when the font passes
+    };
+    // hhea: ascender at 4, descender at 6; OS/2: typo ascender 68, typo descender 70, win ascent 74.
+    const Case cases[] = {
+        {{}, ""},
+        {{{"hhea", 4, 750}}, "above the hhea ascender/descender of 750"},
+        {{{"hhea", 6, -100}}, "below the hhea ascender/descender of 100"},
+        {{{"OS/2", 68, 750}}, "above the OS/2 typo ascender/descender of 750"},
+        {{{"OS/2", 70, -100}}, "below the OS/2 typo ascender/descender of 100"},
+        {{{"OS/2", 74, 750}}, "above the OS/2 win ascent/descent of 750"},
+        // Inside in font units, yet a rounded pixel above the line at some size.
+        {{{"hhea", 4, 848}, {"OS/2", 68, 848}, {"OS/2", 74, 848}}, "so SDL_ttf would lower every caption"},
+    };
+    const std::string log = (dir_ / "stderr.txt").string();
+    int index = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(index);
+        std::vector<uint8_t> bytes = font;
+        for (const Field& field : test.fields) {
+            const size_t at = tableOffset(field.table);
+            ASSERT_NE(at, 0u) << field.table;
+            bytes[at + field.offset] = static_cast<uint8_t>((field.value >> 8) & 0xFF);
+            bytes[at + field.offset + 1] = static_cast<uint8_t>(field.value & 0xFF);
+        }
+        const std::string path = (dir_ / ("BebasNeue-Regular." + std::to_string(index++) + ".ttf")).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        const std::string command =
+            "'" + std::string(SKIRMORA_ART_TOOL) + "' font '" + path + "' 'Bebas Neue' 2>'" + log + "'";
+        const int status = std::system(command.c_str());
+        std::ifstream in(log);
+        const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (*test.expected == 0) {
+            EXPECT_EQ(status, 0) << message;
+        } else {
+            EXPECT_NE(status, 0);
+            EXPECT_NE(message.find(test.expected), std::string::npos) << message;
+            EXPECT_NE(message.find(": U+"), std::string::npos) << "names the letter: " << message;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Checks the game's font with FreeType: its family, TrueType outlines and the letters the texts use.
+// Checks the game's font with FreeType: its family, TrueType outlines, the letters the texts use, and
+// that those letters stay inside the font's ascent and descent.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
@@ -73,6 +75,82 @@ std::string Hex(char32_t cp) {
     return text;
 }
 
+// The sizes the game draws in, points at 96 dots per inch: the fixed 30, 45 and 60 and the two fonts
+// that follow the display height (10 to 65 points from 1024 x 576 to 3840 x 2160), with a margin.
+constexpr int kFirstPoints = 8;
+constexpr int kLastPoints = 72;
+
+// SDL_ttf gives a line the box of the font's ascent and descent; a glyph that rises above the ascent
+// grows the box and moves the line's baseline down, so a caption's height would depend on its letters.
+// Checks, in font units, every ascent and descent a renderer may read (hhea, OS/2 typo and win), then
+// in pixels, as SDL_ttf lays a line out, at every size the game uses. Returns the problem or "".
+std::string CheckLineBox(FT_Face face, const std::set<char32_t>& letters, const std::string& name) {
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (hhea == nullptr || os2 == nullptr || os2->version == 0xFFFF) {
+        return name + ": has no hhea or OS/2 table (the line's ascent and descent)";
+    }
+    struct Metric {
+        const char* what;
+        long ascent;
+        long descent;  // below the baseline, positive
+    };
+    const Metric metrics[] = {
+        {"hhea ascender/descender", hhea->Ascender, -long{hhea->Descender}},
+        {"OS/2 typo ascender/descender", os2->sTypoAscender, -long{os2->sTypoDescender}},
+        {"OS/2 win ascent/descent", long{os2->usWinAscent}, long{os2->usWinDescent}},
+    };
+    const std::string remedy = " (every ascent and descent of the font must hold every letter the texts use)";
+    for (char32_t cp : letters) {
+        const FT_UInt glyph = FT_Get_Char_Index(face, cp);
+        if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) ||
+            face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0) {
+            continue;  // no glyph is reported elsewhere; a space has no outline
+        }
+        FT_BBox box;
+        FT_Outline_Get_CBox(&face->glyph->outline, &box);
+        for (const Metric& metric : metrics) {
+            if (box.yMax > metric.ascent) {
+                return name + ": " + Hex(cp) + " rises to " + std::to_string(box.yMax) +
+                       " units above the baseline, above the " + metric.what + " of " +
+                       std::to_string(metric.ascent) + remedy;
+            }
+            if (-box.yMin > metric.descent) {
+                return name + ": " + Hex(cp) + " reaches " + std::to_string(-box.yMin) +
+                       " units below the baseline, below the " + metric.what + " of " +
+                       std::to_string(metric.descent) + remedy;
+            }
+        }
+    }
+    for (int points = kFirstPoints; points <= kLastPoints; ++points) {
+        if (FT_Set_Char_Size(face, 0, points * 64, 96, 96))
+            return name + ": cannot be set to " + std::to_string(points) + " pt";
+        const FT_Fixed scale = face->size->metrics.y_scale;
+        const long ascent = (FT_MulFix(face->ascender, scale) + 63) / 64;
+        const long height = (FT_MulFix(face->ascender - face->descender, scale) + 63) / 64;
+        for (char32_t cp : letters) {
+            const FT_UInt glyph = FT_Get_Char_Index(face, cp);
+            if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT | FT_LOAD_RENDER)) continue;
+            const FT_GlyphSlot slot = face->glyph;
+            if (slot->bitmap.rows == 0) continue;
+            const long top = slot->bitmap_top;
+            const long bottom = static_cast<long>(slot->bitmap.rows) - top;
+            if (top > ascent) {
+                return name + ": " + Hex(cp) + " at " + std::to_string(points) + " pt rises " +
+                       std::to_string(top) + " pixels above the baseline, above the line's ascent of " +
+                       std::to_string(ascent) + ", so SDL_ttf would lower every caption holding it" + remedy;
+            }
+            if (bottom > height - ascent) {
+                return name + ": " + Hex(cp) + " at " + std::to_string(points) + " pt reaches " +
+                       std::to_string(bottom) + " pixels below the baseline, below the line's descent of " +
+                       std::to_string(height - ascent) + ", so SDL_ttf would move every caption holding it" +
+                       remedy;
+            }
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 int RunFont(const std::vector<std::string>& args) {
@@ -120,6 +198,7 @@ int RunFont(const std::vector<std::string>& args) {
             missing += Hex(cp);
         }
         if (problem.empty() && !missing.empty()) problem = name + ": no glyph for " + missing;
+        if (problem.empty()) problem = CheckLineBox(face, needed, name);
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
