@@ -40,6 +40,28 @@ std::string DecodeText(std::string_view bytes) {
     return text;
 }
 
+std::size_t FirstInvalidUtf8(std::string_view text) {
+    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead < 0x80             ? 0
+                          : (lead & 0xE0) == 0xC0 ? 1
+                          : (lead & 0xF0) == 0xE0 ? 2
+                          : (lead & 0xF8) == 0xF0 ? 3
+                                                  : -1;
+        if (extra < 0 || text.size() - i <= static_cast<std::size_t>(extra)) return i;
+        char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return i;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return std::string_view::npos;
+}
+
 TextDocument ParseTextDocument(std::string_view bytes) {
     const std::string text = DecodeText(bytes);
     TextDocument document;

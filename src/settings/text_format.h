@@ -26,6 +26,10 @@ struct TextDocument {
 // Decodes the file's bytes: UTF-8 after a byte-order mark, ISO 8859-1 otherwise.
 std::string DecodeText(std::string_view bytes);
 
+// The offset of the first byte that breaks UTF-8 (overlong forms, surrogates and values beyond U+10FFFF
+// included), or npos when the whole text is valid.
+std::size_t FirstInvalidUtf8(std::string_view text);
+
 // Parses a whole file (raw bytes, before decoding).
 TextDocument ParseTextDocument(std::string_view bytes);
 

@@ -17,29 +17,6 @@ std::string_view Trim(std::string_view s) {
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-// The offset of the first byte that breaks UTF-8, or npos when the whole text is valid.
-std::size_t FirstInvalidUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        const int extra = lead < 0x80             ? 0
-                          : (lead & 0xE0) == 0xC0 ? 1
-                          : (lead & 0xF0) == 0xE0 ? 2
-                          : (lead & 0xF8) == 0xF0 ? 3
-                                                  : -1;
-        if (extra < 0 || s.size() - i <= static_cast<std::size_t>(extra)) return i;
-        char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(s[i + k]);
-            if ((next & 0xC0) != 0x80) return i;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        constexpr char32_t MinimumOf[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < MinimumOf[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return std::string_view::npos;
-}
-
 class Checker {
   public:
     explicit Checker(const char* path) : path_(path) {}
@@ -50,11 +27,10 @@ class Checker {
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::string_view text = bytes;
         if (!text.starts_with("\xEF\xBB\xBF")) Fault("does not begin with the UTF-8 byte-order mark");
-        if (const auto bad = FirstInvalidUtf8(text); bad != std::string_view::npos)
+        if (const auto bad = settings::FirstInvalidUtf8(text); bad != std::string_view::npos)
             Fault("is not valid UTF-8 at byte " + std::to_string(bad));
         CheckLineEnds(text);
-        if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-        ReadKeys(text);
+        ReadKeys(bytes);
         if (!sawDescriptiveGroup_)
             Fault("has no group [" + std::string(localisation::LanguageFileGroup) + "]");
         for (const auto key : localisation::DescriptiveKeys)
@@ -87,29 +63,16 @@ class Checker {
         if (!text.empty() && !text.ends_with("\r\n")) Fault("last line does not end with CR LF");
     }
 
-    // Group and key lines as the text reader splits them; keys before the first group are never loaded.
-    void ReadKeys(std::string_view text) {
-        bool inGroup = false;
-        bool inDescriptive = false;
-        while (!text.empty()) {
-            const auto end = std::min(text.find_first_of("\r\n"), text.size());
-            const std::string_view line = Trim(text.substr(0, end));
-            text.remove_prefix(end);
-            text.remove_prefix(std::min(text.find_first_not_of("\r\n"), text.size()));
-            if (line.empty() || line.front() == ';') continue;
-            if (line.front() == '[') {
-                const std::string_view name = line.substr(1, line.find(']') - 1);
-                inGroup = true;
-                inDescriptive = name == localisation::LanguageFileGroup;
-                sawDescriptiveGroup_ = sawDescriptiveGroup_ || inDescriptive;
-                continue;
-            }
-            const std::string key(Trim(line.substr(0, line.find('='))));
-            if (!inGroup) {
-                Fault("key " + key + " stands before the first group and is never loaded");
-                continue;
-            }
-            (inDescriptive ? descriptive_ : texts_).insert(key);
+    // Groups and keys as the game's reader sees them; keys before the first group are never loaded.
+    void ReadKeys(std::string_view bytes) {
+        const settings::TextDocument document = settings::ParseTextDocument(bytes);
+        for (const settings::TextKey& key : document.ungrouped) {
+            Fault("key " + key.name + " stands before the first group and is never loaded");
+        }
+        for (const settings::TextGroup& group : document.groups) {
+            const bool descriptive = group.name == localisation::LanguageFileGroup;
+            sawDescriptiveGroup_ = sawDescriptiveGroup_ || descriptive;
+            for (const settings::TextKey& key : group.keys) (descriptive ? descriptive_ : texts_).insert(key.name);
         }
     }
 
