@@ -8,14 +8,9 @@
 #include <string_view>
 
 #include "localisation/text_keys.h"
+#include "settings/text_format.h"
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
 
 class Checker {
   public:
