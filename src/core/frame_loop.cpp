@@ -68,12 +68,20 @@ void AdvanceSplashTimers(FrameLoop& loop) {
 }
 
 // While the display is inactive one track is paused: the round track up to state 12, the menu track
-// from state 13 on; only the track the state actually plays is on `MusicChannel`, so only that one stops.
+// from state 13 on (with the tracks each state plays, that is the playing track in states 12 and 15 to
+// 17). The loop remembers it and resumes it in the first active frame, so full screen, which has no
+// window events to resume it, does not come back silent.
 void IdleWhileInactive(Game& game) {
     const int track = game.loop.screenState <= RoundPlaying ? presentation::RoundMusic : presentation::MenuMusic;
-    presentation::PauseTrackIfPlaying(game, track);
+    if (presentation::PauseTrackIfPlaying(game, track)) game.loop.trackPausedWhileInactive = track;
     platform::Wait(game.platform.system, kInactiveWaitMs);
     platform::PresentFrame(game.platform.video);
+}
+
+void ResumeTrackPausedWhileInactive(Game& game) {
+    if (game.loop.trackPausedWhileInactive < 0) return;
+    presentation::ResumeTrackIfPaused(game, game.loop.trackPausedWhileInactive);
+    game.loop.trackPausedWhileInactive = -1;
 }
 
 }  // namespace
@@ -82,13 +90,18 @@ bool RunFrame(Game& game) {
     if (game.end.ended) return false;
     ++game.loop.frameNumber;
     platform::Video& video = game.platform.video;
-    // The event queue is drained in every mode; only the window modes act on the events.
-    const std::vector<platform::WindowEvent>& events = platform::PollWindowEvents(video);
-    if (WindowMode(game)) {
-        for (platform::WindowEvent event : events) HandleWindowEvent(game, event);
+    // The event queue is drained in every mode; only the window modes act on window events. A close
+    // request also stands for the system asking the program to end (a signal), so it counts in every mode.
+    for (platform::WindowEvent event : platform::PollWindowEvents(video)) {
+        if (WindowMode(game)) {
+            HandleWindowEvent(game, event);
+        } else if (event == platform::WindowEvent::Close) {
+            game.loop.quitRequested = 1;
+        }
     }
     platform::PresentFrame(video);
     if (platform::IsScreenActive(video)) {
+        ResumeTrackPausedWhileInactive(game);
         DrawScreenState(game);
         AdvanceSplashTimers(game.loop);
         duel::UpdateRound(game);
@@ -96,11 +109,13 @@ bool RunFrame(Game& game) {
     } else {
         IdleWhileInactive(game);
     }
+    // A fatal exit during the frame has already released everything; the quit request no longer counts.
+    if (game.end.ended) return false;
     if (game.loop.quitRequested == 1) {
         Shutdown(game);
         return false;
     }
-    return !game.end.ended;
+    return true;
 }
 
 }  // namespace core

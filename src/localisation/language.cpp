@@ -3,11 +3,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "archive/data_pack.h"
+#include "platform/system.h"
 #include "settings/text_format.h"
 
 namespace localisation {
@@ -18,12 +17,11 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kExtension = ".language";
 
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return std::nullopt;
-    return bytes;
+// A regular file's bytes; nothing for a folder, a pipe or a file that cannot be read.
+std::optional<std::string> ReadPackFile(const fs::path& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!platform::ReadWholeFile(path.string(), bytes)) return std::nullopt;
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // The unpacked size of the first entry of that name, 0 when there is none.
@@ -89,19 +87,13 @@ bool DiscoverLanguages(Localisation& localisation, const std::string& sourcePath
     std::error_code error;
     const fs::path source(sourcePath);
     if (fs::is_directory(source, error)) {
-        std::vector<fs::path> packs;
-        for (const fs::directory_entry& entry : fs::directory_iterator(source, error)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_directory(error) || name.size() <= kExtension.size() ||
-                !name.ends_with(kExtension)) {
-                continue;
+        // Files matching "*.language" in name order; ReadPackFile skips folders and other non-files.
+        for (const platform::FolderEntry& entry : platform::ListFolder(sourcePath + "/", "*.language")) {
+            if (entry.isFolder || entry.name.size() <= kExtension.size()) continue;
+            const std::optional<std::string> bytes = ReadPackFile(source / entry.name);
+            if (bytes) {
+                AddToCatalogue(localisation, entry.name.substr(0, entry.name.size() - kExtension.size()), *bytes);
             }
-            packs.push_back(entry.path());
-        }
-        std::sort(packs.begin(), packs.end());
-        for (const fs::path& path : packs) {
-            const std::optional<std::string> bytes = ReadWholeFile(path);
-            if (bytes) AddToCatalogue(localisation, path.stem().string(), *bytes);
         }
     } else if (IsNonEmptyFile(source)) {
         archive::DataPack pack;
@@ -133,7 +125,7 @@ bool LoadLanguage(Localisation& localisation, const std::string& sourcePath, con
     const std::string packName = code + std::string(kExtension);
     std::optional<std::string> bytes;
     if (fs::is_directory(sourcePath, error)) {
-        bytes = ReadWholeFile(fs::path(sourcePath) / packName);
+        bytes = ReadPackFile(fs::path(sourcePath) / packName);
     } else {
         archive::DataPack pack;
         if (!archive::OpenDataPack(pack, sourcePath)) return false;

@@ -1,6 +1,8 @@
 // Music tracks and sound effects on the platform mixer.
 #include "presentation/music.h"
 
+#include <algorithm>
+
 #include "core/game.h"
 
 namespace presentation {
@@ -19,7 +21,8 @@ void PlayMusic(core::Game& game, int track) {
 
 void FadeOutAndStop(core::Game& game, int track) {
     if (!TrackOnMusicChannel(game, track)) return;
-    for (int volume = game.preferences.musicVolume; volume >= 0; --volume) {
+    // The volume read from the preferences is unchecked; the mixer's scale ends at 100 anyway.
+    for (int volume = std::clamp(game.preferences.musicVolume, 0, 100); volume >= 0; --volume) {
         platform::SetChannelVolume(game.platform.audio, game.music.musicChannel, volume);
     }
     platform::StopChannel(game.platform.audio, game.music.musicChannel);
@@ -33,12 +36,13 @@ void PlayEffect(core::Game& game, int sound, int volume) {
     if (game.preferences.soundFx == 1) platform::PlaySound(game.platform.audio, sound, false, volume);
 }
 
-void PauseTrackIfPlaying(core::Game& game, int track) {
-    if (TrackOnMusicChannel(game, track) &&
-        platform::GetChannelStatus(game.platform.audio, game.music.musicChannel) ==
-            platform::ChannelStatus::Playing) {
-        platform::PauseChannel(game.platform.audio, game.music.musicChannel);
+bool PauseTrackIfPlaying(core::Game& game, int track) {
+    if (!TrackOnMusicChannel(game, track) ||
+        platform::GetChannelStatus(game.platform.audio, game.music.musicChannel) != platform::ChannelStatus::Playing) {
+        return false;
     }
+    platform::PauseChannel(game.platform.audio, game.music.musicChannel);
+    return true;
 }
 
 void ResumeTrackIfPaused(core::Game& game, int track) {

@@ -33,8 +33,8 @@ void FadeOutAndStop(core::Game& game, int track);
 void StopMusic(core::Game& game, int track);
 // Plays an effect once on a new channel when effects are on; a negative volume means the sound's own.
 void PlayEffect(core::Game& game, int sound, int volume = -1);
-// Pauses the track if it is playing on `MusicChannel`; resumes it if it is paused there.
-void PauseTrackIfPlaying(core::Game& game, int track);
+// Pauses the track if it is playing on `MusicChannel` (true when it did); resumes it if it is paused there.
+bool PauseTrackIfPlaying(core::Game& game, int track);
 void ResumeTrackIfPaused(core::Game& game, int track);
 
 }  // namespace presentation

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <future>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -19,12 +21,34 @@ inline std::size_t DecodeLookahead() {
 // giving a Result), which runs on a worker; finish(i, result) runs on the calling thread, in order. At most
 // `lookahead` jobs are started ahead of the one being finished. When finish returns false no further job is
 // started or finished, and the call waits for the jobs already running before it returns false.
+// A job that throws (no memory, say) gives a default-made Result, which must read as a failure; when no
+// thread can be started the job runs on the calling thread instead.
 template <class Result, class Start, class Finish>
 bool RunOrderedJobs(std::size_t count, std::size_t lookahead, Start start, Finish finish) {
     std::deque<std::future<Result>> running;
+    auto launch = [&](std::size_t job) {
+        std::function<Result()> work;
+        try {
+            work = start(job);
+        } catch (...) {
+            work = [] { return Result{}; };
+        }
+        auto guarded = [work = std::move(work)]() noexcept {
+            try {
+                return work();
+            } catch (...) {
+                return Result{};
+            }
+        };
+        try {
+            running.push_back(std::async(std::launch::async, std::move(guarded)));
+        } catch (const std::system_error&) {
+            running.push_back(std::async(std::launch::deferred, std::move(guarded)));
+        }
+    };
     std::size_t next = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        while (next < count && next < i + lookahead) running.push_back(std::async(std::launch::async, start(next++)));
+        while (next < count && next < i + lookahead) launch(next++);
         Result result = running.front().get();
         running.pop_front();
         if (!finish(i, std::move(result))) return false;

@@ -2,7 +2,9 @@
 #include "settings/preferences.h"
 
 #include <fstream>
-#include <iterator>
+#include <vector>
+
+#include "platform/system.h"
 
 #include "settings/text_format.h"
 
@@ -38,12 +40,11 @@ constexpr const char* kGroupName = "Settings";
 }  // namespace
 
 bool ReadPreferences(Preferences& preferences, const std::string& folder) {
-    std::ifstream file(folder + kPreferencesFileName, std::ios::binary);
-    if (!file) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return false;
+    std::vector<std::uint8_t> bytes;
+    if (!platform::ReadWholeFile(folder + kPreferencesFileName, bytes)) return false;
 
-    const TextDocument document = ParseTextDocument(bytes);
+    const TextDocument document =
+        ParseTextDocument(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     const TextGroup* group = FindGroup(document, kGroupName);
     const Preferences defaults;
     const TextKey* language = group ? FindKey(*group, "Language") : nullptr;
