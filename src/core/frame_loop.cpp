@@ -74,6 +74,7 @@ void AdvanceSplashTimers(FrameLoop& loop) {
 void IdleWhileInactive(Game& game) {
     const int track = game.loop.screenState <= RoundPlaying ? presentation::RoundMusic : presentation::MenuMusic;
     if (presentation::PauseTrackIfPlaying(game, track)) game.loop.trackPausedWhileInactive = track;
+    game.loop.inputStale = true;
     platform::Wait(game.platform.system, kInactiveWaitMs);
     platform::PresentFrame(game.platform.video);
 }

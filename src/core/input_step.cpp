@@ -32,6 +32,11 @@ void HandleEscape(Game& game) {
 
 void RunInputStep(Game& game) {
     platform::Input& input = game.platform.input;
+    if (game.loop.inputStale) {
+        // Back from an inactive display: what happened to the keys meanwhile is not this frame's input.
+        platform::ExamineKeyboard(input);
+        game.loop.inputStale = false;
+    }
     platform::ExamineKeyboard(input);
     if (platform::KeyReleased(input, kKeyEscape)) HandleEscape(game);
 }

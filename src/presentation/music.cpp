@@ -32,8 +32,9 @@ void StopMusic(core::Game& game, int track) {
     if (TrackOnMusicChannel(game, track)) platform::StopChannel(game.platform.audio, game.music.musicChannel);
 }
 
-void PlayEffect(core::Game& game, int sound, int volume) {
-    if (game.preferences.soundFx == 1) platform::PlaySound(game.platform.audio, sound, false, volume);
+platform::Channel PlayEffect(core::Game& game, int sound, int volume) {
+    if (game.preferences.soundFx != 1) return {};
+    return platform::PlaySound(game.platform.audio, sound, false, volume);
 }
 
 bool PauseTrackIfPlaying(core::Game& game, int track) {

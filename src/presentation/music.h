@@ -32,7 +32,8 @@ void FadeOutAndStop(core::Game& game, int track);
 // Stops the track at once when it is on `MusicChannel`.
 void StopMusic(core::Game& game, int track);
 // Plays an effect once on a new channel when effects are on; a negative volume means the sound's own.
-void PlayEffect(core::Game& game, int sound, int volume = -1);
+// The channel it plays on (channel -1 when it does not play).
+platform::Channel PlayEffect(core::Game& game, int sound, int volume = -1);
 // Pauses the track if it is playing on `MusicChannel` (true when it did); resumes it if it is paused there.
 bool PauseTrackIfPlaying(core::Game& game, int track);
 void ResumeTrackIfPaused(core::Game& game, int track);

@@ -181,4 +181,21 @@ TEST_F(FrameLoop, AnInactiveDisplayDrawsNothingAndIdles100Milliseconds) {
     EXPECT_EQ(Game().loop.splashCounter, counter + 1);
 }
 
+TEST_F(FrameLoop, KeysReleasedWhileInactiveDoNotAct) {
+    Start();
+    run_->Frames(202);
+    ASSERT_EQ(Game().loop.screenState, core::MainMenu);
+    run_->Hold(kEscape, true);
+    run_->Frame();
+    platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Deactivated);
+    run_->Frame();
+    run_->Hold(kEscape, false);
+    run_->Frame();
+    platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Activated);
+    EXPECT_TRUE(run_->Frame());
+    EXPECT_TRUE(run_->Frame());
+    EXPECT_FALSE(run_->Ended());
+    EXPECT_EQ(Game().loop.screenState, core::MainMenu);
+}
+
 }  // namespace

@@ -235,4 +235,43 @@ TEST(Startup, MissingAssetsAreFatalWithTheirNames) {
     }
 }
 
+TEST(Startup, FirstRunTakesTheSystemLanguage) {
+    REQUIRE_CONTENT();
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    ScopedEnvironment locale("LC_ALL", "de_DE.UTF-8");
+    harness::Run run(folder);
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(run.Game().preferences.language, "de_DE");
+    EXPECT_EQ(localisation::LookupText(run.Game().localisation, "tLangFileNAME"), "Deutsch");
+}
+
+TEST(Startup, PreferencesBesideTheProgramLeaveTheUserFolderAlone) {
+    REQUIRE_CONTENT();
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    folder.WritePreferences(folder.Program(), "GameScreen = 1\r\n");
+    harness::Run run(folder);
+    ASSERT_TRUE(run.Start());
+    run.Game().loop.quitRequested = 1;
+    run.Frame();
+    EXPECT_FALSE(fs::exists(folder.UserFolder()));
+}
+
+TEST(Startup, UnusableFilesAreNoReasonToStop) {
+    REQUIRE_CONTENT();
+    // A folder where the preferences and the log would be: the defaults stay and no log is written.
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    fs::create_directories(folder.Program() + "Skirmora.prefs");
+    fs::create_directories(folder.UserFolder() + "Log 2026-12-31--09-05-07.log");
+    harness::Run run(folder);
+    ASSERT_TRUE(run.Start({"/LOG"}));
+    EXPECT_EQ(run.Game().folders.saveFolder, folder.UserFolder());
+    EXPECT_TRUE(fs::is_directory(folder.UserFolder() + "Log 2026-12-31--09-05-07.log"));
+    run.Game().loop.quitRequested = 1;
+    EXPECT_FALSE(run.Frame());
+    EXPECT_TRUE(fs::is_regular_file(folder.UserFolder() + "Skirmora.prefs"));
+}
+
 }  // namespace
