@@ -9,13 +9,13 @@ namespace presentation {
 namespace {
 
 constexpr auto Sounds = std::to_array<SoundEntry>({
-    {0, "music1.ogg"},
-    {1, "music2.ogg"},
-    {2, "ui_menu_button_click_24.ogg"},
-    {3, "ui_button_simple_click_01.ogg"},
-    {4, "alarm_siren_loop_04.ogg"},
-    {5, "sci-fi_weapon_laser_small_01.ogg"},
-    {6, "sci-fi_weapon_laser_small_02.ogg"},
+    {MenuMusic, "music1.ogg"},
+    {RoundMusic, "music2.ogg"},
+    {NavigationClick, "ui_menu_button_click_24.ogg"},
+    {ConfirmationClick, "ui_button_simple_click_01.ogg"},
+    {Alarm, "alarm_siren_loop_04.ogg"},
+    {LeftShot, "sci-fi_weapon_laser_small_01.ogg"},
+    {RightShot, "sci-fi_weapon_laser_small_02.ogg"},
 });
 
 constexpr auto Screens = std::to_array<ScreenPicture>({

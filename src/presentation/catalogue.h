@@ -32,6 +32,14 @@ inline constexpr std::string_view ScreenPictureLogLine = "AspectRatio:  16:9";
 inline constexpr std::string_view FontFamily = "Bebas Neue";
 inline constexpr std::string_view FontFileName = "BebasNeue-Regular.ttf";
 
+inline constexpr SoundId MenuMusic = 0;
+inline constexpr SoundId RoundMusic = 1;
+inline constexpr SoundId NavigationClick = 2;
+inline constexpr SoundId ConfirmationClick = 3;
+inline constexpr SoundId Alarm = 4;
+inline constexpr SoundId LeftShot = 5;
+inline constexpr SoundId RightShot = 6;
+
 inline constexpr SpriteId ScreenshotSprite = 0;
 inline constexpr SpriteId ShadowSprite = 1;
 inline constexpr SpriteId ShadeSprite = 2;

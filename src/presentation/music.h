@@ -10,14 +10,7 @@ struct Game;
 
 namespace presentation {
 
-// Sound numbers of the seven sounds.
-inline constexpr SoundId MenuMusic = 0;
-inline constexpr SoundId RoundMusic = 1;
-inline constexpr SoundId NavigationClick = 2;
-inline constexpr SoundId ConfirmationClick = 3;
-inline constexpr SoundId Alarm = 4;
-inline constexpr SoundId LeftShot = 5;
-inline constexpr SoundId RightShot = 6;
+// The sound numbers (MenuMusic, RoundMusic, the clicks, the alarm, the shots) are in the catalogue.
 
 // `MusicOn`, `SoundEffectsOn` and `MusicVolume` are the preferences "Music", "SoundFX" and "MusicVolume".
 struct MusicState {
