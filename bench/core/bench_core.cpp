@@ -46,8 +46,10 @@ void StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(StartupToFirstFrame)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Only decoding what start-up decodes: every picture (PNG) and every sound (Ogg Vorbis) of the pack.
+// Only decoding what start-up decodes, on one thread: every picture (PNG) and, with argument 1, every sound
+// (Ogg Vorbis) of the pack; argument 0 decodes the pictures alone, which is what OpenDisplay decodes.
 void DecodeOnly(benchmark::State& state) {
+    const bool sounds = state.range(0) == 1;
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries;
     archive::DataPack pack;
     if (!archive::OpenDataPack(pack, harness::BuiltGameFolder() + "/Skirmora.data") ||
@@ -69,7 +71,7 @@ void DecodeOnly(benchmark::State& state) {
                 platform::Picture picture;
                 platform::DecodePng(bytes.data(), bytes.size(), picture);
                 decodedBytes += static_cast<std::int64_t>(picture.pixels.size() * 4);
-            } else if (name.ends_with(".ogg")) {
+            } else if (sounds && name.ends_with(".ogg")) {
                 platform::Pcm pcm;
                 platform::DecodeOggVorbis(bytes.data(), bytes.size(), pcm);
                 decodedBytes += static_cast<std::int64_t>(pcm.samples.size() * 2);
@@ -79,7 +81,7 @@ void DecodeOnly(benchmark::State& state) {
     }
     state.counters["decoded_bytes"] = static_cast<double>(decodedBytes);
 }
-BENCHMARK(DecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DecodeOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void OpenDisplay(benchmark::State& state) {
     harness::ProgramFolder folder;

@@ -79,16 +79,25 @@ Picture ResizePicture(const Picture& picture, int width, int height) {
     }
     const Contributions across = Filter(picture.width, width), down = Filter(picture.height, height);
     const std::size_t ow = static_cast<std::size_t>(width), oh = static_cast<std::size_t>(height);
-    std::vector<float> wide(ow * sh * 4, 0.0f);
+    std::vector<float> wide(ow * sh * 4);
     for (std::size_t y = 0; y < sh; ++y) {
+        const float* line = &source[y * sw * 4];
         for (std::size_t x = 0; x < ow; ++x) {
             const float* w = &across.weights[x * across.span];
-            const std::size_t first = static_cast<std::size_t>(across.first[x]);
-            float* out = &wide[(y * ow + x) * 4];
-            for (int k = 0; k < across.count[x]; ++k) {
-                const float* in = &source[(y * sw + first + static_cast<std::size_t>(k)) * 4];
-                for (int ch = 0; ch < 4; ++ch) out[ch] += w[k] * in[ch];
+            const float* in = line + static_cast<std::size_t>(across.first[x]) * 4;
+            // Sums kept in locals: the output is written once, not once per tap.
+            float a = 0.0f, r = 0.0f, g = 0.0f, b = 0.0f;
+            for (int k = 0; k < across.count[x]; ++k, in += 4) {
+                a += w[k] * in[0];
+                r += w[k] * in[1];
+                g += w[k] * in[2];
+                b += w[k] * in[3];
             }
+            float* out = &wide[(y * ow + x) * 4];
+            out[0] = a;
+            out[1] = r;
+            out[2] = g;
+            out[3] = b;
         }
     }
     Picture result{width, height, std::vector<std::uint32_t>(ow * oh)};
