@@ -274,4 +274,19 @@ TEST(Startup, UnusableFilesAreNoReasonToStop) {
     EXPECT_TRUE(fs::is_regular_file(folder.UserFolder() + "Skirmora.prefs"));
 }
 
+TEST(Startup, OutOfRangeDisplayPreferencesStillOpenADisplay) {
+    REQUIRE_CONTENT();
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    folder.WritePreferences(folder.Program(), "GameScreen = 7\r\nResolution = 42\r\n");
+    harness::Run run(folder);
+    ASSERT_TRUE(run.Start());
+    EXPECT_GT(run.Game().display.screenWidth, 0);
+    run.Game().loop.quitRequested = 1;
+    run.Frame();
+    const std::string saved = folder.ReadFile("Skirmora.prefs");
+    EXPECT_NE(saved.find("GameScreen = 1\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("Resolution = 1\r\n"), std::string::npos);
+}
+
 }  // namespace
