@@ -88,8 +88,10 @@ void RefuseScreenOpens(Video& video, bool refuse);
 Size ScreenSize(const Video& video);
 
 // Presents the frame drawn since the last present, then holds back so that at most 60 frames pass per
-// second (unless the cap is off). Ends the frame's draw list (see PresentedDrawList); a present with
-// nothing drawn since the last one shows that frame again and keeps its draw list.
+// second (unless the cap is off). Ends the frame's draw list (see PresentedDrawList). Draws go into a
+// kept frame of the drawing area's size that each present copies to the window, so the next frame is
+// drawn over the last one, and a present with nothing drawn since shows that frame again, exactly, and
+// keeps its draw list.
 void PresentFrame(Video& video);
 // Switches the 60-per-second hold-back on or off (tests run frames back to back). On by default.
 void SetFrameCap(Video& video, bool on);
