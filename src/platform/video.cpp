@@ -93,6 +93,9 @@ struct VideoState {
     int height = 0;
     bool focused = false;
     bool minimised = false;
+    // Window actions asked for while a display was open (test seam).
+    int minimiseCount = 0;
+    int showAndActivateCount = 0;
 
     bool frameCap = true;
     Uint64 presentDeadline = 0;  // performance-counter time before which the next present may not end
@@ -396,7 +399,9 @@ void ReadWindowEvents(VideoState& state, bool report) {
         if (event.window.windowID != windowId) continue;
         switch (event.window.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                // A window holding the focus is on the desktop, whatever minimised it before.
                 state.focused = true;
+                state.minimised = false;
                 take(WindowEvent::Activated);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -643,15 +648,29 @@ void InjectWindowEvent(Video& video, WindowEvent event) {
 }
 
 void MinimiseWindow(Video& video) {
-    if (ScreenOpen(video)) SDL_MinimizeWindow(video.state->window);
+    if (!ScreenOpen(video)) return;
+    SDL_MinimizeWindow(video.state->window);
+    // Inactive from now on, also where the driver ignores the request or reports it only later; a
+    // restore or a focus gain ends it. The desktop reports the loss of focus itself.
+    video.state->minimised = true;
+    ++video.state->minimiseCount;
+}
+
+int MinimiseCount(const Video& video) {
+    return video.state ? video.state->minimiseCount : 0;
 }
 
 void ShowAndActivateWindow(Video& video) {
     if (!ScreenOpen(video)) return;
+    ++video.state->showAndActivateCount;
     SDL_ShowWindow(video.state->window);
     SDL_RaiseWindow(video.state->window);
     video.state->focused = true;
     video.state->minimised = false;
+}
+
+int ShowAndActivateCount(const Video& video) {
+    return video.state ? video.state->showAndActivateCount : 0;
 }
 
 void ShowPointer(Video& video, bool shown) {

@@ -112,9 +112,16 @@ const std::vector<WindowEvent>& PollWindowEvents(Video& video);
 // Test seam: queues a window event for the game's window as the desktop would send it.
 void InjectWindowEvent(Video& video, WindowEvent event);
 
+// Minimises the window. The display is inactive from then on, under every driver (also one that
+// ignores the request), until the window is restored or gains the focus (a Restored or Activated event)
+// or ShowAndActivateWindow is called.
 void MinimiseWindow(Video& video);
-// Shows the window, raises it and asks for the focus.
+// Shows the window, raises it and asks for the focus; the display counts as active.
 void ShowAndActivateWindow(Video& video);
+// Test seam: how often MinimiseWindow and ShowAndActivateWindow acted on an open display over the
+// video record's life (0 for a record that never opened one). SDL's dummy driver ignores both actions.
+int MinimiseCount(const Video& video);
+int ShowAndActivateCount(const Video& video);
 void ShowPointer(Video& video, bool shown);
 
 // ---- Sprites by number ----

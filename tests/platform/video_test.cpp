@@ -89,6 +89,39 @@ TEST_F(VideoFixture, WindowEventsArriveInOrderAndDriveTheActiveTest) {
     EXPECT_TRUE(PollWindowEvents(video).empty());
 }
 
+TEST_F(VideoFixture, MinimisingIsCountedAndMakesTheScreenInactiveUnderEveryDriver) {
+    EXPECT_EQ(MinimiseCount(video), 0);
+    ShowAndActivateWindow(video);
+    PollWindowEvents(video);
+    EXPECT_EQ(ShowAndActivateCount(video), 1);
+    ASSERT_TRUE(IsScreenActive(video));
+
+    // Each way back: a focus gain, a restore (the focus was kept), showing and activating it again.
+    for (const WindowEvent back : {WindowEvent::Activated, WindowEvent::Restored}) {
+        MinimiseWindow(video);
+        EXPECT_FALSE(IsScreenActive(video));
+        PollWindowEvents(video);  // what the desktop sent back, if anything, does not undo it
+        EXPECT_FALSE(IsScreenActive(video));
+        InjectWindowEvent(video, back);
+        PollWindowEvents(video);
+        EXPECT_TRUE(IsScreenActive(video));
+    }
+    MinimiseWindow(video);
+    ShowAndActivateWindow(video);
+    EXPECT_TRUE(IsScreenActive(video));
+    EXPECT_EQ(MinimiseCount(video), 3);
+    EXPECT_EQ(ShowAndActivateCount(video), 2);
+
+    // Only actions on an open display count; the counts outlive closing and reopening it.
+    CloseScreen(video);
+    MinimiseWindow(video);
+    ShowAndActivateWindow(video);
+    ASSERT_TRUE(OpenScreen(video, ScreenBorderless, 1024, 768, "again"));
+    EXPECT_EQ(MinimiseCount(video), 3);
+    EXPECT_EQ(ShowAndActivateCount(video), 2);
+    EXPECT_EQ(MinimiseCount(Video{}), 0);
+}
+
 TEST(VideoDisplay, FullScreenTakenOverIsInactiveUntilItIsBack) {
     VideoFixtureEnvironment();
     Video video;
