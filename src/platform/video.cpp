@@ -19,6 +19,9 @@ namespace {
 constexpr int MaxObjectId = 1 << 16;
 // Every texture and CPU-side picture is 0xAARRGGBB words.
 constexpr Uint32 PixelFormat = SDL_PIXELFORMAT_ARGB8888;
+// The kept frame has no alpha channel, as a window's back buffer has none; ARGB serves where a
+// renderer cannot draw into that format.
+constexpr Uint32 FrameFormats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888};
 constexpr std::uint32_t OpaqueAlpha = 0xFF000000u;
 // A sprite that keeps being zoomed to new sizes must not collect masks without end.
 constexpr std::size_t MaxFrameMasks = 64;
@@ -81,11 +84,18 @@ struct VideoState {
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    // The kept frame: every draw goes into this render target, and each present copies it to the
+    // window, because SDL leaves the window's back buffer undefined after a present. Null when the
+    // renderer cannot make target textures; drawing then goes straight to the window.
+    SDL_Texture* frame = nullptr;
     int mode = -1;
     int width = 0;
     int height = 0;
     bool focused = false;
     bool minimised = false;
+    // Window actions asked for while a display was open (test seam).
+    int minimiseCount = 0;
+    int showAndActivateCount = 0;
 
     bool frameCap = true;
     Uint64 presentDeadline = 0;  // performance-counter time before which the next present may not end
@@ -187,7 +197,7 @@ bool PictureOf(VideoState& state, const SpriteRecord& sprite, std::vector<std::u
         ok = SDL_RenderCopy(state.renderer, sprite.texture, nullptr, nullptr) == 0 &&
              SDL_RenderReadPixels(state.renderer, nullptr, PixelFormat, out.data(), sprite.width * 4) == 0;
     }
-    SDL_SetRenderTarget(state.renderer, nullptr);
+    SDL_SetRenderTarget(state.renderer, state.frame);
     SDL_DestroyTexture(target);
     return ok;
 }
@@ -297,6 +307,38 @@ SDL_Renderer* MakeRenderer(SDL_Window* window) {
     return nullptr;
 }
 
+// The kept frame of a width x height drawing area, cleared to black and made the render target; null
+// (and the window the target) when the renderer cannot make target textures.
+SDL_Texture* MakeFrame(SDL_Renderer* renderer, int width, int height) {
+    if (!SDL_RenderTargetSupported(renderer)) return nullptr;
+    for (Uint32 format : FrameFormats) {
+        SDL_Texture* frame = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (frame == nullptr) continue;
+        if (SDL_SetRenderTarget(renderer, frame) == 0) {
+            SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+            return frame;
+        }
+        SDL_DestroyTexture(frame);
+    }
+    SDL_SetRenderTarget(renderer, nullptr);
+    return nullptr;
+}
+
+// Copies the kept frame to the window's back buffer, at the top left as the drawing area sits.
+void CopyFrameToWindow(VideoState& state) {
+    SDL_SetRenderTarget(state.renderer, nullptr);
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(state.renderer, &outputWidth, &outputHeight);
+    if (outputWidth > state.width || outputHeight > state.height) {
+        // The back buffer holds anything outside the drawing area: show black there.
+        SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(state.renderer);
+    }
+    const SDL_Rect area{0, 0, state.width, state.height};
+    SDL_RenderCopy(state.renderer, state.frame, nullptr, &area);
+}
+
 Uint8 SdlWindowEvent(WindowEvent event) {
     switch (event) {
         case WindowEvent::Activated:
@@ -357,7 +399,9 @@ void ReadWindowEvents(VideoState& state, bool report) {
         if (event.window.windowID != windowId) continue;
         switch (event.window.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                // A window holding the focus is on the desktop, whatever minimised it before.
                 state.focused = true;
+                state.minimised = false;
                 take(WindowEvent::Activated);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -502,6 +546,7 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
     state.focused = mode == ScreenFullscreen;
     state.minimised = false;
     state.presentDeadline = 0;
+    state.frame = MakeFrame(state.renderer, width, height);
     SDL_SetRenderDrawBlendMode(state.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
     SDL_RenderClear(state.renderer);
@@ -517,10 +562,13 @@ void CloseScreen(Video& video) {
         for (auto& sprite : state.sprites) {
             if (sprite) sprite->texture = nullptr;
         }
+        state.frame = nullptr;
         state.renderer = nullptr;
         state.window = nullptr;
     }
     state.sprites.clear();  // their textures belong to the renderer
+    if (state.frame != nullptr) SDL_DestroyTexture(state.frame);
+    state.frame = nullptr;
     if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
     if (state.window != nullptr) SDL_DestroyWindow(state.window);
     state.renderer = nullptr;
@@ -550,7 +598,13 @@ void PresentFrame(Video& video) {
     if (!ScreenOpen(video)) return;
     VideoState& state = *video.state;
     if (state.recording) ReadFramePixels(video, state.presentedPixels);
-    SDL_RenderPresent(state.renderer);
+    if (state.frame != nullptr) {
+        CopyFrameToWindow(state);
+        SDL_RenderPresent(state.renderer);
+        SDL_SetRenderTarget(state.renderer, state.frame);  // the next frame is drawn over this one
+    } else {
+        SDL_RenderPresent(state.renderer);
+    }
     // A present with nothing drawn since the last one (a repaint, an idle frame) shows the same frame
     // again, so it keeps that frame's draw list.
     if (!state.drawList.empty()) {
@@ -594,15 +648,29 @@ void InjectWindowEvent(Video& video, WindowEvent event) {
 }
 
 void MinimiseWindow(Video& video) {
-    if (ScreenOpen(video)) SDL_MinimizeWindow(video.state->window);
+    if (!ScreenOpen(video)) return;
+    SDL_MinimizeWindow(video.state->window);
+    // Inactive from now on, also where the driver ignores the request or reports it only later; a
+    // restore or a focus gain ends it. The desktop reports the loss of focus itself.
+    video.state->minimised = true;
+    ++video.state->minimiseCount;
+}
+
+int MinimiseCount(const Video& video) {
+    return video.state ? video.state->minimiseCount : 0;
 }
 
 void ShowAndActivateWindow(Video& video) {
     if (!ScreenOpen(video)) return;
+    ++video.state->showAndActivateCount;
     SDL_ShowWindow(video.state->window);
     SDL_RaiseWindow(video.state->window);
     video.state->focused = true;
     video.state->minimised = false;
+}
+
+int ShowAndActivateCount(const Video& video) {
+    return video.state ? video.state->showAndActivateCount : 0;
 }
 
 void ShowPointer(Video& video, bool shown) {
@@ -617,8 +685,8 @@ bool PreparePicture(Picture&& picture, unsigned options, PreparedSprite& prepare
     prepared.picture = std::move(picture);
     Picture& pixels = prepared.picture;
     if (options & SpriteMask) {
-        prepared.solid =
-            std::make_shared<SolidMask>(MaskFromAlpha(pixels.pixels.data(), pixels.width, pixels.height, pixels.width));
+        prepared.solid = std::make_shared<SolidMask>(
+            MaskFromAlpha(pixels.pixels.data(), pixels.width, pixels.height, pixels.width));
     }
     prepared.alpha = (options & SpriteAlpha) != 0;
     if (!prepared.alpha) ForceOpaque(pixels.pixels);

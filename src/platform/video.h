@@ -88,8 +88,10 @@ void RefuseScreenOpens(Video& video, bool refuse);
 Size ScreenSize(const Video& video);
 
 // Presents the frame drawn since the last present, then holds back so that at most 60 frames pass per
-// second (unless the cap is off). Ends the frame's draw list (see PresentedDrawList); a present with
-// nothing drawn since the last one shows that frame again and keeps its draw list.
+// second (unless the cap is off). Ends the frame's draw list (see PresentedDrawList). Draws go into a
+// kept frame of the drawing area's size that each present copies to the window, so the next frame is
+// drawn over the last one, and a present with nothing drawn since shows that frame again, exactly, and
+// keeps its draw list.
 void PresentFrame(Video& video);
 // Switches the 60-per-second hold-back on or off (tests run frames back to back). On by default.
 void SetFrameCap(Video& video, bool on);
@@ -110,9 +112,16 @@ const std::vector<WindowEvent>& PollWindowEvents(Video& video);
 // Test seam: queues a window event for the game's window as the desktop would send it.
 void InjectWindowEvent(Video& video, WindowEvent event);
 
+// Minimises the window. The display is inactive from then on, under every driver (also one that
+// ignores the request), until the window is restored or gains the focus (a Restored or Activated event)
+// or ShowAndActivateWindow is called.
 void MinimiseWindow(Video& video);
-// Shows the window, raises it and asks for the focus.
+// Shows the window, raises it and asks for the focus; the display counts as active.
 void ShowAndActivateWindow(Video& video);
+// Test seam: how often MinimiseWindow and ShowAndActivateWindow acted on an open display over the
+// video record's life (0 for a record that never opened one). SDL's dummy driver ignores both actions.
+int MinimiseCount(const Video& video);
+int ShowAndActivateCount(const Video& video);
 void ShowPointer(Video& video, bool shown);
 
 // ---- Sprites by number ----

@@ -89,6 +89,39 @@ TEST_F(VideoFixture, WindowEventsArriveInOrderAndDriveTheActiveTest) {
     EXPECT_TRUE(PollWindowEvents(video).empty());
 }
 
+TEST_F(VideoFixture, MinimisingIsCountedAndMakesTheScreenInactiveUnderEveryDriver) {
+    EXPECT_EQ(MinimiseCount(video), 0);
+    ShowAndActivateWindow(video);
+    PollWindowEvents(video);
+    EXPECT_EQ(ShowAndActivateCount(video), 1);
+    ASSERT_TRUE(IsScreenActive(video));
+
+    // Each way back: a focus gain, a restore (the focus was kept), showing and activating it again.
+    for (const WindowEvent back : {WindowEvent::Activated, WindowEvent::Restored}) {
+        MinimiseWindow(video);
+        EXPECT_FALSE(IsScreenActive(video));
+        PollWindowEvents(video);  // what the desktop sent back, if anything, does not undo it
+        EXPECT_FALSE(IsScreenActive(video));
+        InjectWindowEvent(video, back);
+        PollWindowEvents(video);
+        EXPECT_TRUE(IsScreenActive(video));
+    }
+    MinimiseWindow(video);
+    ShowAndActivateWindow(video);
+    EXPECT_TRUE(IsScreenActive(video));
+    EXPECT_EQ(MinimiseCount(video), 3);
+    EXPECT_EQ(ShowAndActivateCount(video), 2);
+
+    // Only actions on an open display count; the counts outlive closing and reopening it.
+    CloseScreen(video);
+    MinimiseWindow(video);
+    ShowAndActivateWindow(video);
+    ASSERT_TRUE(OpenScreen(video, ScreenBorderless, 1024, 768, "again"));
+    EXPECT_EQ(MinimiseCount(video), 3);
+    EXPECT_EQ(ShowAndActivateCount(video), 2);
+    EXPECT_EQ(MinimiseCount(Video{}), 0);
+}
+
 TEST(VideoDisplay, FullScreenTakenOverIsInactiveUntilItIsBack) {
     VideoFixtureEnvironment();
     Video video;
@@ -149,6 +182,66 @@ TEST_F(VideoFixture, DrawListRecordsEachDrawAndPresentHandsItOver) {
     DrawSpriteOpaque(video, 5, 9, 9);
     PresentFrame(video);
     EXPECT_EQ(PresentedDrawList(video).size(), 1u);
+}
+
+// Presenting again with nothing drawn (a repaint, an idle inactive frame) must show exactly the last
+// frame: on GPU drivers the window's back buffer is undefined after a present, so the frame is kept.
+TEST(VideoDisplay, PresentingAgainShowsTheKeptFrameInEveryMode) {
+    VideoFixtureEnvironment();
+    Video video;
+    ASSERT_TRUE(InitVideo(video));
+    const Size desktop = DesktopSize(video);
+    struct Case {
+        int mode;
+        int width, height;
+    };
+    for (const Case c :
+         {Case{ScreenWindowed, 320, 200}, Case{ScreenBorderless, desktop.width, desktop.height},
+          Case{ScreenFullscreen, desktop.width, desktop.height}}) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(OpenScreen(video, c.mode, c.width, c.height, "Skirmora test"));
+        SetFrameCap(video, false);
+        RecordFrames(video, true);
+        ASSERT_TRUE(CreateSprite(video, 1, c.width, c.height, false));
+        ASSERT_TRUE(FillSpriteBox(video, 1, Rect{0, 0, c.width, c.height}, Colour{0, 0, 255, 255}));
+        ASSERT_TRUE(FillSpriteBox(video, 1, Rect{c.width / 2, 0, c.width, c.height}, Colour{255, 0, 0, 255}));
+        ASSERT_TRUE(CreateSprite(video, 2, 4, 4, false));
+        ASSERT_TRUE(FillSpriteBox(video, 2, Rect{0, 0, 4, 4}, Colour{0, 255, 0, 255}));
+
+        DrawSpriteOpaque(video, 1, 0, 0);
+        PresentFrame(video);
+        const std::vector<std::uint32_t> shown = PresentedPixels(video);
+        ASSERT_EQ(shown.size(), static_cast<std::size_t>(c.width) * c.height);
+        EXPECT_EQ(shown[0], 0xFF0000FFu);
+        EXPECT_EQ(shown.back(), 0xFFFF0000u);
+        for (int again = 0; again < 3; ++again) PresentFrame(video);
+        EXPECT_EQ(PresentedPixels(video), shown);
+        std::vector<std::uint32_t> frame;
+        ASSERT_TRUE(ReadFramePixels(video, frame));
+        EXPECT_EQ(frame, shown);
+        // A grab after the present copies the kept frame.
+        ASSERT_TRUE(GrabFrame(video, 3, Rect{c.width / 2 - 1, 0, 2, 1}));
+        std::vector<std::uint32_t> grabbed;
+        ASSERT_TRUE(ReadSpritePixels(video, 3, grabbed));
+        EXPECT_EQ(grabbed, (std::vector<std::uint32_t>{0xFF0000FFu, 0xFFFF0000u}));
+
+        // The next frame is drawn over the kept one.
+        DrawSpriteOpaque(video, 2, 0, 0);
+        PresentFrame(video);
+        std::vector<std::uint32_t> expected = shown;
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) expected[static_cast<std::size_t>(y) * c.width + x] = 0xFF00FF00u;
+        }
+        EXPECT_EQ(PresentedPixels(video), expected);
+    }
+    CloseScreen(video);
+    // A reopened display starts from a black frame again.
+    ASSERT_TRUE(OpenScreen(video, ScreenWindowed, 64, 48, "again"));
+    SetFrameCap(video, false);
+    RecordFrames(video, true);
+    PresentFrame(video);
+    PresentFrame(video);
+    EXPECT_EQ(PresentedPixels(video), std::vector<std::uint32_t>(64 * 48, 0xFF000000u));
 }
 
 TEST_F(VideoFixture, DrawModesBlendAsTheirNamesSay) {
