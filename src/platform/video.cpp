@@ -311,6 +311,10 @@ SDL_Renderer* MakeRenderer(SDL_Window* window) {
 // (and the window the target) when the renderer cannot make target textures.
 SDL_Texture* MakeFrame(SDL_Renderer* renderer, int width, int height) {
     if (!SDL_RenderTargetSupported(renderer)) return nullptr;
+    // The software renderer draws into the window's own surface, which keeps its pixels between
+    // presents: a kept frame would only add a full-screen copy to every frame.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) return nullptr;
     for (Uint32 format : FrameFormats) {
         SDL_Texture* frame = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
         if (frame == nullptr) continue;

@@ -153,16 +153,19 @@ TEST_F(FrameLoop, LosingFocusBorderlessPausesMusicAndMinimisesExceptRightAfterAR
     // The dummy desktop is not 16:9, so start-up keeps to a window; the loop only looks at the mode.
     Game().preferences.gameScreen = 2;
     Game().loop.displayReopened = 1;
+    const int minimised = platform::MinimiseCount(Game().platform.video);
     platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Deactivated);
     run_->Frame();
     EXPECT_TRUE(MusicPaused());
     EXPECT_EQ(Game().loop.displayReopened, 0);
+    EXPECT_EQ(platform::MinimiseCount(Game().platform.video), minimised);  // the first loss after a reopen
     platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Activated);
     run_->Frame();
     EXPECT_TRUE(MusicPlaying(presentation::MenuMusic));
     platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Deactivated);
     run_->Frame();
     EXPECT_TRUE(MusicPaused());
+    EXPECT_EQ(platform::MinimiseCount(Game().platform.video), minimised + 1);
     EXPECT_FALSE(platform::IsScreenActive(Game().platform.video));
 }
 
