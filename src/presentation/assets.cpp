@@ -185,9 +185,4 @@ void LoadFonts(core::Game& game) {
     }
 }
 
-void BuildEveryLabel(core::Game& game) {
-    // The label builders of the menus and screens render here, in start-up order, as those screens land.
-    static_cast<void>(game);
-}
-
 }  // namespace presentation

@@ -15,7 +15,5 @@ bool LoadSounds(core::Game& game);
 bool LoadDisplayAssets(core::Game& game);
 // FontIds 0, 1, 2, 4 and 5 from the font taken out of the data pack at start-up.
 void LoadFonts(core::Game& game);
-// Renders every label sprite of the menus and screens in the current language.
-void BuildEveryLabel(core::Game& game);
 
 }  // namespace presentation

@@ -5,6 +5,7 @@
 #include "core/startup.h"
 #include "presentation/assets.h"
 #include "presentation/display_modes.h"
+#include "presentation/labels.h"
 
 namespace presentation {
 
