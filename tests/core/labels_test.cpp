@@ -193,6 +193,14 @@ TEST_F(Labels, ALanguageChangeReachesEveryLabelAndAMissingKeyLeavesTheBarePictur
         }
     }
 
+    // A caption wider than its button is centred all the same and cut at both edges.
+    const presentation::Size wide = presentation::LabelDisplaySize(60, game.display.layout);
+    ASSERT_TRUE(presentation::MakeLabelSprite(game, 63, 60, presentation::ButtonFont, std::string(40, 'M'), wide));
+    const Columns cut = ChangedColumns(video, 63, 60);
+    EXPECT_EQ(cut.first, 0);
+    EXPECT_EQ(cut.last, platform::SpriteImageSize(video, 60).width - 1);
+    EXPECT_EQ(platform::SpriteWidth(video, 63), wide.width);
+
     game.localisation.textTable.erase("tMenuSTART");
     presentation::BuildMainMenuLabels(game);
     EXPECT_EQ(ChangedColumns(video, 63, 60).first, -1);
