@@ -61,7 +61,8 @@ std::int32_t MoveDown(std::int32_t y, std::int32_t lines, std::int32_t lineHeigh
     return static_cast<std::int32_t>(moved);
 }
 
-void LayOutWord(Pen& pen, std::string_view word, std::int32_t left, std::int32_t right, std::int32_t lineHeight) {
+void LayOutWord(Pen& pen, std::string_view word, std::int32_t left, std::int32_t right,
+                std::int32_t lineHeight) {
     if (IsLineBreakWord(word)) {
         pen.x = left;
         pen.y = MoveDown(pen.y, LeadingNumber(word.substr(2, word.size() - 3)), lineHeight);
@@ -92,8 +93,8 @@ void LayOutWord(Pen& pen, std::string_view word, std::int32_t left, std::int32_t
 
 }  // namespace
 
-TextLayout LayOutFormattedText(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t lineHeight,
-                               std::string_view text, const MeasureWidth& measure) {
+TextLayout LayOutFormattedText(std::int32_t left, std::int32_t top, std::int32_t right,
+                               std::int32_t lineHeight, std::string_view text, const MeasureWidth& measure) {
     Pen pen{measure, left, top, false, {}};
     std::size_t start = 0;
     while (true) {
@@ -107,14 +108,14 @@ TextLayout LayOutFormattedText(std::int32_t left, std::int32_t top, std::int32_t
     return {std::move(pen.pieces), pen.y};
 }
 
-std::int32_t DrawFormattedText(platform::Video& video, int target, int font, std::int32_t left, std::int32_t top,
-                               std::int32_t right, std::int32_t height, std::int32_t lineHeight,
-                               std::string_view text, platform::Colour normal, platform::Colour highlight,
-                               platform::TextStyle style) {
+std::int32_t DrawFormattedText(platform::Video& video, int target, int font, std::int32_t left,
+                               std::int32_t top, std::int32_t right, std::int32_t height,
+                               std::int32_t lineHeight, std::string_view text, platform::Colour normal,
+                               platform::Colour highlight, platform::TextStyle style) {
     static_cast<void>(height);
-    const TextLayout layout = LayOutFormattedText(left, top, right, lineHeight, text, [&](std::string_view piece) {
-        return platform::MeasureText(video, font, piece).width;
-    });
+    const TextLayout layout = LayOutFormattedText(
+        left, top, right, lineHeight, text,
+        [&](std::string_view piece) { return platform::MeasureText(video, font, piece).width; });
     for (const TextPiece& piece : layout.pieces) {
         style.colour = piece.highlighted ? highlight : normal;
         platform::DrawTextIntoSprite(video, target, font, piece.x, piece.y, piece.text, style);

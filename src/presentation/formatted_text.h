@@ -38,15 +38,15 @@ using MeasureWidth = std::function<std::int32_t(std::string_view)>;
 // line, lineHeight further down, before a word whose visible width would pass `right`. A whole word
 // n{N} moves N lines down to the left edge; "c{" switches to the highlight colour and "}" back. Text
 // below any bottom is laid out all the same: the caller's sprite cuts it.
-TextLayout LayOutFormattedText(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t lineHeight,
-                               std::string_view text, const MeasureWidth& measure);
+TextLayout LayOutFormattedText(std::int32_t left, std::int32_t top, std::int32_t right,
+                               std::int32_t lineHeight, std::string_view text, const MeasureWidth& measure);
 
 // Lays out the text as LayOutFormattedText does with `font`'s widths and draws its pieces into sprite
 // `target` in `style` (its colour replaced by normal or highlight). `height` is accepted for the callers'
 // box and not used: nothing is cut at the bottom. Returns the y of the last line reached.
-std::int32_t DrawFormattedText(platform::Video& video, int target, int font, std::int32_t left, std::int32_t top,
-                               std::int32_t right, std::int32_t height, std::int32_t lineHeight,
-                               std::string_view text, platform::Colour normal, platform::Colour highlight,
-                               platform::TextStyle style);
+std::int32_t DrawFormattedText(platform::Video& video, int target, int font, std::int32_t left,
+                               std::int32_t top, std::int32_t right, std::int32_t height,
+                               std::int32_t lineHeight, std::string_view text, platform::Colour normal,
+                               platform::Colour highlight, platform::TextStyle style);
 
 }  // namespace presentation

@@ -88,8 +88,8 @@ void BuildCreditsPage(core::Game& game) {
         const std::string text =
             line.key.empty() ? std::string(line.text) : localisation::LookupText(game.localisation, line.key);
         const std::int32_t x = width / 2 - platform::MeasureText(video, PageFont, text).width / 2;
-        if (!platform::DrawTextIntoSprite(video, CreditsPageSprite, PageFont, x, layout.ButtonGap * line.line, text,
-                                          style)) {
+        if (!platform::DrawTextIntoSprite(video, CreditsPageSprite, PageFont, x, layout.ButtonGap * line.line,
+                                          text, style)) {
             return;
         }
     }
@@ -127,16 +127,16 @@ bool MakeLabelSprite(core::Game& game, SpriteId target, SpriteId base, FontId fo
         centre = {image.width / 2, image.height / 2};
     }
     const platform::Size box = platform::MeasureText(video, font, text);
-    platform::DrawTextIntoSprite(video, target, font, centre.x - box.width / 2, centre.y - box.height / 2, text,
-                                 platform::TextStyle{});
+    platform::DrawTextIntoSprite(video, target, font, centre.x - box.width / 2, centre.y - box.height / 2,
+                                 text, platform::TextStyle{});
     platform::ZoomSprite(video, target, displaySize.width, displaySize.height);
     return true;
 }
 
 void BuildLabels(core::Game& game, std::span<const LabelEntry> labels) {
     for (const LabelEntry& label : labels) {
-        const std::string text =
-            label.key.empty() ? std::string(label.text) : localisation::LookupText(game.localisation, label.key);
+        const std::string text = label.key.empty() ? std::string(label.text)
+                                                   : localisation::LookupText(game.localisation, label.key);
         MakeLabelSprite(game, label.sprite, label.base, label.font, text,
                         LabelDisplaySize(label.base, game.display.layout));
     }

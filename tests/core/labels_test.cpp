@@ -30,8 +30,8 @@ constexpr std::uint32_t Argb(platform::Colour c) {
 // Every label of the four builders, in build order.
 std::vector<LabelEntry> EveryLabel() {
     std::vector<LabelEntry> labels;
-    for (auto table : {presentation::MainMenuLabels(), presentation::QuitLabels(), presentation::CreditsLabels(),
-                       presentation::HelpLabels()}) {
+    for (auto table : {presentation::MainMenuLabels(), presentation::QuitLabels(),
+                       presentation::CreditsLabels(), presentation::HelpLabels()}) {
         labels.insert(labels.end(), table.begin(), table.end());
     }
     return labels;
@@ -76,7 +76,7 @@ bool Drawn(const std::vector<platform::DrawRecord>& draws, int sprite, presentat
 }
 
 class Labels : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!harness::BuiltContentAvailable()) GTEST_SKIP() << "the data pack has not been built";
         folder_.InstallBuiltContent();
@@ -93,7 +93,8 @@ TEST_F(Labels, EveryLabelHasItsSizeAndTheScreensDrawThem) {
         core::Game& game = run.Game();
         platform::Video& video = game.platform.video;
         const LayoutMetrics& l = game.display.layout;
-        const std::string at = std::to_string(game.display.screenWidth) + "x" + std::to_string(game.display.screenHeight);
+        const std::string at =
+            std::to_string(game.display.screenWidth) + "x" + std::to_string(game.display.screenHeight);
         const presentation::Size screen{game.display.screenWidth, game.display.screenHeight};
         ASSERT_EQ(screen, presentation::ResolutionSize(resolution));
 
@@ -127,8 +128,10 @@ TEST_F(Labels, EveryLabelHasItsSizeAndTheScreensDrawThem) {
             EXPECT_GT(CountPixels(video, page.sprite, Argb(presentation::TextColour)), 0) << at;
         }
         // The help text marks words: its page carries the highlight colour, the credits page does not.
-        EXPECT_GT(CountPixels(video, presentation::HelpPageSprite, Argb(presentation::HighlightColour)), 0) << at;
-        EXPECT_EQ(CountPixels(video, presentation::CreditsPageSprite, Argb(presentation::HighlightColour)), 0) << at;
+        EXPECT_GT(CountPixels(video, presentation::HelpPageSprite, Argb(presentation::HighlightColour)), 0)
+            << at;
+        EXPECT_EQ(CountPixels(video, presentation::CreditsPageSprite, Argb(presentation::HighlightColour)), 0)
+            << at;
 
         const int bw = l.ButtonWidth;
         const int bh = l.ButtonHeight;
@@ -178,16 +181,17 @@ TEST_F(Labels, ALanguageChangeReachesEveryLabelAndAMissingKeyLeavesTheBarePictur
     sprites.push_back(presentation::HelpPageSprite);
     const auto englishTexts = game.localisation.textTable;
     std::vector<std::vector<std::uint32_t>> english(sprites.size());
-    for (std::size_t i = 0; i < sprites.size(); ++i) platform::ReadSpritePixels(video, sprites[i], english[i]);
+    for (std::size_t i = 0; i < sprites.size(); ++i)
+        platform::ReadSpritePixels(video, sprites[i], english[i]);
 
-    ASSERT_TRUE(localisation::LoadLanguage(game.localisation, folder_.Program() + "Skirmora.languages", "de_DE"));
+    ASSERT_TRUE(
+        localisation::LoadLanguage(game.localisation, folder_.Program() + "Skirmora.languages", "de_DE"));
     presentation::BuildEveryLabel(game);
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         std::vector<std::uint32_t> german;
         ASSERT_TRUE(platform::ReadSpritePixels(video, sprites[i], german));
-        const bool sameText =
-            i < labels.size() && game.localisation.textTable[std::string(labels[i].key)] ==
-                                     englishTexts.at(std::string(labels[i].key));
+        const bool sameText = i < labels.size() && game.localisation.textTable[std::string(labels[i].key)] ==
+                                                       englishTexts.at(std::string(labels[i].key));
         if (!sameText) {
             EXPECT_NE(german, english[i]) << "sprite " << sprites[i] << " kept its English text";
         }
@@ -195,7 +199,8 @@ TEST_F(Labels, ALanguageChangeReachesEveryLabelAndAMissingKeyLeavesTheBarePictur
 
     // A caption wider than its button is centred all the same and cut at both edges.
     const presentation::Size wide = presentation::LabelDisplaySize(60, game.display.layout);
-    ASSERT_TRUE(presentation::MakeLabelSprite(game, 63, 60, presentation::ButtonFont, std::string(40, 'M'), wide));
+    ASSERT_TRUE(
+        presentation::MakeLabelSprite(game, 63, 60, presentation::ButtonFont, std::string(40, 'M'), wide));
     const Columns cut = ChangedColumns(video, 63, 60);
     EXPECT_EQ(cut.first, 0);
     EXPECT_EQ(cut.last, platform::SpriteImageSize(video, 60).width - 1);
@@ -234,8 +239,9 @@ TEST(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
     localisation::Localisation catalogue;
     ASSERT_TRUE(localisation::DiscoverLanguages(catalogue, languages));
     ASSERT_GE(catalogue.languageList.size(), 3u);
-    const auto pageFont = std::find_if(presentation::FontCatalogue().begin(), presentation::FontCatalogue().end(),
-                                       [](const presentation::FontEntry& f) { return f.font == presentation::PageFont; });
+    const auto pageFont =
+        std::find_if(presentation::FontCatalogue().begin(), presentation::FontCatalogue().end(),
+                     [](const presentation::FontEntry& f) { return f.font == presentation::PageFont; });
     ASSERT_NE(pageFont, presentation::FontCatalogue().end());
 
     for (const localisation::LanguageListEntry& language : catalogue.languageList) {
@@ -265,7 +271,8 @@ TEST(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
                     std::string shown = piece.text;
                     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
                     const int right = piece.x + width(shown);
-                    EXPECT_LE(right, boxWidth) << language.code << " " << key << " at " << at << ": " << shown;
+                    EXPECT_LE(right, boxWidth)
+                        << language.code << " " << key << " at " << at << ": " << shown;
                     if (right * fit.box > fit.worstWidth * boxWidth || fit.box == 0) {
                         fit.worstWidth = right;
                         fit.box = boxWidth;
@@ -280,23 +287,26 @@ TEST(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
                 }
             };
             check(help, "tHelpTEXT", unit * 8);
-            for (int round = 1; round <= 9; ++round) check(briefing, "tBriefingTEXT" + std::to_string(round), unit * 5);
+            for (int round = 1; round <= 9; ++round)
+                check(briefing, "tBriefingTEXT" + std::to_string(round), unit * 5);
 
             for (const presentation::CreditsLine& line : presentation::CreditsLines()) {
                 const std::string text =
                     line.key.empty() ? std::string(line.text) : localisation::LookupText(texts, line.key);
                 const int w = width(text);
                 EXPECT_LE(w, unit * 6) << language.code << " credits line " << line.line << " at " << at;
-                EXPECT_LE(l.ButtonGap * line.line + lineBox, unit * 7) << "credits line " << line.line << " at " << at;
+                EXPECT_LE(l.ButtonGap * line.line + lineBox, unit * 7)
+                    << "credits line " << line.line << " at " << at;
                 if (w * credits.box > credits.worstWidth * unit * 6 || credits.box == 0) {
                     credits = {w, unit * 6, 0, 0, "line " + std::to_string(line.line) + " at " + at};
                 }
             }
         }
-        for (const auto& [name, fit] : {std::pair<const char*, const Fit&>{"help", help}, {"briefings", briefing},
+        for (const auto& [name, fit] : {std::pair<const char*, const Fit&>{"help", help},
+                                        {"briefings", briefing},
                                         {"credits", credits}}) {
-            std::printf("%s %s: widest line %d of %d (%s)", language.code.c_str(), name, fit.worstWidth, fit.box,
-                        fit.where.c_str());
+            std::printf("%s %s: widest line %d of %d (%s)", language.code.c_str(), name, fit.worstWidth,
+                        fit.box, fit.where.c_str());
             if (fit.boxHeight > 0) std::printf(", lowest bottom %d of %d", fit.worstBottom, fit.boxHeight);
             std::printf("\n");
         }
