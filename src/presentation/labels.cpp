@@ -137,8 +137,12 @@ void BuildLabels(core::Game& game, std::span<const LabelEntry> labels) {
     for (const LabelEntry& label : labels) {
         const std::string text = label.key.empty() ? std::string(label.text)
                                                    : localisation::LookupText(game.localisation, label.key);
-        MakeLabelSprite(game, label.sprite, label.base, label.font, text,
-                        LabelDisplaySize(label.base, game.display.layout));
+        // A base outside the table keeps its own drawn size.
+        const Size size = FindLabelBase(label.base)
+                              ? LabelDisplaySize(label.base, game.display.layout)
+                              : Size{platform::SpriteWidth(game.platform.video, label.base),
+                                     platform::SpriteHeight(game.platform.video, label.base)};
+        MakeLabelSprite(game, label.sprite, label.base, label.font, text, size);
     }
 }
 

@@ -50,7 +50,8 @@ struct LabelEntry {
     SpriteId base;
 };
 
-// Makes the labels of a table in order, each at its base's display size.
+// Makes the labels of a table in order, each at its base's display size (a base outside the table of
+// label bases: at that base's own drawn size).
 void BuildLabels(core::Game& game, std::span<const LabelEntry> labels);
 
 // Makes `sprite` a page of width x height pixels in the panel colour and lays the formatted text out
