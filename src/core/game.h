@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/navigation.h"
 #include "diagnostics/run_log.h"
 #include "duel/round.h"
 #include "localisation/language.h"
@@ -48,6 +49,7 @@ struct Game {
     presentation::MusicState music;
     duel::RoundState round;
     FrameLoop loop;
+    Navigation navigation;
     ProgramEnd end;
     std::vector<std::uint8_t> fontBytes;  // the TrueType font out of the data pack, kept for every font load
 };

@@ -1,0 +1,567 @@
+// The screen state machine: menu moves, confirmations, Esc, the global keys and the gamepads, by state table.
+#include "core/navigation.h"
+
+#include <span>
+
+#include "core/game.h"
+#include "core/screen_state.h"
+#include "duel/round.h"
+#include "presentation/music.h"
+
+namespace core {
+
+namespace {
+
+using presentation::ButtonSlot;
+using presentation::LayoutMetrics;
+
+enum class Direction { Left, Right, Up, Down };
+
+// How a held gamepad stick acts in a state: not at all, after the repeat countdown, or every frame.
+enum class PadMove { Ignored, Countdown, AtOnce };
+
+constexpr int kMaxVolume = 100;
+constexpr int kLeftPortraits = 25;
+constexpr int kRightPortraits = 26;
+constexpr int kBackRow = 2;
+constexpr int kLastGridColumn = 4;
+
+// ---------------------------------------------------------------------------------------------------------
+// Slot lists: the normal label of slot i is firstNormal + i × stride, its highlighted one
+// firstHighlighted + i × stride.
+
+enum ListId { NoList = -1, MenuList, QuitList, RoundLengthList, RoundCountList, PauseList, DebriefList };
+
+struct SlotList {
+    std::span<ButtonSlot> (*slots)(LayoutMetrics&);
+    int Navigation::*selection;
+    int firstNormal;
+    int firstHighlighted;
+    int stride;
+};
+
+constexpr SlotList kLists[] = {
+    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.MenuSlots); }, &Navigation::mainMenuIndex, 63, 68, 1},
+    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.QuitSlots); }, &Navigation::quitChoice, 77, 78, 2},
+    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.RoundLengthSlots); }, &Navigation::roundLengthIndex, 132,
+     137, 1},
+    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.RoundCountSlots); }, &Navigation::roundCountIndex, 144,
+     149, 1},
+    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.PauseSlots); }, &Navigation::pauseChoice, 118, 119, 2},
+    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.DebriefSlots); }, &Navigation::debriefChoice, 180, 181,
+     2},
+};
+
+void HighlightList(Game& game, ListId id, int index) {
+    const SlotList& list = kLists[id];
+    std::span<ButtonSlot> slots = list.slots(game.display.layout);
+    for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
+        slots[static_cast<std::size_t>(i)].sprite =
+            (i == index ? list.firstHighlighted : list.firstNormal) + i * list.stride;
+    }
+}
+
+int ListLength(Game& game, ListId id) { return static_cast<int>(kLists[id].slots(game.display.layout).size()); }
+
+// ---------------------------------------------------------------------------------------------------------
+// Shared effects.
+
+void Click(Game& game) { presentation::PlayEffect(game, presentation::NavigationClick); }
+void Confirm(Game& game) { presentation::PlayEffect(game, presentation::ConfirmationClick); }
+void GoTo(Game& game, int state) { game.loop.screenState = state; }
+
+// A move of a selection: nothing at a bound; otherwise the click, the move, the new highlight.
+bool MoveSelection(Game& game, int& selection, int step, int last) {
+    const int next = selection + step;
+    if (next < 0 || next > last) return false;
+    Click(game);
+    selection = next;
+    return true;
+}
+
+// Every quit dialog opens, and is left, with YES selected.
+void ResetQuitDialog(Game& game) {
+    game.navigation.quitChoice = 0;
+    HighlightQuitDialog(game, 0);
+}
+
+// The pads are looked for again when a round starts and when a pause ends, so a pad plugged in since counts.
+void RefreshPadCount(Game& game) { game.display.padCount = platform::InitGamepads(game.platform.input); }
+
+// ---------------------------------------------------------------------------------------------------------
+// Hooks of the screens other modules own. Each does the owner's part of a transition; the transition itself
+// (clicks, selection resets, the next state) is done by the state's handler below.
+
+// Pilot choice: the grid's sprites from the given first portrait; the cursor starts again at its first cell.
+void ResetPilotGrid(Game& game, int /*firstPortrait*/) {
+    game.navigation.gridColumn = 0;
+    game.navigation.gridRow = 0;
+}
+// Pilot choice: shows the cursor at (gridColumn, gridRow).
+void HighlightPilotGrid(Game& /*game*/) {}
+// Pilot choice: `LeftPilot` or `RightPilot` becomes the chosen pilot.
+void ChoosePilot(Game& /*game*/, bool /*rightPlayer*/, int /*pilot*/) {}
+// Match set-up: `RoundDuration` from roundLengthIndex.
+void ChooseRoundDuration(Game& /*game*/) {}
+// Match set-up from roundCountIndex, then the briefing of round 1.
+void SetUpMatchAndBrief(Game& /*game*/) {}
+// Match set-up: walking back from the round count clears `RoundNumber`.
+void ClearRoundNumber(Game& /*game*/) {}
+// Settings screen: the working copy taken from the current settings and the screen prepared from it.
+void PrepareSettings(Game& /*game*/) {}
+// Settings screen: its own moves and its Enter (which applies or leaves).
+void SettingsMove(Game& /*game*/, Direction /*direction*/) {}
+void SettingsEnter(Game& /*game*/) {}
+// Round: `StartRound` plays the click itself and builds the round world.
+void StartRound(Game& game) { Confirm(game); }
+// Round: `ResumeRound` moves the round clock's start past the pause.
+void ResumeRound(Game& /*game*/) {}
+// Round: the held keys and the pad's stick and fire button of a running round.
+void ReadRoundKeys(Game& /*game*/) {}
+void ReadRoundPad(Game& /*game*/, int /*side*/, int /*pad*/) {}
+// Debriefing NEXT: the next round's briefing (state 11) or the match result (state 17).
+void AdvanceFromDebriefing(Game& /*game*/) {}
+// F2: the screenshot.
+void TakeScreenshot(Game& /*game*/) {}
+
+// Abandoning a running round from its quit dialog: the round ends and the menu music returns.
+void AbandonRound(Game& game) {
+    Confirm(game);
+    game.round.roundRunning = 0;
+    if (game.preferences.music == 1) {
+        presentation::FadeOutAndStop(game, presentation::RoundMusic);
+        presentation::PlayMusic(game, presentation::MenuMusic);
+    }
+    ResetQuitDialog(game);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Moves.
+
+struct StateRule;
+void MoveInList(Game& game, const StateRule& rule, Direction direction);
+void MoveInGrid(Game& game, const StateRule& rule, Direction direction);
+void MoveInSettings(Game& game, const StateRule& rule, Direction direction);
+
+// ---------------------------------------------------------------------------------------------------------
+// Enter, per state (fromPad: the gamepad's Enter button rather than a key).
+
+void EnterNothing(Game& /*game*/, bool /*fromPad*/) {}
+
+void EnterMainMenu(Game& game, bool /*fromPad*/) {
+    Navigation& nav = game.navigation;
+    Confirm(game);
+    switch (nav.mainMenuIndex) {
+        case 0:
+            ResetPilotGrid(game, kLeftPortraits);
+            GoTo(game, PilotSelectLeft);
+            break;
+        case 1:
+            nav.settingsIndex = 0;
+            PrepareSettings(game);
+            GoTo(game, SettingsScreen);
+            break;
+        case 2:
+            GoTo(game, CreditsScreen);
+            break;
+        case 3:
+            GoTo(game, HelpScreen);
+            break;
+        default:
+            ResetQuitDialog(game);
+            GoTo(game, QuitConfirm);
+            break;
+    }
+}
+
+void EnterPilotSelect(Game& game, bool rightPlayer) {
+    Navigation& nav = game.navigation;
+    Confirm(game);
+    if (nav.gridRow == kBackRow) {
+        if (rightPlayer) {
+            ResetPilotGrid(game, kLeftPortraits);
+            GoTo(game, PilotSelectLeft);
+        } else {
+            GoTo(game, MainMenu);
+        }
+        return;
+    }
+    const presentation::PilotCell& cell =
+        game.display.layout.PilotGrid[static_cast<std::size_t>(nav.gridColumn)][static_cast<std::size_t>(nav.gridRow)];
+    ChoosePilot(game, rightPlayer, cell.pilotNumber);
+    if (rightPlayer) {
+        nav.roundLengthIndex = 0;
+        HighlightRoundLength(game, 0);
+        GoTo(game, MatchTimeSelect);
+    } else {
+        ResetPilotGrid(game, kRightPortraits);
+        GoTo(game, PilotSelectRight);
+    }
+}
+
+void EnterPilotSelectLeft(Game& game, bool /*fromPad*/) { EnterPilotSelect(game, false); }
+void EnterPilotSelectRight(Game& game, bool /*fromPad*/) { EnterPilotSelect(game, true); }
+
+void EnterMatchTime(Game& game, bool /*fromPad*/) {
+    Navigation& nav = game.navigation;
+    Confirm(game);
+    if (nav.roundLengthIndex == ListLength(game, RoundLengthList) - 1) {
+        ResetPilotGrid(game, kRightPortraits);
+        GoTo(game, PilotSelectRight);
+        return;
+    }
+    ChooseRoundDuration(game);
+    nav.roundCountIndex = 0;
+    HighlightRoundCount(game, 0);
+    GoTo(game, RoundCountSelect);
+}
+
+void EnterRoundCount(Game& game, bool /*fromPad*/) {
+    Confirm(game);
+    if (game.navigation.roundCountIndex == ListLength(game, RoundCountList) - 1) {
+        ClearRoundNumber(game);
+        GoTo(game, MatchTimeSelect);
+        return;
+    }
+    SetUpMatchAndBrief(game);
+    GoTo(game, BriefingScreen);
+}
+
+void EnterBackToMainMenu(Game& game, bool /*fromPad*/) {
+    Confirm(game);
+    GoTo(game, MainMenu);
+}
+
+void EnterSettings(Game& game, bool /*fromPad*/) { SettingsEnter(game); }
+
+void EnterQuitConfirm(Game& game, bool /*fromPad*/) {
+    const bool yes = game.navigation.quitChoice == 0;
+    Confirm(game);
+    ResetQuitDialog(game);
+    if (yes) {
+        game.loop.quitRequested = 1;
+    } else {
+        GoTo(game, MainMenu);
+    }
+}
+
+void EnterBriefing(Game& game, bool /*fromPad*/) {
+    RefreshPadCount(game);
+    StartRound(game);
+    GoTo(game, RoundPlaying);
+}
+
+// The keyboard's Enter does nothing in a running round; the pad's Enter button pauses it, without a click.
+void EnterRoundPlaying(Game& game, bool fromPad) {
+    if (fromPad) duel::PauseRound(game);
+}
+
+void EnterRoundPaused(Game& game, bool /*fromPad*/) {
+    Confirm(game);
+    if (game.navigation.pauseChoice == 0) {
+        RefreshPadCount(game);
+        ResumeRound(game);
+        GoTo(game, RoundPlaying);
+    } else {
+        ResetQuitDialog(game);
+        GoTo(game, RoundQuitConfirm);
+    }
+}
+
+void EnterRoundQuitConfirm(Game& game, bool /*fromPad*/) {
+    if (game.navigation.quitChoice == 0) {
+        AbandonRound(game);
+        GoTo(game, MainMenu);
+    } else {
+        Confirm(game);
+        ResetQuitDialog(game);
+        GoTo(game, RoundPaused);
+    }
+}
+
+void EnterDebriefing(Game& game, bool /*fromPad*/) {
+    Confirm(game);
+    if (game.navigation.debriefChoice == 0) {
+        AdvanceFromDebriefing(game);
+    } else {
+        ResetQuitDialog(game);
+        GoTo(game, DebriefingQuitConfirm);
+    }
+}
+
+void EnterDebriefingQuitConfirm(Game& game, bool /*fromPad*/) {
+    const bool yes = game.navigation.quitChoice == 0;
+    Confirm(game);
+    if (yes) game.round.roundRunning = 0;
+    ResetQuitDialog(game);
+    GoTo(game, yes ? MainMenu : DebriefingScreen);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Esc, per state. Esc never clicks.
+
+void EscapeSplash(Game& game) {
+    game.loop.splashCounter = 0;
+    GoTo(game, game.loop.screenState + 1);
+}
+
+void EscapeMainMenu(Game& game) { game.loop.quitRequested = 1; }
+
+void EscapePilotSelectLeft(Game& game) {
+    game.navigation.mainMenuIndex = 0;
+    HighlightMainMenu(game, 0);
+    GoTo(game, MainMenu);
+}
+
+void EscapePilotSelectRight(Game& game) {
+    ResetPilotGrid(game, kLeftPortraits);
+    GoTo(game, PilotSelectLeft);
+}
+
+void EscapeMatchTime(Game& game) {
+    ResetPilotGrid(game, kRightPortraits);
+    GoTo(game, PilotSelectRight);
+}
+
+// The round count and length keep their values when walking back.
+void EscapeRoundCount(Game& game) { GoTo(game, MatchTimeSelect); }
+
+// Credits, settings (nothing applied), help, the main quit dialog and the match result.
+void EscapeToMainMenu(Game& game) { GoTo(game, MainMenu); }
+
+void EscapeNothing(Game& /*game*/) {}
+
+void EscapeRoundPlaying(Game& game) { duel::PauseRound(game); }
+
+void EscapeRoundPaused(Game& game) {
+    RefreshPadCount(game);
+    ResumeRound(game);
+    GoTo(game, RoundPlaying);
+}
+
+void EscapeRoundQuitConfirm(Game& game) {
+    ResetQuitDialog(game);
+    GoTo(game, RoundPaused);
+}
+
+void EscapeDebriefing(Game& game) {
+    game.round.roundRunning = 0;
+    ResetQuitDialog(game);
+    GoTo(game, MainMenu);
+}
+
+void EscapeDebriefingQuitConfirm(Game& game) {
+    ResetQuitDialog(game);
+    GoTo(game, DebriefingScreen);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The state table.
+
+struct StateRule {
+    int state;
+    ListId list;  // the vertical list Up and Down move in, NoList for none
+    void (*move)(Game&, const StateRule&, Direction);
+    PadMove padUpDown;
+    PadMove padLeftRight;
+    void (*enter)(Game&, bool fromPad);
+    void (*escape)(Game&);
+};
+
+using enum PadMove;
+
+constexpr StateRule kStates[] = {
+    {StudioSplash, NoList, nullptr, Ignored, Ignored, EnterNothing, EscapeSplash},
+    {TitleSplash, NoList, nullptr, Ignored, Ignored, EnterNothing, EscapeSplash},
+    {MainMenu, MenuList, MoveInList, Countdown, Ignored, EnterMainMenu, EscapeMainMenu},
+    {PilotSelectLeft, NoList, MoveInGrid, Countdown, Countdown, EnterPilotSelectLeft, EscapePilotSelectLeft},
+    {PilotSelectRight, NoList, MoveInGrid, Countdown, Countdown, EnterPilotSelectRight, EscapePilotSelectRight},
+    {MatchTimeSelect, RoundLengthList, MoveInList, Countdown, Ignored, EnterMatchTime, EscapeMatchTime},
+    {RoundCountSelect, RoundCountList, MoveInList, Countdown, Ignored, EnterRoundCount, EscapeRoundCount},
+    {CreditsScreen, NoList, nullptr, Ignored, Ignored, EnterBackToMainMenu, EscapeToMainMenu},
+    {SettingsScreen, NoList, MoveInSettings, Countdown, Countdown, EnterSettings, EscapeToMainMenu},
+    {HelpScreen, NoList, nullptr, Ignored, Ignored, EnterBackToMainMenu, EscapeToMainMenu},
+    {QuitConfirm, QuitList, MoveInList, AtOnce, Ignored, EnterQuitConfirm, EscapeToMainMenu},
+    {BriefingScreen, NoList, nullptr, Ignored, Ignored, EnterBriefing, EscapeNothing},
+    {RoundPlaying, NoList, nullptr, Ignored, Ignored, EnterRoundPlaying, EscapeRoundPlaying},
+    {RoundPaused, PauseList, MoveInList, Countdown, Ignored, EnterRoundPaused, EscapeRoundPaused},
+    {RoundQuitConfirm, QuitList, MoveInList, AtOnce, Ignored, EnterRoundQuitConfirm, EscapeRoundQuitConfirm},
+    {DebriefingScreen, DebriefList, MoveInList, AtOnce, Ignored, EnterDebriefing, EscapeDebriefing},
+    {DebriefingQuitConfirm, QuitList, MoveInList, AtOnce, Ignored, EnterDebriefingQuitConfirm,
+     EscapeDebriefingQuitConfirm},
+    {MatchOverScreen, NoList, nullptr, Ignored, Ignored, EnterBackToMainMenu, EscapeToMainMenu},
+};
+static_assert(std::size(kStates) == MatchOverScreen + 1);
+
+// The rule of the current state; a state outside the table acts like a splash without Esc.
+const StateRule* CurrentRule(const Game& game) {
+    const int state = game.loop.screenState;
+    if (state < 0 || state > MatchOverScreen) return nullptr;
+    return &kStates[state];
+}
+
+void MoveInList(Game& game, const StateRule& rule, Direction direction) {
+    if (direction != Direction::Up && direction != Direction::Down) return;
+    int& selection = game.navigation.*kLists[rule.list].selection;
+    if (MoveSelection(game, selection, direction == Direction::Down ? 1 : -1, ListLength(game, rule.list) - 1)) {
+        HighlightList(game, rule.list, selection);
+    }
+}
+
+// Up from BACK comes back to the column highlighted before; Left and Right do nothing on BACK.
+void MoveInGrid(Game& game, const StateRule& /*rule*/, Direction direction) {
+    Navigation& nav = game.navigation;
+    bool moved = false;
+    switch (direction) {
+        case Direction::Down:
+            moved = MoveSelection(game, nav.gridRow, 1, kBackRow);
+            break;
+        case Direction::Up:
+            moved = MoveSelection(game, nav.gridRow, -1, kBackRow);
+            break;
+        case Direction::Left:
+        case Direction::Right:
+            if (nav.gridRow != kBackRow) {
+                moved = MoveSelection(game, nav.gridColumn, direction == Direction::Right ? 1 : -1, kLastGridColumn);
+            }
+            break;
+    }
+    if (moved) HighlightPilotGrid(game);
+}
+
+void MoveInSettings(Game& game, const StateRule& /*rule*/, Direction direction) { SettingsMove(game, direction); }
+
+void Move(Game& game, Direction direction) {
+    const StateRule* rule = CurrentRule(game);
+    if (rule != nullptr && rule->move != nullptr) rule->move(game, *rule, direction);
+}
+
+void Enter(Game& game, bool fromPad) {
+    if (const StateRule* rule = CurrentRule(game)) rule->enter(game, fromPad);
+}
+
+void Escape(Game& game) {
+    if (const StateRule* rule = CurrentRule(game)) rule->escape(game);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Global keys.
+
+void ToggleMusic(Game& game) {
+    // The settings screen has a music entry of its own: M there would change the music behind the working
+    // copy it shows, so it does nothing. On the splashes it acts on the menu music as on the other menus.
+    if (game.loop.screenState == SettingsScreen) return;
+    const int track = TrackOfState(game.loop.screenState);
+    if (game.preferences.music == 1) {
+        presentation::FadeOutAndStop(game, track);
+        game.preferences.music = 0;
+    } else {
+        presentation::PlayMusic(game, track);
+        game.preferences.music = 1;
+    }
+}
+
+void ToggleSoundEffects(Game& game) {
+    if (game.loop.screenState == SettingsScreen) return;
+    game.preferences.soundFx = 1 - game.preferences.soundFx;
+}
+
+void ChangeVolume(Game& game, int step) {
+    int& volume = game.preferences.musicVolume;
+    if ((step > 0 && volume >= kMaxVolume) || (step < 0 && volume <= 0)) return;
+    volume += step;
+    platform::SetEveryVolume(game.platform.audio, volume);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Keyboard and gamepads.
+
+struct KeyDirection {
+    int key;
+    Direction direction;
+};
+constexpr KeyDirection kKeyDirections[] = {
+    {KeyDown, Direction::Down}, {KeyUp, Direction::Up}, {KeyLeft, Direction::Left}, {KeyRight, Direction::Right}};
+
+void RunKeyboard(Game& game) {
+    platform::Input& input = game.platform.input;
+    platform::ExamineKeyboard(input);
+    if (game.loop.screenState == RoundPlaying) ReadRoundKeys(game);
+    for (const KeyDirection& key : kKeyDirections) {
+        if (platform::KeyReleased(input, key.key)) Move(game, key.direction);
+    }
+    if (platform::KeyReleased(input, KeyEnter) || platform::KeyReleased(input, KeyPadEnter)) Enter(game, false);
+    if (platform::KeyReleased(input, KeyF2)) TakeScreenshot(game);
+    if (platform::KeyReleased(input, KeyM)) ToggleMusic(game);
+    if (platform::KeyReleased(input, KeyN)) ToggleSoundEffects(game);
+    if (platform::KeyReleased(input, KeyEscape)) Escape(game);
+    if (platform::KeyHeld(input, KeyPadPlus)) ChangeVolume(game, 1);
+    if (platform::KeyHeld(input, KeyPadMinus)) ChangeVolume(game, -1);
+}
+
+// A held stick direction: at once, or once the pad's countdown has run out (and then the countdown starts
+// again, also when the move was at its bound).
+void PadDirection(Game& game, PadNavigation& pad, Direction direction) {
+    const StateRule* rule = CurrentRule(game);
+    if (rule == nullptr) return;
+    const bool sideways = direction == Direction::Left || direction == Direction::Right;
+    const PadMove mode = sideways ? rule->padLeftRight : rule->padUpDown;
+    if (mode == Ignored) return;
+    if (mode == Countdown) {
+        if (pad.padRepeatCountdown > 0) {
+            --pad.padRepeatCountdown;
+            return;
+        }
+        pad.padRepeatCountdown = pad.padRepeatDelay;
+    }
+    Move(game, direction);
+}
+
+struct PadSettings {
+    int gamepad;
+    int stick;
+    int button;
+};
+
+void RunGamepad(Game& game, int side, const PadSettings& settings) {
+    platform::Input& input = game.platform.input;
+    if (!platform::ExamineGamepad(input, settings.gamepad)) return;
+    PadNavigation& pad = game.navigation.pads[static_cast<std::size_t>(side)];
+    const int x = platform::GamepadStickX(input, settings.gamepad, settings.stick);
+    const int y = platform::GamepadStickY(input, settings.gamepad, settings.stick);
+    if (x < 0) PadDirection(game, pad, Direction::Left);
+    if (x > 0) PadDirection(game, pad, Direction::Right);
+    if (y < 0) PadDirection(game, pad, Direction::Up);
+    if (y > 0) PadDirection(game, pad, Direction::Down);
+    if (!platform::GamepadButton(input, settings.gamepad, settings.button)) {
+        pad.padButtonArmed = 1;
+    } else if (pad.padButtonArmed == 1) {
+        pad.padButtonArmed = 0;
+        Enter(game, true);
+    }
+    if (game.loop.screenState == RoundPlaying) ReadRoundPad(game, side, settings.gamepad);
+}
+
+}  // namespace
+
+void HighlightMainMenu(Game& game, int index) { HighlightList(game, MenuList, index); }
+void HighlightQuitDialog(Game& game, int choice) { HighlightList(game, QuitList, choice); }
+void HighlightRoundLength(Game& game, int index) { HighlightList(game, RoundLengthList, index); }
+void HighlightRoundCount(Game& game, int index) { HighlightList(game, RoundCountList, index); }
+void HighlightPauseMenu(Game& game, int choice) { HighlightList(game, PauseList, choice); }
+void HighlightDebriefing(Game& game, int choice) { HighlightList(game, DebriefList, choice); }
+
+int TrackOfState(int state) {
+    return state >= RoundPlaying && state <= RoundQuitConfirm ? presentation::RoundMusic : presentation::MenuMusic;
+}
+
+void RunNavigation(Game& game) {
+    RunKeyboard(game);
+    const settings::Preferences& prefs = game.preferences;
+    const int padCount = game.display.padCount;
+    // The right player's pad only with exactly two pads: with more, which is whose is unclear.
+    if (padCount >= 1) RunGamepad(game, 0, {prefs.gamepadLeft, prefs.padLeft, prefs.buttonLeft});
+    if (padCount == 2) RunGamepad(game, 1, {prefs.gamepadRight, prefs.padRight, prefs.buttonRight});
+}
+
+}  // namespace core

@@ -1,0 +1,61 @@
+// The screen state machine's navigation: selection indices, gamepad repeat state, highlights and the input step.
+#pragma once
+
+#include <array>
+
+namespace core {
+
+struct Game;
+
+// Per-pad navigation: one countdown serves all four stick directions of the pad.
+struct PadNavigation {
+    int padRepeatCountdown = 10;  // frames still to wait before a held stick direction acts
+    int padRepeatDelay = 10;      // the countdown's value after a direction acted
+    int padButtonArmed = 1;       // 1 while the Enter button has been seen up since it last acted
+};
+
+// Every selection variable of the menus and the two pads' navigation state.
+struct Navigation {
+    int mainMenuIndex = 0;     // START, SETTINGS, CREDITS, HELP, QUIT
+    int gridColumn = 0;        // pilot grid column, 0 to 4
+    int gridRow = 0;           // 0 and 1 the grid's rows, 2 the BACK button
+    int roundLengthIndex = 0;  // 1 to 4 minutes, then BACK
+    int roundCountIndex = 0;   // 3, 5, 7, 9 rounds, then BACK
+    int quitChoice = 0;        // 0 YES, 1 NO; shared by the three quit dialogs
+    int pauseChoice = 0;       // 0 RESUME, 1 QUIT
+    int debriefChoice = 0;     // 0 NEXT, 1 QUIT
+    int settingsIndex = 0;     // highlighted settings entry
+    std::array<PadNavigation, 2> pads{};  // the left player's pad, then the right player's
+};
+
+// Key numbers of the menus and global keys (DirectInput scan codes).
+inline constexpr int KeyEscape = 1;
+inline constexpr int KeyEnter = 28;
+inline constexpr int KeyPadEnter = 156;
+inline constexpr int KeyUp = 200;
+inline constexpr int KeyDown = 208;
+inline constexpr int KeyLeft = 203;
+inline constexpr int KeyRight = 205;
+inline constexpr int KeyF2 = 60;
+inline constexpr int KeyM = 50;
+inline constexpr int KeyN = 49;
+inline constexpr int KeyPadPlus = 78;
+inline constexpr int KeyPadMinus = 74;
+
+// The highlight operations: every slot of the list normal, then the slot at `index` highlighted (an index
+// outside the list leaves every slot normal). They neither click nor change the selection variable.
+void HighlightMainMenu(Game& game, int index);
+void HighlightQuitDialog(Game& game, int choice);
+void HighlightRoundLength(Game& game, int index);
+void HighlightRoundCount(Game& game, int index);
+void HighlightPauseMenu(Game& game, int choice);
+void HighlightDebriefing(Game& game, int choice);
+
+// The music track of a state: the round music in states 12 to 14, the menu music elsewhere.
+int TrackOfState(int state);
+
+// The input step: the keyboard's released and held keys, then the left and the right player's gamepad.
+// Runs once per frame while the display is active.
+void RunNavigation(Game& game);
+
+}  // namespace core
