@@ -41,15 +41,17 @@ struct SlotList {
 };
 
 constexpr SlotList kLists[] = {
-    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.MenuSlots); }, &Navigation::mainMenuIndex, 63, 68, 1},
+    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.MenuSlots); }, &Navigation::mainMenuIndex, 63, 68,
+     1},
     {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.QuitSlots); }, &Navigation::quitChoice, 77, 78, 2},
-    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.RoundLengthSlots); }, &Navigation::roundLengthIndex, 132,
-     137, 1},
-    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.RoundCountSlots); }, &Navigation::roundCountIndex, 144,
-     149, 1},
-    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.PauseSlots); }, &Navigation::pauseChoice, 118, 119, 2},
-    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.DebriefSlots); }, &Navigation::debriefChoice, 180, 181,
+    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.RoundLengthSlots); },
+     &Navigation::roundLengthIndex, 132, 137, 1},
+    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.RoundCountSlots); }, &Navigation::roundCountIndex,
+     144, 149, 1},
+    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.PauseSlots); }, &Navigation::pauseChoice, 118, 119,
      2},
+    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.DebriefSlots); }, &Navigation::debriefChoice, 180,
+     181, 2},
 };
 
 void HighlightList(Game& game, ListId id, int index) {
@@ -61,14 +63,22 @@ void HighlightList(Game& game, ListId id, int index) {
     }
 }
 
-int ListLength(Game& game, ListId id) { return static_cast<int>(kLists[id].slots(game.display.layout).size()); }
+int ListLength(Game& game, ListId id) {
+    return static_cast<int>(kLists[id].slots(game.display.layout).size());
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Shared effects.
 
-void Click(Game& game) { presentation::PlayEffect(game, presentation::NavigationClick); }
-void Confirm(Game& game) { presentation::PlayEffect(game, presentation::ConfirmationClick); }
-void GoTo(Game& game, int state) { game.loop.screenState = state; }
+void Click(Game& game) {
+    presentation::PlayEffect(game, presentation::NavigationClick);
+}
+void Confirm(Game& game) {
+    presentation::PlayEffect(game, presentation::ConfirmationClick);
+}
+void GoTo(Game& game, int state) {
+    game.loop.screenState = state;
+}
 
 // A move of a selection: nothing at a bound; otherwise the click, the move, the new highlight.
 bool MoveSelection(Game& game, int& selection, int step, int last) {
@@ -86,7 +96,9 @@ void ResetQuitDialog(Game& game) {
 }
 
 // The pads are looked for again when a round starts and when a pause ends, so a pad plugged in since counts.
-void RefreshPadCount(Game& game) { game.display.padCount = platform::InitGamepads(game.platform.input); }
+void RefreshPadCount(Game& game) {
+    game.display.padCount = platform::InitGamepads(game.platform.input);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Hooks of the screens other modules own. Each does the owner's part of a transition; the transition itself
@@ -113,7 +125,9 @@ void PrepareSettings(Game& /*game*/) {}
 void SettingsMove(Game& /*game*/, Direction /*direction*/) {}
 void SettingsEnter(Game& /*game*/) {}
 // Round: `StartRound` plays the click itself and builds the round world.
-void StartRound(Game& game) { Confirm(game); }
+void StartRound(Game& game) {
+    Confirm(game);
+}
 // Round: `ResumeRound` moves the round clock's start past the pause.
 void ResumeRound(Game& /*game*/) {}
 // Round: the held keys and the pad's stick and fire button of a running round.
@@ -187,7 +201,8 @@ void EnterPilotSelect(Game& game, bool rightPlayer) {
         return;
     }
     const presentation::PilotCell& cell =
-        game.display.layout.PilotGrid[static_cast<std::size_t>(nav.gridColumn)][static_cast<std::size_t>(nav.gridRow)];
+        game.display.layout
+            .PilotGrid[static_cast<std::size_t>(nav.gridColumn)][static_cast<std::size_t>(nav.gridRow)];
     ChoosePilot(game, rightPlayer, cell.pilotNumber);
     if (rightPlayer) {
         nav.roundLengthIndex = 0;
@@ -199,8 +214,12 @@ void EnterPilotSelect(Game& game, bool rightPlayer) {
     }
 }
 
-void EnterPilotSelectLeft(Game& game, bool /*fromPad*/) { EnterPilotSelect(game, false); }
-void EnterPilotSelectRight(Game& game, bool /*fromPad*/) { EnterPilotSelect(game, true); }
+void EnterPilotSelectLeft(Game& game, bool /*fromPad*/) {
+    EnterPilotSelect(game, false);
+}
+void EnterPilotSelectRight(Game& game, bool /*fromPad*/) {
+    EnterPilotSelect(game, true);
+}
 
 void EnterMatchTime(Game& game, bool /*fromPad*/) {
     Navigation& nav = game.navigation;
@@ -232,7 +251,9 @@ void EnterBackToMainMenu(Game& game, bool /*fromPad*/) {
     GoTo(game, MainMenu);
 }
 
-void EnterSettings(Game& game, bool /*fromPad*/) { SettingsEnter(game); }
+void EnterSettings(Game& game, bool /*fromPad*/) {
+    SettingsEnter(game);
+}
 
 void EnterQuitConfirm(Game& game, bool /*fromPad*/) {
     const bool yes = game.navigation.quitChoice == 0;
@@ -305,7 +326,9 @@ void EscapeSplash(Game& game) {
     GoTo(game, game.loop.screenState + 1);
 }
 
-void EscapeMainMenu(Game& game) { game.loop.quitRequested = 1; }
+void EscapeMainMenu(Game& game) {
+    game.loop.quitRequested = 1;
+}
 
 void EscapePilotSelectLeft(Game& game) {
     game.navigation.mainMenuIndex = 0;
@@ -324,14 +347,20 @@ void EscapeMatchTime(Game& game) {
 }
 
 // The round count and length keep their values when walking back.
-void EscapeRoundCount(Game& game) { GoTo(game, MatchTimeSelect); }
+void EscapeRoundCount(Game& game) {
+    GoTo(game, MatchTimeSelect);
+}
 
 // Credits, settings (nothing applied), help, the main quit dialog and the match result.
-void EscapeToMainMenu(Game& game) { GoTo(game, MainMenu); }
+void EscapeToMainMenu(Game& game) {
+    GoTo(game, MainMenu);
+}
 
 void EscapeNothing(Game& /*game*/) {}
 
-void EscapeRoundPlaying(Game& game) { duel::PauseRound(game); }
+void EscapeRoundPlaying(Game& game) {
+    duel::PauseRound(game);
+}
 
 void EscapeRoundPaused(Game& game) {
     RefreshPadCount(game);
@@ -375,7 +404,8 @@ constexpr StateRule kStates[] = {
     {TitleSplash, NoList, nullptr, Ignored, Ignored, EnterNothing, EscapeSplash},
     {MainMenu, MenuList, MoveInList, Countdown, Ignored, EnterMainMenu, EscapeMainMenu},
     {PilotSelectLeft, NoList, MoveInGrid, Countdown, Countdown, EnterPilotSelectLeft, EscapePilotSelectLeft},
-    {PilotSelectRight, NoList, MoveInGrid, Countdown, Countdown, EnterPilotSelectRight, EscapePilotSelectRight},
+    {PilotSelectRight, NoList, MoveInGrid, Countdown, Countdown, EnterPilotSelectRight,
+     EscapePilotSelectRight},
     {MatchTimeSelect, RoundLengthList, MoveInList, Countdown, Ignored, EnterMatchTime, EscapeMatchTime},
     {RoundCountSelect, RoundCountList, MoveInList, Countdown, Ignored, EnterRoundCount, EscapeRoundCount},
     {CreditsScreen, NoList, nullptr, Ignored, Ignored, EnterBackToMainMenu, EscapeToMainMenu},
@@ -403,7 +433,8 @@ const StateRule* CurrentRule(const Game& game) {
 void MoveInList(Game& game, const StateRule& rule, Direction direction) {
     if (direction != Direction::Up && direction != Direction::Down) return;
     int& selection = game.navigation.*kLists[rule.list].selection;
-    if (MoveSelection(game, selection, direction == Direction::Down ? 1 : -1, ListLength(game, rule.list) - 1)) {
+    if (MoveSelection(game, selection, direction == Direction::Down ? 1 : -1,
+                      ListLength(game, rule.list) - 1)) {
         HighlightList(game, rule.list, selection);
     }
 }
@@ -422,14 +453,17 @@ void MoveInGrid(Game& game, const StateRule& /*rule*/, Direction direction) {
         case Direction::Left:
         case Direction::Right:
             if (nav.gridRow != kBackRow) {
-                moved = MoveSelection(game, nav.gridColumn, direction == Direction::Right ? 1 : -1, kLastGridColumn);
+                moved = MoveSelection(game, nav.gridColumn, direction == Direction::Right ? 1 : -1,
+                                      kLastGridColumn);
             }
             break;
     }
     if (moved) HighlightPilotGrid(game);
 }
 
-void MoveInSettings(Game& game, const StateRule& /*rule*/, Direction direction) { SettingsMove(game, direction); }
+void MoveInSettings(Game& game, const StateRule& /*rule*/, Direction direction) {
+    SettingsMove(game, direction);
+}
 
 void Move(Game& game, Direction direction) {
     const StateRule* rule = CurrentRule(game);
@@ -480,8 +514,10 @@ struct KeyDirection {
     int key;
     Direction direction;
 };
-constexpr KeyDirection kKeyDirections[] = {
-    {KeyDown, Direction::Down}, {KeyUp, Direction::Up}, {KeyLeft, Direction::Left}, {KeyRight, Direction::Right}};
+constexpr KeyDirection kKeyDirections[] = {{KeyDown, Direction::Down},
+                                           {KeyUp, Direction::Up},
+                                           {KeyLeft, Direction::Left},
+                                           {KeyRight, Direction::Right}};
 
 void RunKeyboard(Game& game) {
     platform::Input& input = game.platform.input;
@@ -490,7 +526,8 @@ void RunKeyboard(Game& game) {
     for (const KeyDirection& key : kKeyDirections) {
         if (platform::KeyReleased(input, key.key)) Move(game, key.direction);
     }
-    if (platform::KeyReleased(input, KeyEnter) || platform::KeyReleased(input, KeyPadEnter)) Enter(game, false);
+    if (platform::KeyReleased(input, KeyEnter) || platform::KeyReleased(input, KeyPadEnter))
+        Enter(game, false);
     if (platform::KeyReleased(input, KeyF2)) TakeScreenshot(game);
     if (platform::KeyReleased(input, KeyM)) ToggleMusic(game);
     if (platform::KeyReleased(input, KeyN)) ToggleSoundEffects(game);
@@ -544,15 +581,28 @@ void RunGamepad(Game& game, int side, const PadSettings& settings) {
 
 }  // namespace
 
-void HighlightMainMenu(Game& game, int index) { HighlightList(game, MenuList, index); }
-void HighlightQuitDialog(Game& game, int choice) { HighlightList(game, QuitList, choice); }
-void HighlightRoundLength(Game& game, int index) { HighlightList(game, RoundLengthList, index); }
-void HighlightRoundCount(Game& game, int index) { HighlightList(game, RoundCountList, index); }
-void HighlightPauseMenu(Game& game, int choice) { HighlightList(game, PauseList, choice); }
-void HighlightDebriefing(Game& game, int choice) { HighlightList(game, DebriefList, choice); }
+void HighlightMainMenu(Game& game, int index) {
+    HighlightList(game, MenuList, index);
+}
+void HighlightQuitDialog(Game& game, int choice) {
+    HighlightList(game, QuitList, choice);
+}
+void HighlightRoundLength(Game& game, int index) {
+    HighlightList(game, RoundLengthList, index);
+}
+void HighlightRoundCount(Game& game, int index) {
+    HighlightList(game, RoundCountList, index);
+}
+void HighlightPauseMenu(Game& game, int choice) {
+    HighlightList(game, PauseList, choice);
+}
+void HighlightDebriefing(Game& game, int choice) {
+    HighlightList(game, DebriefList, choice);
+}
 
 int TrackOfState(int state) {
-    return state >= RoundPlaying && state <= RoundQuitConfirm ? presentation::RoundMusic : presentation::MenuMusic;
+    return state >= RoundPlaying && state <= RoundQuitConfirm ? presentation::RoundMusic
+                                                              : presentation::MenuMusic;
 }
 
 void RunNavigation(Game& game) {

@@ -1,4 +1,5 @@
-// The screen state machine's navigation: selection indices, gamepad repeat state, highlights and the input step.
+// The screen state machine's navigation: selection indices, gamepad repeat state, highlights and the input
+// step.
 #pragma once
 
 #include <array>
@@ -16,15 +17,15 @@ struct PadNavigation {
 
 // Every selection variable of the menus and the two pads' navigation state.
 struct Navigation {
-    int mainMenuIndex = 0;     // START, SETTINGS, CREDITS, HELP, QUIT
-    int gridColumn = 0;        // pilot grid column, 0 to 4
-    int gridRow = 0;           // 0 and 1 the grid's rows, 2 the BACK button
-    int roundLengthIndex = 0;  // 1 to 4 minutes, then BACK
-    int roundCountIndex = 0;   // 3, 5, 7, 9 rounds, then BACK
-    int quitChoice = 0;        // 0 YES, 1 NO; shared by the three quit dialogs
-    int pauseChoice = 0;       // 0 RESUME, 1 QUIT
-    int debriefChoice = 0;     // 0 NEXT, 1 QUIT
-    int settingsIndex = 0;     // highlighted settings entry
+    int mainMenuIndex = 0;                // START, SETTINGS, CREDITS, HELP, QUIT
+    int gridColumn = 0;                   // pilot grid column, 0 to 4
+    int gridRow = 0;                      // 0 and 1 the grid's rows, 2 the BACK button
+    int roundLengthIndex = 0;             // 1 to 4 minutes, then BACK
+    int roundCountIndex = 0;              // 3, 5, 7, 9 rounds, then BACK
+    int quitChoice = 0;                   // 0 YES, 1 NO; shared by the three quit dialogs
+    int pauseChoice = 0;                  // 0 RESUME, 1 QUIT
+    int debriefChoice = 0;                // 0 NEXT, 1 QUIT
+    int settingsIndex = 0;                // highlighted settings entry
     std::array<PadNavigation, 2> pads{};  // the left player's pad, then the right player's
 };
 
