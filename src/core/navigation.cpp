@@ -267,8 +267,8 @@ void EnterQuitConfirm(Game& game, bool /*fromPad*/) {
 }
 
 void EnterBriefing(Game& game, bool /*fromPad*/) {
-    RefreshPadCount(game);
     StartRound(game);
+    RefreshPadCount(game);
     GoTo(game, RoundPlaying);
 }
 
