@@ -96,14 +96,19 @@ TEST(ArenaGrid, CornerBlocksAtEveryScreenSize) {
     }
 }
 
-TEST(ArenaGrid, ARoundOutsideTheNineArenasBuildsNoBlocks) {
+TEST(ArenaGrid, RoundsAndPilotsOutOfRangeBuildASafeWorld) {
     core::Game game;
     game.display.layout = presentation::ComputeLayout(1920, 1080);
     game.round.roundNumber = 12;
+    game.world.left.pilot = 0;
+    game.world.right.pilot = 11;
     duel::SetUpRoundWorld(game);
     EXPECT_EQ(LiveBlocks(game.world), 0);
     EXPECT_EQ(game.world.asteroidsEnabled, 0);
     EXPECT_EQ(game.world.enemyCraftEnabled, 0);
+    EXPECT_EQ(game.world.left.planeSprite, 5);
+    EXPECT_EQ(game.world.right.planeSprite, 6);
+    EXPECT_EQ(game.world.right.x, 1920 - 118 - 64);
 }
 
 }  // namespace
