@@ -8,7 +8,7 @@ namespace duel {
 
 namespace {
 
-// Keeps, in order, the bullets for which `hit` is false; `hit` sees every bullet once, oldest first.
+// Keeps, in order, the entries for which `hit` is false; `hit` sees every entry once, oldest first.
 template <typename List, typename Hit>
 void RemoveWhere(List& list, Hit hit) {
     std::size_t kept = 0;
