@@ -7,6 +7,7 @@
 
 #include "diagnostics/run_log.h"
 #include "duel/round.h"
+#include "duel/round_world.h"
 #include "localisation/language.h"
 #include "platform/platform.h"
 #include "presentation/display.h"
@@ -47,6 +48,7 @@ struct Game {
     presentation::Display display;
     presentation::MusicState music;
     duel::RoundState round;
+    duel::RoundWorld world;  // both players and everything of the round's arena
     FrameLoop loop;
     ProgramEnd end;
     std::vector<std::uint8_t> fontBytes;  // the TrueType font out of the data pack, kept for every font load
