@@ -24,9 +24,9 @@ struct RoundKey {
 };
 
 constexpr std::array<RoundKey, 6> RoundKeys = {{
-    {17, LeftSide, Action::Up},     // W
-    {31, LeftSide, Action::Down},   // S
-    {200, RightSide, Action::Up},   // Up arrow
+    {17, LeftSide, Action::Up},      // W
+    {31, LeftSide, Action::Down},    // S
+    {200, RightSide, Action::Up},    // Up arrow
     {208, RightSide, Action::Down},  // Down arrow
     {46, LeftSide, Action::Fire},    // C
     {157, RightSide, Action::Fire},  // right Ctrl
@@ -45,7 +45,9 @@ PadSettings PadSettingsOf(const settings::Preferences& p, int side) {
     return {p.gamepadRight, p.padRight, p.buttonRight, p.fireRight};
 }
 
-Player& PlayerOf(core::Game& game, int side) { return side == LeftSide ? game.world.left : game.world.right; }
+Player& PlayerOf(core::Game& game, int side) {
+    return side == LeftSide ? game.world.left : game.world.right;
+}
 
 bool PlanesAct(const core::Game& game) {
     return game.loop.screenState == core::RoundPlaying && game.round.roundRunning == 1;

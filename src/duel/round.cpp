@@ -16,7 +16,7 @@ namespace duel {
 namespace {
 
 constexpr presentation::FontId HudFont = 1;
-constexpr int HudTextTop = 20;     // top of the HUD text in the score picture's own pixels
+constexpr int HudTextTop = 20;      // top of the HUD text in the score picture's own pixels
 constexpr int ScoreTextInset = 60;  // the counters' text ends (left) or starts (right) this far from the edge
 constexpr int AlarmStages = 3;
 constexpr std::array<std::string_view, AlarmStages> AlarmTexts{"00:02", "00:01", "00:00"};  // in stage order
@@ -36,7 +36,9 @@ std::string ZeroPadded(std::int64_t value, std::size_t width) {
     return text;
 }
 
-std::int64_t Now(const core::Game& game) { return platform::Milliseconds(game.platform.system); }
+std::int64_t Now(const core::Game& game) {
+    return platform::Milliseconds(game.platform.system);
+}
 
 // Makes `sprite` a fresh copy of the score picture with `text` in white, hard-edged, its box's left edge
 // at x(picture width, text width), and gives it the score box's drawn size.
@@ -49,7 +51,8 @@ void DrawHudSprite(core::Game& game, int sprite, const std::string& text, TextX 
     style.alphaBlend = false;
     const int pictureWidth = platform::SpriteImageSize(video, sprite).width;
     const int textWidth = platform::MeasureText(video, HudFont, text).width;
-    platform::DrawTextIntoSprite(video, sprite, HudFont, textX(pictureWidth, textWidth), HudTextTop, text, style);
+    platform::DrawTextIntoSprite(video, sprite, HudFont, textX(pictureWidth, textWidth), HudTextTop, text,
+                                 style);
     const presentation::LayoutMetrics& layout = game.display.layout;
     platform::ZoomSprite(video, sprite, layout.ScoreBoxWidth, layout.ScoreBoxHeight);
 }

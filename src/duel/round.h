@@ -20,17 +20,17 @@ inline constexpr int RightSide = 1;
 // `roundsInMatch` and `roundNumber`; the debriefing reads `roundResult`, `debriefChoice` and
 // `debriefRoundSprite`.
 struct RoundState {
-    int roundRunning = 0;                // `RoundRunning`: 1 from StartRound until the round ends or is abandoned
-    std::int64_t roundDuration = 60000;  // `RoundDuration`, milliseconds
-    std::int32_t roundsInMatch = 3;      // `RoundsInMatch`
-    std::int32_t roundNumber = 1;        // `RoundNumber`, 1 to 9: round r is fought in arena r
-    std::int64_t roundStartTime = 0;     // millisecond clock at the start, moved on by every pause
-    std::int64_t pauseStartTime = 0;     // millisecond clock when the current pause began
-    std::int64_t remainingTime = 0;      // `RemainingTime`, recomputed in every frame of play
-    std::int32_t alarmStage = 0;         // how many of the three last-seconds alarms were given
-    std::int32_t roundResult = 0;        // 0 nobody hit, 1 left won, 2 right won, 3 a draw
-    std::int32_t pauseChoice = 0;        // `PauseChoice`: 0 RESUME, 1 QUIT
-    std::int32_t debriefChoice = 0;      // `DebriefChoice`: 0 NEXT, 1 QUIT
+    int roundRunning = 0;  // `RoundRunning`: 1 from StartRound until the round ends or is abandoned
+    std::int64_t roundDuration = 60000;   // `RoundDuration`, milliseconds
+    std::int32_t roundsInMatch = 3;       // `RoundsInMatch`
+    std::int32_t roundNumber = 1;         // `RoundNumber`, 1 to 9: round r is fought in arena r
+    std::int64_t roundStartTime = 0;      // millisecond clock at the start, moved on by every pause
+    std::int64_t pauseStartTime = 0;      // millisecond clock when the current pause began
+    std::int64_t remainingTime = 0;       // `RemainingTime`, recomputed in every frame of play
+    std::int32_t alarmStage = 0;          // how many of the three last-seconds alarms were given
+    std::int32_t roundResult = 0;         // 0 nobody hit, 1 left won, 2 right won, 3 a draw
+    std::int32_t pauseChoice = 0;         // `PauseChoice`: 0 RESUME, 1 QUIT
+    std::int32_t debriefChoice = 0;       // `DebriefChoice`: 0 NEXT, 1 QUIT
     std::int32_t debriefRoundSprite = 0;  // the debriefing's round label, 183 + `RoundNumber`
     // `PadButtonArmed` of the left and the right player's pad: set while the pad's Enter button reads
     // up, cleared when a press acts, so a press acts once. One pair for the whole input step.

@@ -61,7 +61,7 @@ TEST_F(Controls, KeysActOnlyWhileTheRoundIsPlaying) {
         platform::ExamineKeyboard(Game().platform.input);
         const std::uint64_t plays = Plays();
         duel::ReadRoundKeys(Game());
-        EXPECT_EQ(Left().y, c.acts ? 514 : 500);  // S: left down
+        EXPECT_EQ(Left().y, c.acts ? 514 : 500);   // S: left down
         EXPECT_EQ(Right().y, c.acts ? 486 : 500);  // Up arrow: right up
         EXPECT_EQ(Left().bullets.size(), c.acts ? 1u : 0u);
         EXPECT_EQ(Right().bullets.size(), c.acts ? 1u : 0u);
@@ -108,7 +108,8 @@ class PadControls : public Controls {
     }
     void Attach(int count) {
         pads_.resize(static_cast<std::size_t>(count));
-        for (platform::VirtualGamepad& pad : pads_) ASSERT_TRUE(platform::AttachVirtualGamepad(pad, true, 6, 15, 0));
+        for (platform::VirtualGamepad& pad : pads_)
+            ASSERT_TRUE(platform::AttachVirtualGamepad(pad, true, 6, 15, 0));
     }
     std::vector<platform::VirtualGamepad> pads_;
 };

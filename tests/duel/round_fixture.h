@@ -20,8 +20,9 @@ class RoundFixture : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(harness::BuiltContentAvailable());
         folder_.InstallBuiltContent();
-        folder_.WritePreferences(folder_.Program(), "Language = en_GB\r\nGameScreen = 1\r\nResolution = 4\r\n" +
-                                                        ExtraPreferences());
+        folder_.WritePreferences(
+            folder_.Program(),
+            "Language = en_GB\r\nGameScreen = 1\r\nResolution = 4\r\n" + ExtraPreferences());
         run_ = std::make_unique<harness::Run>(folder_);
         ASSERT_TRUE(run_->Start());
         ASSERT_EQ(Layout().ScreenWidth, 1920);
@@ -61,9 +62,7 @@ class RoundFixture : public ::testing::Test {
         duel::ReadRoundControls(Game());
     }
 
-    void Hold(int key, bool held) {
-        platform::SetScriptedKey(Game().platform.input, key, held);
-    }
+    void Hold(int key, bool held) { platform::SetScriptedKey(Game().platform.input, key, held); }
 
     harness::ProgramFolder folder_;
     std::unique_ptr<harness::Run> run_;

@@ -47,9 +47,10 @@ class RoundLife : public duel_test::RoundFixture {
 
 TEST(ClockAndScoreText, MinutesSecondsAndFiveDigits) {
     const std::pair<std::int64_t, const char*> clock[] = {
-        {240000, "04:00"}, {239999, "03:59"}, {60000, "01:00"}, {59999, "00:59"}, {61000, "01:01"},
-        {1000, "00:01"},   {999, "00:00"},    {1, "00:00"},     {0, "00:00"},     {-999, "00:00"},
-        {-61000, "00:00"},  // long past the end, as after an away display: never negative digits
+        {240000, "04:00"}, {239999, "03:59"}, {60000, "01:00"},  {59999, "00:59"},
+        {61000, "01:01"},  {1000, "00:01"},   {999, "00:00"},    {1, "00:00"},
+        {0, "00:00"},      {-999, "00:00"},   {-61000, "00:00"},  // long past the end, as after an away
+                                                                  // display: never negative digits
     };
     for (auto [ms, text] : clock) EXPECT_EQ(duel::ClockText(ms), text) << ms;
     EXPECT_EQ(duel::ScoreText(0), "00000");
@@ -102,8 +103,8 @@ TEST_F(RoundLife, TheClockCountsMillisecondsAndTheAlarmSoundsThreeTimes) {
         int alarms;
         int stage;
     };
-    for (Step s : {Step{57000, 0, 0}, Step{57001, 1, 1}, Step{57500, 0, 1}, Step{58001, 1, 2}, Step{58999, 0, 2},
-                   Step{59001, 1, 3}, Step{59999, 0, 3}}) {
+    for (Step s : {Step{57000, 0, 0}, Step{57001, 1, 1}, Step{57500, 0, 1}, Step{58001, 1, 2},
+                   Step{58999, 0, 2}, Step{59001, 1, 3}, Step{59999, 0, 3}}) {
         SCOPED_TRACE(s.at);
         const std::uint64_t plays = Plays();
         FrameAt(t0 + s.at);
@@ -239,7 +240,8 @@ TEST_F(RoundLife, HudTextSitsWhereTheBoxesWantIt) {
 }
 
 TEST_F(RoundLife, PauseLabelsAreBuiltInTheLanguage) {
-    for (int sprite : {117, 118, 119, 120, 121}) EXPECT_TRUE(platform::SpriteExists(Video(), sprite)) << sprite;
+    for (int sprite : {117, 118, 119, 120, 121})
+        EXPECT_TRUE(platform::SpriteExists(Video(), sprite)) << sprite;
     EXPECT_EQ(platform::SpriteWidth(Video(), 118), Layout().ButtonWidth);
     EXPECT_EQ(platform::SpriteHeight(Video(), 117), Layout().PlateHeight);
     EXPECT_NE(Pixels(118), Pixels(120));  // RESUME and QUIT
