@@ -4,6 +4,7 @@
 #include "core/frame_loop.h"
 #include "core/game.h"
 #include "core/screen_state.h"
+#include "duel/round_world.h"
 
 namespace core {
 
@@ -12,7 +13,7 @@ namespace {
 using presentation::LayoutMetrics;
 using presentation::Point;
 
-enum class Mode { Opaque, Transparent };
+enum class Mode { Opaque, Transparent, Shade };  // Shade: transparent at intensity 128
 
 // A sprite drawn at a point of the layout (or at the origin when `point` is null).
 struct FixedDraw {
@@ -52,15 +53,23 @@ constexpr FixedDraw kHelp[] = {{87, &LayoutMetrics::HelpPanel, Mode::Transparent
                                {89, &LayoutMetrics::HelpButton, Mode::Opaque}};
 constexpr FixedDraw kQuit[] = {{81, &LayoutMetrics::QuitPanel, Mode::Transparent},
                                {76, &LayoutMetrics::QuitPlate, Mode::Transparent}};
+constexpr FixedDraw kRoundPaused[] = {{2, nullptr, Mode::Shade},
+                                      {81, &LayoutMetrics::PausePanel, Mode::Transparent},
+                                      {117, &LayoutMetrics::PausePlate, Mode::Transparent}};
+constexpr FixedDraw kRoundQuit[] = {{2, nullptr, Mode::Shade},
+                                    {81, &LayoutMetrics::QuitPanel, Mode::Transparent},
+                                    {76, &LayoutMetrics::QuitPlate, Mode::Transparent}};
 
 std::span<const presentation::ButtonSlot> NoSlots(const LayoutMetrics&) { return {}; }
 std::span<const presentation::ButtonSlot> MenuSlots(const LayoutMetrics& l) { return l.MenuSlots; }
 std::span<const presentation::ButtonSlot> RoundLengthSlots(const LayoutMetrics& l) { return l.RoundLengthSlots; }
 std::span<const presentation::ButtonSlot> RoundCountSlots(const LayoutMetrics& l) { return l.RoundCountSlots; }
 std::span<const presentation::ButtonSlot> QuitSlots(const LayoutMetrics& l) { return l.QuitSlots; }
+std::span<const presentation::ButtonSlot> PauseSlots(const LayoutMetrics& l) { return l.PauseSlots; }
 
 // The screens whose picture is fixed sprites and a slot list. The pilot screens, the briefing, the round
-// and the screens after it draw their dynamic parts with the duel screens.
+// and the screens after it draw their dynamic parts with the duel screens. States 12 to 17 draw the round
+// scene first; the screens after a round then cover it with the background.
 constexpr ScreenPicture kScreens[] = {
     {StudioSplash, false, kStudioSplash, NoSlots, Mode::Opaque},
     {TitleSplash, false, kTitleSplash, NoSlots, Mode::Opaque},
@@ -71,11 +80,18 @@ constexpr ScreenPicture kScreens[] = {
     {SettingsScreen, true, kSettings, NoSlots, Mode::Opaque},
     {HelpScreen, true, kHelp, NoSlots, Mode::Opaque},
     {QuitConfirm, true, kQuit, QuitSlots, Mode::Opaque},
+    {RoundPaused, false, kRoundPaused, PauseSlots, Mode::Transparent},
+    {RoundQuitConfirm, false, kRoundQuit, QuitSlots, Mode::Opaque},
+    {DebriefingScreen, true, {}, NoSlots, Mode::Opaque},
+    {DebriefingQuitConfirm, true, kQuit, QuitSlots, Mode::Opaque},
+    {MatchOverScreen, true, {}, NoSlots, Mode::Opaque},
 };
 
 void Draw(platform::Video& video, int sprite, Point at, Mode mode) {
     if (mode == Mode::Opaque) {
         platform::DrawSpriteOpaque(video, sprite, at.x, at.y);
+    } else if (mode == Mode::Shade) {
+        platform::DrawSpriteIntensity(video, sprite, at.x, at.y, 128);
     } else {
         platform::DrawSpriteTransparent(video, sprite, at.x, at.y);
     }
@@ -86,6 +102,8 @@ void Draw(platform::Video& video, int sprite, Point at, Mode mode) {
 void DrawScreenState(Game& game) {
     platform::Video& video = game.platform.video;
     const LayoutMetrics& layout = game.display.layout;
+    const int state = game.loop.screenState;
+    if (state >= RoundPlaying && state <= MatchOverScreen) duel::DrawRoundWorld(game);
     for (const ScreenPicture& screen : kScreens) {
         if (screen.state != game.loop.screenState) continue;
         if (screen.background) platform::DrawSpriteOpaque(video, kMenuBackground, 0, 0);

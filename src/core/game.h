@@ -8,6 +8,7 @@
 #include "core/navigation.h"
 #include "diagnostics/run_log.h"
 #include "duel/round.h"
+#include "duel/round_world.h"
 #include "localisation/language.h"
 #include "platform/platform.h"
 #include "presentation/display.h"
@@ -48,6 +49,7 @@ struct Game {
     presentation::Display display;
     presentation::MusicState music;
     duel::RoundState round;
+    duel::RoundWorld world;  // both players and everything of the round's arena
     FrameLoop loop;
     Navigation navigation;
     ProgramEnd end;

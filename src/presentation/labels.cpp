@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "duel/round.h"
 #include "presentation/credits_lines.h"
 #include "presentation/formatted_text.h"
 
@@ -198,6 +199,7 @@ void BuildEveryLabel(core::Game& game) {
     BuildQuitLabels(game);
     BuildCreditsLabels(game);
     BuildHelpLabels(game);
+    duel::BuildPauseLabels(game);
 }
 
 }  // namespace presentation

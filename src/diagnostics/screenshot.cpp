@@ -1,0 +1,26 @@
+// Saving screenshots.
+#include "diagnostics/screenshot.h"
+
+#include "core/game.h"
+
+namespace diagnostics {
+
+std::string ScreenshotPath(core::Game& game) {
+    const std::string stem =
+        game.folders.saveFolder + "Skirmora " +
+        platform::FormatDate("%dd-%mm-%yyyy %hh-%ii-%ss", platform::LocalDateTime(game.platform.system));
+    std::string path = stem + ".bmp";
+    for (int copy = 2; platform::FileSize(path) != -1; ++copy) path = stem + " (" + std::to_string(copy) + ").bmp";
+    return path;
+}
+
+bool SaveScreenshot(core::Game& game) {
+    platform::Video& video = game.platform.video;
+    const platform::Rect frame{0, 0, game.display.screenWidth, game.display.screenHeight};
+    const bool saved = platform::GrabFrame(video, ScreenshotSprite, frame) &&
+                       platform::SaveSpriteBmp(video, ScreenshotSprite, ScreenshotPath(game));
+    LogEntry(game.runLog, "Saving screenshot:", saved ? "OK" : "FAILED");
+    return saved;
+}
+
+}  // namespace diagnostics

@@ -1,0 +1,132 @@
+// The players' plane operations and the keys and gamepad controls that call them during a round.
+#include "duel/controls.h"
+
+#include <array>
+
+#include "core/game.h"
+#include "core/screen_state.h"
+#include "duel/round.h"
+#include "duel/round_world.h"
+#include "presentation/music.h"
+
+namespace duel {
+
+namespace {
+
+constexpr int ShotVolume = 50;
+
+enum class Action { Up, Down, Fire };
+
+struct RoundKey {
+    int key;  // DirectInput scan code
+    int side;
+    Action action;
+};
+
+constexpr std::array<RoundKey, 6> RoundKeys = {{
+    {17, LeftSide, Action::Up},      // W
+    {31, LeftSide, Action::Down},    // S
+    {200, RightSide, Action::Up},    // Up arrow
+    {208, RightSide, Action::Down},  // Down arrow
+    {46, LeftSide, Action::Fire},    // C
+    {157, RightSide, Action::Fire},  // right Ctrl
+}};
+
+// A side's pad settings from the preferences.
+struct PadSettings {
+    int gamepad;
+    int stick;
+    int enterButton;
+    int fireButton;
+};
+
+PadSettings PadSettingsOf(const settings::Preferences& p, int side) {
+    if (side == LeftSide) return {p.gamepadLeft, p.padLeft, p.buttonLeft, p.fireLeft};
+    return {p.gamepadRight, p.padRight, p.buttonRight, p.fireRight};
+}
+
+Player& PlayerOf(core::Game& game, int side) {
+    return side == LeftSide ? game.world.left : game.world.right;
+}
+
+bool PlanesAct(const core::Game& game) {
+    return game.loop.screenState == core::RoundPlaying && game.round.roundRunning == 1;
+}
+
+void Perform(core::Game& game, int side, Action action) {
+    switch (action) {
+        case Action::Up:
+            MovePlaneUp(game, side);
+            break;
+        case Action::Down:
+            MovePlaneDown(game, side);
+            break;
+        case Action::Fire:
+            TryFire(game, side);
+            break;
+    }
+}
+
+}  // namespace
+
+void MovePlaneUp(core::Game& game, int side) {
+    Player& player = PlayerOf(game, side);
+    const double n = player.y - player.speed;
+    if (n >= game.display.layout.PlayfieldTop) player.y = presentation::NearestInteger(n);
+}
+
+void MovePlaneDown(core::Game& game, int side) {
+    Player& player = PlayerOf(game, side);
+    const presentation::LayoutMetrics& layout = game.display.layout;
+    const double n = player.y + player.speed;
+    if (layout.ScreenHeight - layout.PlaneHeight > n) player.y = presentation::NearestInteger(n);
+}
+
+void TryFire(core::Game& game, int side) {
+    Player& player = PlayerOf(game, side);
+    if (player.fireCooldown != 0) return;
+    presentation::PlayEffect(game, side == LeftSide ? presentation::LeftShot : presentation::RightShot,
+                             ShotVolume);
+    player.bullets.push_back({player.bulletSpawnX, player.y + game.display.layout.PlaneHeight / 2});
+    player.fireCooldown = FireCooldownFrames;
+}
+
+void ReadRoundKeys(core::Game& game) {
+    const platform::Input& input = game.platform.input;
+    for (const RoundKey& key : RoundKeys) {
+        if (PlanesAct(game) && platform::KeyHeld(input, key.key)) Perform(game, key.side, key.action);
+    }
+}
+
+void ReadRoundPad(core::Game& game, int side) {
+    const int padCount = game.display.padCount;
+    if (side == LeftSide ? padCount == 0 : padCount != 2) return;
+    const PadSettings pad = PadSettingsOf(game.preferences, side);
+    platform::Input& input = game.platform.input;
+    // A pad that is missing or unplugged leaves its player on the keyboard, without a message.
+    if (!platform::ExamineGamepad(input, pad.gamepad)) return;
+
+    const int vertical = platform::GamepadStickY(input, pad.gamepad, pad.stick);
+    if (PlanesAct(game) && vertical < 0) MovePlaneUp(game, side);
+    if (PlanesAct(game) && vertical > 0) MovePlaneDown(game, side);
+
+    // The Enter button acts on the press, once: the flag is set again only when the button reads up, so
+    // a held button that paused the round cannot resume it. In the other states its press is the menus'.
+    int& armed = game.round.padButtonArmed[static_cast<std::size_t>(side)];
+    if (!platform::GamepadButton(input, pad.gamepad, pad.enterButton)) {
+        armed = 1;
+    } else if (armed == 1 && game.loop.screenState == core::RoundPlaying) {
+        armed = 0;
+        PauseRound(game);
+    }
+
+    if (PlanesAct(game) && platform::GamepadButton(input, pad.gamepad, pad.fireButton)) TryFire(game, side);
+}
+
+void ReadRoundControls(core::Game& game) {
+    ReadRoundKeys(game);
+    ReadRoundPad(game, LeftSide);
+    ReadRoundPad(game, RightSide);
+}
+
+}  // namespace duel
