@@ -5,6 +5,8 @@
 
 #include "core/game.h"
 #include "core/screen_state.h"
+#include "diagnostics/screenshot.h"
+#include "duel/controls.h"
 #include "duel/round.h"
 #include "presentation/music.h"
 
@@ -34,24 +36,25 @@ enum ListId { NoList = -1, MenuList, QuitList, RoundLengthList, RoundCountList, 
 
 struct SlotList {
     std::span<ButtonSlot> (*slots)(LayoutMetrics&);
-    int Navigation::*selection;
+    int& (*selection)(Game&);
     int firstNormal;
     int firstHighlighted;
     int stride;
 };
 
 constexpr SlotList kLists[] = {
-    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.MenuSlots); }, &Navigation::mainMenuIndex, 63, 68,
-     1},
-    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.QuitSlots); }, &Navigation::quitChoice, 77, 78, 2},
+    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.MenuSlots); },
+     [](Game& g) -> int& { return g.navigation.mainMenuIndex; }, 63, 68, 1},
+    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.QuitSlots); },
+     [](Game& g) -> int& { return g.navigation.quitChoice; }, 77, 78, 2},
     {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.RoundLengthSlots); },
-     &Navigation::roundLengthIndex, 132, 137, 1},
-    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.RoundCountSlots); }, &Navigation::roundCountIndex,
-     144, 149, 1},
-    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.PauseSlots); }, &Navigation::pauseChoice, 118, 119,
-     2},
-    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.DebriefSlots); }, &Navigation::debriefChoice, 180,
-     181, 2},
+     [](Game& g) -> int& { return g.navigation.roundLengthIndex; }, 132, 137, 1},
+    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.RoundCountSlots); },
+     [](Game& g) -> int& { return g.navigation.roundCountIndex; }, 144, 149, 1},
+    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.PauseSlots); },
+     [](Game& g) -> int& { return g.round.pauseChoice; }, 118, 119, 2},
+    {[](LayoutMetrics& l) { return std::span<ButtonSlot>(l.DebriefSlots); },
+     [](Game& g) -> int& { return g.round.debriefChoice; }, 180, 181, 2},
 };
 
 void HighlightList(Game& game, ListId id, int index) {
@@ -95,11 +98,6 @@ void ResetQuitDialog(Game& game) {
     HighlightQuitDialog(game, 0);
 }
 
-// The pads are looked for again when a round starts and when a pause ends, so a pad plugged in since counts.
-void RefreshPadCount(Game& game) {
-    game.display.padCount = platform::InitGamepads(game.platform.input);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Hooks of the screens other modules own. Each does the owner's part of a transition; the transition itself
 // (clicks, selection resets, the next state) is done by the state's handler below.
@@ -117,26 +115,15 @@ void ChoosePilot(Game& /*game*/, bool /*rightPlayer*/, int /*pilot*/) {}
 void ChooseRoundDuration(Game& /*game*/) {}
 // Match set-up from roundCountIndex, then the briefing of round 1.
 void SetUpMatchAndBrief(Game& /*game*/) {}
-// Match set-up: walking back from the round count clears `RoundNumber`.
-void ClearRoundNumber(Game& /*game*/) {}
 // Settings screen: the working copy taken from the current settings and the screen prepared from it.
 void PrepareSettings(Game& /*game*/) {}
 // Settings screen: its own moves and its Enter (which applies or leaves).
 void SettingsMove(Game& /*game*/, Direction /*direction*/) {}
 void SettingsEnter(Game& /*game*/) {}
-// Round: `StartRound` plays the click itself and builds the round world.
-void StartRound(Game& game) {
-    Confirm(game);
-}
-// Round: `ResumeRound` moves the round clock's start past the pause.
-void ResumeRound(Game& /*game*/) {}
-// Round: the held keys and the pad's stick and fire button of a running round.
-void ReadRoundKeys(Game& /*game*/) {}
-void ReadRoundPad(Game& /*game*/, int /*side*/, int /*pad*/) {}
-// Debriefing NEXT: the next round's briefing (state 11) or the match result (state 17).
-void AdvanceFromDebriefing(Game& /*game*/) {}
-// F2: the screenshot.
-void TakeScreenshot(Game& /*game*/) {}
+// Briefing: the briefing screen of round `RoundNumber` (the caller enters state 11).
+void SelectBriefing(Game& /*game*/, int /*round*/) {}
+// Match result: the result screen's labels and medals (the caller enters state 17).
+void ShowMatchResult(Game& /*game*/) {}
 
 // Abandoning a running round from its quit dialog: the round ends and the menu music returns.
 void AbandonRound(Game& game) {
@@ -238,7 +225,7 @@ void EnterMatchTime(Game& game, bool /*fromPad*/) {
 void EnterRoundCount(Game& game, bool /*fromPad*/) {
     Confirm(game);
     if (game.navigation.roundCountIndex == ListLength(game, RoundCountList) - 1) {
-        ClearRoundNumber(game);
+        game.round.roundNumber = 0;
         GoTo(game, MatchTimeSelect);
         return;
     }
@@ -266,24 +253,22 @@ void EnterQuitConfirm(Game& game, bool /*fromPad*/) {
     }
 }
 
+// The round's start plays the click, looks for the pads afresh and enters state 12.
 void EnterBriefing(Game& game, bool /*fromPad*/) {
-    StartRound(game);
-    RefreshPadCount(game);
-    GoTo(game, RoundPlaying);
+    duel::StartRound(game);
 }
 
-// The keyboard's Enter does nothing in a running round; the pad's Enter button pauses it, without a click.
+// The keyboard's Enter does nothing in a running round; the pad's Enter button pauses it, without a click
+// (in state 12 the round's pad controls read the button, so this is their rule too).
 void EnterRoundPlaying(Game& game, bool fromPad) {
     if (fromPad) duel::PauseRound(game);
 }
 
 void EnterRoundPaused(Game& game, bool /*fromPad*/) {
-    Confirm(game);
-    if (game.navigation.pauseChoice == 0) {
-        RefreshPadCount(game);
-        ResumeRound(game);
-        GoTo(game, RoundPlaying);
+    if (game.round.pauseChoice == 0) {
+        duel::ResumeRound(game, true);  // the click, the pads afresh, back to state 12
     } else {
+        Confirm(game);
         ResetQuitDialog(game);
         GoTo(game, RoundQuitConfirm);
     }
@@ -302,8 +287,16 @@ void EnterRoundQuitConfirm(Game& game, bool /*fromPad*/) {
 
 void EnterDebriefing(Game& game, bool /*fromPad*/) {
     Confirm(game);
-    if (game.navigation.debriefChoice == 0) {
-        AdvanceFromDebriefing(game);
+    duel::RoundState& round = game.round;
+    if (round.debriefChoice == 0) {
+        if (round.roundNumber < round.roundsInMatch) {
+            ++round.roundNumber;
+            SelectBriefing(game, round.roundNumber);
+            GoTo(game, BriefingScreen);
+        } else {
+            ShowMatchResult(game);
+            GoTo(game, MatchOverScreen);
+        }
     } else {
         ResetQuitDialog(game);
         GoTo(game, DebriefingQuitConfirm);
@@ -363,9 +356,7 @@ void EscapeRoundPlaying(Game& game) {
 }
 
 void EscapeRoundPaused(Game& game) {
-    RefreshPadCount(game);
-    ResumeRound(game);
-    GoTo(game, RoundPlaying);
+    duel::ResumeRound(game, false);
 }
 
 void EscapeRoundQuitConfirm(Game& game) {
@@ -432,7 +423,7 @@ const StateRule* CurrentRule(const Game& game) {
 
 void MoveInList(Game& game, const StateRule& rule, Direction direction) {
     if (direction != Direction::Up && direction != Direction::Down) return;
-    int& selection = game.navigation.*kLists[rule.list].selection;
+    int& selection = kLists[rule.list].selection(game);
     if (MoveSelection(game, selection, direction == Direction::Down ? 1 : -1,
                       ListLength(game, rule.list) - 1)) {
         HighlightList(game, rule.list, selection);
@@ -522,13 +513,13 @@ constexpr KeyDirection kKeyDirections[] = {{KeyDown, Direction::Down},
 void RunKeyboard(Game& game) {
     platform::Input& input = game.platform.input;
     platform::ExamineKeyboard(input);
-    if (game.loop.screenState == RoundPlaying) ReadRoundKeys(game);
+    duel::ReadRoundKeys(game);  // the planes' held keys, which act only in a running round
     for (const KeyDirection& key : kKeyDirections) {
         if (platform::KeyReleased(input, key.key)) Move(game, key.direction);
     }
     if (platform::KeyReleased(input, KeyEnter) || platform::KeyReleased(input, KeyPadEnter))
         Enter(game, false);
-    if (platform::KeyReleased(input, KeyF2)) TakeScreenshot(game);
+    if (platform::KeyReleased(input, KeyF2)) diagnostics::SaveScreenshot(game);  // a failure is only logged
     if (platform::KeyReleased(input, KeyM)) ToggleMusic(game);
     if (platform::KeyReleased(input, KeyN)) ToggleSoundEffects(game);
     if (platform::KeyReleased(input, KeyEscape)) Escape(game);
@@ -570,13 +561,18 @@ void RunGamepad(Game& game, int side, const PadSettings& settings) {
     if (x > 0) PadDirection(game, pad, Direction::Right);
     if (y < 0) PadDirection(game, pad, Direction::Up);
     if (y > 0) PadDirection(game, pad, Direction::Down);
+    if (game.loop.screenState == RoundPlaying) {
+        // A running round's pad: the stick flies the plane, the Enter button pauses, the fire button fires.
+        duel::ReadRoundPad(game, side);
+        return;
+    }
+    int& armed = game.round.padButtonArmed[static_cast<std::size_t>(side)];
     if (!platform::GamepadButton(input, settings.gamepad, settings.button)) {
-        pad.padButtonArmed = 1;
-    } else if (pad.padButtonArmed == 1) {
-        pad.padButtonArmed = 0;
+        armed = 1;
+    } else if (armed == 1) {
+        armed = 0;
         Enter(game, true);
     }
-    if (game.loop.screenState == RoundPlaying) ReadRoundPad(game, side, settings.gamepad);
 }
 
 }  // namespace
@@ -592,9 +588,6 @@ void HighlightRoundLength(Game& game, int index) {
 }
 void HighlightRoundCount(Game& game, int index) {
     HighlightList(game, RoundCountList, index);
-}
-void HighlightPauseMenu(Game& game, int choice) {
-    HighlightList(game, PauseList, choice);
 }
 void HighlightDebriefing(Game& game, int choice) {
     HighlightList(game, DebriefList, choice);

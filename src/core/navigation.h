@@ -8,14 +8,15 @@ namespace core {
 
 struct Game;
 
-// Per-pad navigation: one countdown serves all four stick directions of the pad.
+// Per-pad stick repeat: one countdown serves all four stick directions of the pad. The pads'
+// `PadButtonArmed` flags are the round's (duel::RoundState), shared with the in-round controls.
 struct PadNavigation {
     int padRepeatCountdown = 10;  // frames still to wait before a held stick direction acts
     int padRepeatDelay = 10;      // the countdown's value after a direction acted
-    int padButtonArmed = 1;       // 1 while the Enter button has been seen up since it last acted
 };
 
-// Every selection variable of the menus and the two pads' navigation state.
+// The menus' selection variables and the two pads' stick repeat. `PauseChoice` and `DebriefChoice` are
+// the round's (duel::RoundState), next to the pause and debriefing they belong to.
 struct Navigation {
     int mainMenuIndex = 0;                // START, SETTINGS, CREDITS, HELP, QUIT
     int gridColumn = 0;                   // pilot grid column, 0 to 4
@@ -49,7 +50,6 @@ void HighlightMainMenu(Game& game, int index);
 void HighlightQuitDialog(Game& game, int choice);
 void HighlightRoundLength(Game& game, int index);
 void HighlightRoundCount(Game& game, int index);
-void HighlightPauseMenu(Game& game, int choice);
 void HighlightDebriefing(Game& game, int choice);
 
 // The music track of a state: the round music in states 12 to 14, the menu music elsewhere.

@@ -281,7 +281,7 @@ TEST_F(Navigation, TheRoundsQuitDialogOpensOnYesWhateverTheMainMenusDialogLeft) 
     Game().loop.screenState = RoundPaused;
     Game().round.roundRunning = 1;
     run_->Tap(KeyDown);
-    EXPECT_EQ(Nav().pauseChoice, 1);
+    EXPECT_EQ(Game().round.pauseChoice, 1);
     ExpectHighlight(List::Pause, 1);
     run_->Tap(KeyEnter);
     EXPECT_EQ(State(), RoundQuitConfirm);

@@ -50,16 +50,12 @@ class RoundFixture : public ::testing::Test {
         duel::StartRound(Game());
     }
 
-    // One frame 16 ms after the last, its input step ending in the round controls.
-    void PlayFrame() {
-        ASSERT_TRUE(run_->Frame());
-        duel::ReadRoundControls(Game());
-    }
+    // One frame 16 ms after the last; its input step reads the round controls.
+    void PlayFrame() { ASSERT_TRUE(run_->Frame()); }
     // One frame at the given clock reading.
     void FrameAt(std::int64_t ms) {
         Game().platform.system.scriptedMs = ms;
         ASSERT_TRUE(core::RunFrame(Game()));
-        duel::ReadRoundControls(Game());
     }
 
     void Hold(int key, bool held) { platform::SetScriptedKey(Game().platform.input, key, held); }
