@@ -297,6 +297,35 @@ TEST_F(Navigation, TheRoundsQuitDialogOpensOnYesWhateverTheMainMenusDialogLeft) 
     EXPECT_EQ(State(), RoundPlaying);
 }
 
+// Through a round: the briefing's Enter starts it, Esc pauses and resumes, the quit dialog abandons it.
+TEST_F(Navigation, ARoundStartsPausesResumesAndIsAbandonedThroughItsScreens) {
+    Start();
+    platform::Audio& audio = Game().platform.audio;
+    Game().loop.screenState = BriefingScreen;
+    EXPECT_TRUE(TapAndListen(KeyEscape).empty());
+    EXPECT_EQ(State(), BriefingScreen);
+    EXPECT_EQ(TapAndListen(KeyEnter), (std::vector<int>{kConfirm, presentation::RoundMusic}));
+    EXPECT_EQ(State(), RoundPlaying);
+    EXPECT_EQ(Game().round.roundRunning, 1);
+    EXPECT_TRUE(TapAndListen(KeyEnter).empty());  // the keyboard's Enter does nothing in a round
+    EXPECT_EQ(State(), RoundPlaying);
+
+    run_->Tap(KeyEscape);
+    EXPECT_EQ(State(), RoundPaused);
+    EXPECT_TRUE(TapAndListen(KeyEscape).empty());  // Esc resumes without the click
+    EXPECT_EQ(State(), RoundPlaying);
+    run_->Tap(KeyEscape);
+    EXPECT_EQ(TapAndListen(KeyDown), std::vector<int>{kNav});
+    EXPECT_EQ(TapAndListen(KeyEnter), std::vector<int>{kConfirm});
+    EXPECT_EQ(State(), RoundQuitConfirm);
+    ExpectHighlight(List::Quit, 0);
+    const std::vector<int> abandon = TapAndListen(KeyEnter);
+    EXPECT_EQ(abandon, (std::vector<int>{kConfirm, presentation::MenuMusic}));
+    EXPECT_EQ(State(), MainMenu);
+    EXPECT_EQ(Game().round.roundRunning, 0);
+    EXPECT_TRUE(platform::IsSoundOnChannel(audio, Game().music.musicChannel, presentation::MenuMusic));
+}
+
 TEST_F(Navigation, GlobalKeysSwitchMusicAndEffectsAndStepTheVolume) {
     Start(0, "MusicVolume = 90\r\n");
     platform::Audio& audio = Game().platform.audio;
@@ -389,9 +418,17 @@ TEST_F(Navigation, TheEnterButtonActsOncePerPressAndTheStickSwitchesADialogAtOnc
     HoldStick(0, 0);
 
     Game().loop.screenState = RoundPlaying;
+    Game().round.roundRunning = 1;
     HoldButton(0, true);
     run_->Frame();
     EXPECT_EQ(State(), RoundPaused);  // the pad's Enter pauses a round
+    run_->Frames(5);
+    EXPECT_EQ(State(), RoundPaused);  // and the same press does not resume it
+    HoldButton(0, false);
+    run_->Frame();
+    HoldButton(0, true);
+    run_->Frame();
+    EXPECT_EQ(State(), RoundPlaying);  // a new press on RESUME
 }
 
 // Only the left player's pad is read unless exactly two pads are connected.
