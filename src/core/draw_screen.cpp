@@ -66,6 +66,7 @@ std::span<const presentation::ButtonSlot> RoundLengthSlots(const LayoutMetrics& 
 std::span<const presentation::ButtonSlot> RoundCountSlots(const LayoutMetrics& l) { return l.RoundCountSlots; }
 std::span<const presentation::ButtonSlot> QuitSlots(const LayoutMetrics& l) { return l.QuitSlots; }
 std::span<const presentation::ButtonSlot> PauseSlots(const LayoutMetrics& l) { return l.PauseSlots; }
+std::span<const presentation::ButtonSlot> SettingsSlots(const LayoutMetrics& l) { return l.SettingsSlots; }
 
 // The screens whose picture is fixed sprites and a slot list. The pilot screens, the briefing, the round
 // and the screens after it draw their dynamic parts with the duel screens. States 12 to 17 draw the round
@@ -77,7 +78,7 @@ constexpr ScreenPicture kScreens[] = {
     {MatchTimeSelect, true, kRoundLength, RoundLengthSlots, Mode::Opaque},
     {RoundCountSelect, true, kRoundCount, RoundCountSlots, Mode::Opaque},
     {CreditsScreen, true, kCredits, NoSlots, Mode::Opaque},
-    {SettingsScreen, true, kSettings, NoSlots, Mode::Opaque},
+    {SettingsScreen, true, kSettings, SettingsSlots, Mode::Opaque},
     {HelpScreen, true, kHelp, NoSlots, Mode::Opaque},
     {QuitConfirm, true, kQuit, QuitSlots, Mode::Opaque},
     {RoundPaused, false, kRoundPaused, PauseSlots, Mode::Transparent},

@@ -14,6 +14,7 @@
 #include "presentation/display.h"
 #include "presentation/music.h"
 #include "settings/preferences.h"
+#include "settings/settings_screen.h"
 
 namespace core {
 
@@ -44,6 +45,7 @@ struct Game {
     platform::Platform platform;
     Folders folders;
     settings::Preferences preferences;
+    settings::PendingSettings pendingSettings;  // the settings screen's working copy
     diagnostics::RunLog runLog;
     localisation::Localisation localisation;
     presentation::Display display;

@@ -9,6 +9,7 @@
 #include "duel/controls.h"
 #include "duel/round.h"
 #include "presentation/music.h"
+#include "settings/settings_screen.h"
 
 namespace core {
 
@@ -116,10 +117,20 @@ void ChooseRoundDuration(Game& /*game*/) {}
 // Match set-up from roundCountIndex, then the briefing of round 1.
 void SetUpMatchAndBrief(Game& /*game*/) {}
 // Settings screen: the working copy taken from the current settings and the screen prepared from it.
-void PrepareSettings(Game& /*game*/) {}
+void PrepareSettings(Game& game) {
+    settings::PrepareSettingsScreen(game);
+}
 // Settings screen: its own moves and its Enter (which applies or leaves).
-void SettingsMove(Game& /*game*/, Direction /*direction*/) {}
-void SettingsEnter(Game& /*game*/) {}
+void SettingsMove(Game& game, Direction direction) {
+    constexpr settings::SettingsDirection kDirections[] = {settings::SettingsDirection::Left,
+                                                           settings::SettingsDirection::Right,
+                                                           settings::SettingsDirection::Up,
+                                                           settings::SettingsDirection::Down};
+    settings::MoveInSettings(game, kDirections[static_cast<int>(direction)]);
+}
+void SettingsEnter(Game& game) {
+    settings::EnterInSettings(game);
+}
 // Briefing: the briefing screen of round `RoundNumber` (the caller enters state 11).
 void SelectBriefing(Game& /*game*/, int /*round*/) {}
 // Match result: the result screen's labels and medals (the caller enters state 17).

@@ -8,6 +8,7 @@
 #include "duel/round.h"
 #include "presentation/credits_lines.h"
 #include "presentation/formatted_text.h"
+#include "settings/settings_screen.h"
 
 namespace presentation {
 
@@ -200,6 +201,7 @@ void BuildEveryLabel(core::Game& game) {
     BuildCreditsLabels(game);
     BuildHelpLabels(game);
     duel::BuildPauseLabels(game);
+    settings::BuildSettingsLabels(game);
 }
 
 }  // namespace presentation

@@ -1,0 +1,70 @@
+// The settings screen: its working copy of the five settings, its labels and slots, its moves and the apply.
+#pragma once
+
+#include <string>
+
+namespace core {
+struct Game;
+}
+
+namespace settings {
+
+// The values the settings screen edits; taken from the current settings on every entry and applied on OK.
+struct PendingSettings {
+    std::string language;  // code of the chosen language
+    int music = 1;         // 1 on, 0 off
+    int soundEffects = 1;  // 1 on, 0 off
+    int gameScreen = 2;    // 0 full screen, 1 window, 2 borderless window
+    int resolution = 1;    // index into the resolution list
+};
+
+enum class SettingsDirection { Left, Right, Up, Down };
+
+// Entries of `SettingsIndex`.
+inline constexpr int LanguageRow = 0;
+inline constexpr int MusicRow = 1;
+inline constexpr int SoundEffectsRow = 2;
+inline constexpr int ScreenModeRow = 3;
+inline constexpr int ResolutionRow = 4;
+inline constexpr int OkEntry = 5;
+inline constexpr int CancelEntry = 6;
+
+// Label sprites of the screen.
+inline constexpr int SettingsTitleSprite = 91;
+inline constexpr int OkSprite = 92;      // 93 highlighted
+inline constexpr int CancelSprite = 94;  // 95 highlighted
+// The resolution values: three sprites per entry (normal, highlighted, dimmed) from here on.
+inline constexpr int FirstResolutionLabel = 1000;
+// The language values: two sprites per language list entry (normal, highlighted) from here on.
+inline constexpr int FirstLanguageLabel = 1100;
+inline constexpr int MaxLanguageLabels = 400;
+
+// The sprites of a resolution index (0 to 9) and of a language list position.
+int ResolutionLabel(int resolution, int variant);  // variant 0 normal, 1 highlighted, 2 dimmed
+int LanguageLabel(int position, bool highlighted);
+
+// Renders every label sprite of the screen in the current language and layout, then sets the slots
+// for the current `SettingsIndex`. Run by every full label rebuild.
+void BuildSettingsLabels(core::Game& game);
+
+// Sets the sprites of the 12 settings slots from the working copy, the language list cursor and `index`.
+void HighlightSettings(core::Game& game, int index);
+
+// Entry from the main menu: the list cursor on the active language, the working copy taken from the
+// current settings and the slots set for entry 0. The caller sets `SettingsIndex` and the state.
+void PrepareSettingsScreen(core::Game& game);
+
+// A move on the screen: the click, the change and the new slots when it changes something.
+void MoveInSettings(core::Game& game, SettingsDirection direction);
+
+// Enter: OK applies, Cancel leaves without applying; the rows ignore it.
+void EnterInSettings(core::Game& game);
+
+// Applies the working copy (music, sound effects, language, display) and returns to the main menu.
+// False when reopening the display ended the program.
+bool ApplySettings(core::Game& game);
+
+// The text in upper case by the Unicode case mapping (UTF-8 in and out).
+std::string UpperCase(const std::string& text);
+
+}  // namespace settings
