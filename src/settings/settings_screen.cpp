@@ -1,10 +1,10 @@
 // The settings screen: labels, slots, moves and the apply of the working copy.
 #include "settings/settings_screen.h"
 
+#include <locale.h>
 #include <array>
 #include <clocale>
 #include <cwctype>
-#include <locale.h>
 #include <string_view>
 
 #include "core/game.h"
@@ -82,7 +82,8 @@ constexpr std::array<int, 5> CaptionSprites = {96, 97, 98, 99, 100};
 constexpr int DimmedResolutionCaption = 116;
 
 // A row sprite made at its display size: the panel colour, the text in `colour` in the row font.
-void MakeRowSprite(core::Game& game, int sprite, std::string_view text, platform::Colour colour, Align align) {
+void MakeRowSprite(core::Game& game, int sprite, std::string_view text, platform::Colour colour,
+                   Align align) {
     platform::Video& video = game.platform.video;
     const presentation::LayoutMetrics& layout = game.display.layout;
     const std::int32_t width = layout.ButtonWidth;
@@ -97,7 +98,8 @@ void MakeRowSprite(core::Game& game, int sprite, std::string_view text, platform
     style.background = presentation::PanelColour;
     style.alphaBlend = true;
     const std::int32_t x = align == Align::Left ? 0 : width - box.width;
-    platform::DrawTextIntoSprite(video, sprite, RowFont, x, layout.ButtonHeight / 4 - box.height / 2, text, style);
+    platform::DrawTextIntoSprite(video, sprite, RowFont, x, layout.ButtonHeight / 4 - box.height / 2, text,
+                                 style);
 }
 
 int LanguageCount(const core::Game& game) {
@@ -199,7 +201,11 @@ std::string UpperCase(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        int length = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 0;
         if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
             out += text[i++];
             continue;
@@ -245,7 +251,8 @@ std::string UpperCase(const std::string& text) {
 void BuildSettingsLabels(core::Game& game) {
     presentation::BuildLabels(game, Buttons);
     for (const RowLabel& row : Rows) {
-        MakeRowSprite(game, row.sprite, localisation::LookupText(game.localisation, row.key), row.colour, row.align);
+        MakeRowSprite(game, row.sprite, localisation::LookupText(game.localisation, row.key), row.colour,
+                      row.align);
     }
     for (int r = 0; r <= presentation::LastResolutionIndex; ++r) {
         for (int variant = 0; variant < 3; ++variant) {
@@ -365,14 +372,17 @@ bool ApplySettings(core::Game& game) {
     LogSwitch(game, "Sounds:", prefs.soundFx);
 
     game.loop.displayReopened = 0;
-    const bool reopen = pending.gameScreen != prefs.gameScreen ||
-                        (pending.gameScreen == presentation::WindowedMode && pending.resolution != prefs.resolution);
+    const bool reopen =
+        pending.gameScreen != prefs.gameScreen ||
+        (pending.gameScreen == presentation::WindowedMode && pending.resolution != prefs.resolution);
 
     if (pending.language != prefs.language) {
         prefs.language = pending.language;
         const bool loaded = localisation::LoadLanguage(
-            game.localisation, game.folders.programFolder + localisation::kLanguageSourceName, prefs.language);
-        diagnostics::LogEntry(game.runLog, "Load language (" + prefs.language + "):", loaded ? "OK" : "FAILED");
+            game.localisation, game.folders.programFolder + localisation::kLanguageSourceName,
+            prefs.language);
+        diagnostics::LogEntry(game.runLog,
+                              "Load language (" + prefs.language + "):", loaded ? "OK" : "FAILED");
         if (!reopen) {
             presentation::BuildEveryLabel(game);
             game.navigation.mainMenuIndex = 1;

@@ -103,8 +103,8 @@ TEST_F(SettingsScreen, EveryRowMovesAndChangesWithinItsBoundsAndClicksOnlyOnACha
     Start();
     // Entry: LANGUAGE highlighted, the current values, the window size in white.
     EXPECT_EQ(Index(), 0);
-    const std::vector<int> entry = {106, LanguageLabel(kEnglish, true), 97, 101, 98, 101, 99, 103, 100,
-                                    ResolutionLabel(0, 0), 92, 94};
+    const std::vector<int> entry = {106, LanguageLabel(kEnglish, true), 97, 101, 98, 101, 99, 103,
+                                    100, ResolutionLabel(0, 0),         92, 94};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(Slot(i), entry[static_cast<std::size_t>(i)]) << "slot " << i;
 
     Game().display.aspectClass = presentation::WideScreenAspectClass;  // as in a 16:9 window
@@ -139,7 +139,7 @@ TEST_F(SettingsScreen, EveryRowMovesAndChangesWithinItsBoundsAndClicksOnlyOnACha
         {KeyLeft, 3, "fr_FR", 1, 0, 0, 0, true},
         {KeyLeft, 3, "fr_FR", 1, 0, 0, 0, false},
         {KeyRight, 3, "fr_FR", 1, 0, 1, 0, true},
-        {KeyDown, 4, "fr_FR", 1, 0, 1, 0, true},  // window: the row is reachable again
+        {KeyDown, 4, "fr_FR", 1, 0, 1, 0, true},   // window: the row is reachable again
         {KeyLeft, 4, "fr_FR", 1, 0, 1, 0, false},  // 1024x576 is the first size
         {KeyRight, 4, "fr_FR", 1, 0, 1, 1, true},
         {KeyDown, 5, "fr_FR", 1, 0, 1, 1, true},
@@ -160,8 +160,8 @@ TEST_F(SettingsScreen, EveryRowMovesAndChangesWithinItsBoundsAndClicksOnlyOnACha
         EXPECT_EQ(Pending().resolution, step.resolution);
     }
     // Highlight on CANCEL, the values as changed.
-    const std::vector<int> last = {96, LanguageLabel(2, false), 97, 101, 98, 102, 99, 103, 100,
-                                   ResolutionLabel(1, 0), 92, 95};
+    const std::vector<int> last = {96,  LanguageLabel(2, false), 97, 101, 98, 102, 99, 103,
+                                   100, ResolutionLabel(1, 0),   92, 95};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(Slot(i), last[static_cast<std::size_t>(i)]) << "slot " << i;
 
     // The last window size is the end of the list; a borderless mode dims the resolution row.
@@ -178,7 +178,8 @@ TEST_F(SettingsScreen, EveryRowMovesAndChangesWithinItsBoundsAndClicksOnlyOnACha
     // The next frame draws the 12 slots opaque at their places.
     run_->Frame();
     for (int i = 0; i < 12; ++i) {
-        const presentation::ButtonSlot& slot = Game().display.layout.SettingsSlots[static_cast<std::size_t>(i)];
+        const presentation::ButtonSlot& slot =
+            Game().display.layout.SettingsSlots[static_cast<std::size_t>(i)];
         const auto& draws = run_->LastFrameDraws();
         const bool drawn = std::any_of(draws.begin(), draws.end(), [&](const platform::DrawRecord& d) {
             return d.sprite == slot.sprite && d.x == slot.x && d.y == slot.y;
@@ -362,6 +363,18 @@ TEST_F(SettingsScreen, ASizeChangedAwayFromTheWindowIsDroppedAndAFailedReopenEnd
     EXPECT_FALSE(settings::ApplySettings(Game()));
     EXPECT_TRUE(run_->Ended());
     EXPECT_EQ(State(), core::SettingsScreen);
+}
+
+// Language names are shown in upper case, letters beyond ASCII included; broken UTF-8 passes through.
+TEST(SettingsLabels, UpperCaseMapsUnicodeLetters) {
+    EXPECT_EQ(settings::UpperCase("Fran\xC3\xA7"
+                                  "ais"),
+              "FRAN\xC3\x87"
+              "AIS");
+    EXPECT_EQ(settings::UpperCase("\xD1\x80\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9"),
+              "\xD0\xA0\xD0\xA3\xD0\xA1\xD0\xA1\xD0\x9A\xD0\x98\xD0\x99");  // русский
+    EXPECT_EQ(settings::UpperCase("ab\xFFz"), "AB\xFFZ");
+    EXPECT_EQ(settings::UpperCase(""), "");
 }
 
 }  // namespace
