@@ -4,6 +4,7 @@
 #include "core/frame_loop.h"
 #include "core/game.h"
 #include "core/screen_state.h"
+#include "duel/match_setup.h"
 #include "duel/round_world.h"
 
 namespace core {
@@ -37,6 +38,10 @@ constexpr FixedDraw kStudioSplash[] = {{4, nullptr, Mode::Opaque}};
 constexpr FixedDraw kTitleSplash[] = {{3, nullptr, Mode::Opaque}};
 constexpr FixedDraw kMainMenu[] = {{73, &LayoutMetrics::MenuPanel, Mode::Transparent},
                                    {74, &LayoutMetrics::MenuPlate, Mode::Transparent}};
+constexpr FixedDraw kPilotLeft[] = {{127, &LayoutMetrics::SelectPanel, Mode::Transparent},
+                                    {125, &LayoutMetrics::SelectPlate, Mode::Transparent}};
+constexpr FixedDraw kPilotRight[] = {{127, &LayoutMetrics::SelectPanel, Mode::Transparent},
+                                     {126, &LayoutMetrics::SelectPlate, Mode::Transparent}};
 constexpr FixedDraw kRoundLength[] = {{73, &LayoutMetrics::SetupPanel, Mode::Transparent},
                                       {142, &LayoutMetrics::SetupPlate, Mode::Transparent}};
 constexpr FixedDraw kRoundCount[] = {{73, &LayoutMetrics::SetupPanel, Mode::Transparent},
@@ -75,6 +80,8 @@ constexpr ScreenPicture kScreens[] = {
     {StudioSplash, false, kStudioSplash, NoSlots, Mode::Opaque},
     {TitleSplash, false, kTitleSplash, NoSlots, Mode::Opaque},
     {MainMenu, true, kMainMenu, MenuSlots, Mode::Opaque},
+    {PilotSelectLeft, true, kPilotLeft, NoSlots, Mode::Opaque},
+    {PilotSelectRight, true, kPilotRight, NoSlots, Mode::Opaque},
     {MatchTimeSelect, true, kRoundLength, RoundLengthSlots, Mode::Opaque},
     {RoundCountSelect, true, kRoundCount, RoundCountSlots, Mode::Opaque},
     {CreditsScreen, true, kCredits, NoSlots, Mode::Opaque},
@@ -114,6 +121,7 @@ void DrawScreenState(Game& game) {
         for (const presentation::ButtonSlot& slot : screen.slots(layout)) {
             Draw(video, slot.sprite, {slot.x, slot.y}, screen.slotMode);
         }
+        if (state == PilotSelectLeft || state == PilotSelectRight) duel::DrawPilotGrid(game);
         return;
     }
 }

@@ -7,6 +7,7 @@
 #include "core/screen_state.h"
 #include "diagnostics/screenshot.h"
 #include "duel/controls.h"
+#include "duel/match_setup.h"
 #include "duel/round.h"
 #include "presentation/music.h"
 #include "settings/settings_screen.h"
@@ -104,18 +105,27 @@ void ResetQuitDialog(Game& game) {
 // (clicks, selection resets, the next state) is done by the state's handler below.
 
 // Pilot choice: the grid's sprites from the given first portrait; the cursor starts again at its first cell.
-void ResetPilotGrid(Game& game, int /*firstPortrait*/) {
-    game.navigation.gridColumn = 0;
-    game.navigation.gridRow = 0;
+void ResetPilotGrid(Game& game, int firstPortrait) {
+    duel::ResetPilotGrid(game, firstPortrait);
 }
 // Pilot choice: shows the cursor at (gridColumn, gridRow).
-void HighlightPilotGrid(Game& /*game*/) {}
+void HighlightPilotGrid(Game& game) {
+    duel::HighlightPilotGrid(game);
+}
 // Pilot choice: `LeftPilot` or `RightPilot` becomes the chosen pilot.
-void ChoosePilot(Game& /*game*/, bool /*rightPlayer*/, int /*pilot*/) {}
+void ChoosePilot(Game& game, bool rightPlayer, int pilot) {
+    duel::ChoosePilot(game, rightPlayer, pilot);
+}
 // Match set-up: `RoundDuration` from roundLengthIndex.
-void ChooseRoundDuration(Game& /*game*/) {}
+void ChooseRoundDuration(Game& game) {
+    duel::ChooseRoundDuration(game);
+}
+void SelectBriefing(Game& game, int round);
 // Match set-up from roundCountIndex, then the briefing of round 1.
-void SetUpMatchAndBrief(Game& /*game*/) {}
+void SetUpMatchAndBrief(Game& game) {
+    duel::SetUpMatch(game);
+    SelectBriefing(game, 1);
+}
 // Settings screen: the working copy taken from the current settings and the screen prepared from it.
 void PrepareSettings(Game& game) {
     settings::PrepareSettingsScreen(game);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "duel/match_setup.h"
 #include "duel/round.h"
 #include "presentation/credits_lines.h"
 #include "presentation/formatted_text.h"
@@ -202,6 +203,7 @@ void BuildEveryLabel(core::Game& game) {
     BuildHelpLabels(game);
     duel::BuildPauseLabels(game);
     settings::BuildSettingsLabels(game);
+    duel::BuildMatchSetupLabels(game);
 }
 
 }  // namespace presentation
