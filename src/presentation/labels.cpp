@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "duel/debriefing.h"
 #include "duel/round.h"
 #include "presentation/credits_lines.h"
 #include "presentation/formatted_text.h"
@@ -200,6 +201,7 @@ void BuildEveryLabel(core::Game& game) {
     BuildCreditsLabels(game);
     BuildHelpLabels(game);
     duel::BuildPauseLabels(game);
+    duel::BuildRoundScreenLabels(game);
 }
 
 }  // namespace presentation
