@@ -71,8 +71,8 @@ void MakeBoxLabel(core::Game& game, int sprite, std::int32_t width, std::int32_t
     style.transparentBackground = false;
     style.background = presentation::PanelColour;
     const platform::Size box = platform::MeasureText(video, BoxFont, text);
-    platform::DrawTextIntoSprite(video, sprite, BoxFont, width / 2 - box.width / 2, height / 2 - box.height / 2,
-                                 text, style);
+    platform::DrawTextIntoSprite(video, sprite, BoxFont, width / 2 - box.width / 2,
+                                 height / 2 - box.height / 2, text, style);
 }
 
 // A caption of the debriefing's middle column or of the match result: ButtonWidth x U / 2.
@@ -232,7 +232,8 @@ void BuildDebriefScores(core::Game& game) {
 
 void PrepareDebriefing(core::Game& game) {
     BuildDebriefScores(game);
-    game.round.debriefRoundSprite = FirstDebriefRoundSprite + std::clamp(game.round.roundNumber, 1, BriefedRounds);
+    game.round.debriefRoundSprite =
+        FirstDebriefRoundSprite + std::clamp(game.round.roundNumber, 1, BriefedRounds);
     core::HighlightDebriefing(game, 0);
 }
 
@@ -251,10 +252,17 @@ void ShowMatchResult(core::Game& game) {
 
 bool DrawRoundScreen(core::Game& game, int state) {
     switch (state) {
-    case core::BriefingScreen: DrawBriefing(game); return true;
-    case core::DebriefingScreen: DrawDebriefing(game); return true;
-    case core::MatchOverScreen: DrawMatchOver(game); return true;
-    default: return false;
+        case core::BriefingScreen:
+            DrawBriefing(game);
+            return true;
+        case core::DebriefingScreen:
+            DrawDebriefing(game);
+            return true;
+        case core::MatchOverScreen:
+            DrawMatchOver(game);
+            return true;
+        default:
+            return false;
     }
 }
 

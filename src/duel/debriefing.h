@@ -9,7 +9,7 @@ struct Game;
 namespace duel {
 
 // Sprites of the briefing.
-inline constexpr int FirstBriefingPageSprite = 155;   // + round number: the pages 156 to 164
+inline constexpr int FirstBriefingPageSprite = 155;  // + round number: the pages 156 to 164
 inline constexpr int BriefingTitleSprite = 166;
 inline constexpr int BriefingStartSprite = 167;       // always highlighted
 inline constexpr int FirstBriefingRoundSprite = 167;  // + round number: the round labels 168 to 176

@@ -48,9 +48,9 @@ class RoundScreens : public duel_test::RoundFixture {
 
     std::vector<Expected> Briefing(int r) {
         const auto& l = Layout();
-        return {{87, l.BriefingPanel, DrawMode::Transparent},    {166, l.BriefingPlate, DrawMode::Transparent},
-                {177, l.ColonelPortrait, DrawMode::Opaque},      {167 + r, l.RoundLabel, DrawMode::Opaque},
-                {155 + r, l.BriefingText, DrawMode::Opaque},     {167, l.BriefingStartButton, DrawMode::Opaque}};
+        return {{87, l.BriefingPanel, DrawMode::Transparent}, {166, l.BriefingPlate, DrawMode::Transparent},
+                {177, l.ColonelPortrait, DrawMode::Opaque},   {167 + r, l.RoundLabel, DrawMode::Opaque},
+                {155 + r, l.BriefingText, DrawMode::Opaque},  {167, l.BriefingStartButton, DrawMode::Opaque}};
     }
 
     // A round of the given hits brought to its time-out, then one frame of the debriefing.
@@ -95,8 +95,8 @@ TEST_F(RoundScreens, BriefingOfEachRoundShowsItsLabelAndPageAtTheLayoutsPoints) 
 }
 
 TEST_F(RoundScreens, RoundLabelsCarryTheirNumberInPlaceOfEveryHash) {
-    // A round label reading "X#Y#" for round 4 must come out pixel for pixel as a caption of the same
-    // box size reading "X4Y4"; likewise for the briefing's labels against round 9's "X9Y9".
+    // Round 4's label of "X#Y#" must come out pixel for pixel as a caption of the same box size reading
+    // "X4Y4"; the briefing's label of "#-#" for round 4 as one made from "4-4".
     auto& texts = Game().localisation.textTable;
     texts["tDebriefingROUND"] = "X#Y#";
     texts["tDebriefingSCORE"] = "X4Y4";
@@ -181,11 +181,12 @@ TEST_F(RoundScreens, NextAfterTheLastRoundShowsEachPlayersMedals) {
         Right().roundsWon = c.rightWon;
         Enter(core::DebriefingScreen);
         ASSERT_EQ(Game().loop.screenState, core::MatchOverScreen) << what;
-        std::vector<Expected> expected = {{127, l.MatchPanel, DrawMode::Transparent},
-                                          {200, l.MatchPlate, DrawMode::Transparent},
-                                          {202, l.MatchWinsLabel, DrawMode::Opaque},
-                                          {Left().portraitSprite, l.MatchLeftPortrait, DrawMode::Transparent},
-                                          {Right().portraitSprite, l.MatchRightPortrait, DrawMode::Transparent}};
+        std::vector<Expected> expected = {
+            {127, l.MatchPanel, DrawMode::Transparent},
+            {200, l.MatchPlate, DrawMode::Transparent},
+            {202, l.MatchWinsLabel, DrawMode::Opaque},
+            {Left().portraitSprite, l.MatchLeftPortrait, DrawMode::Transparent},
+            {Right().portraitSprite, l.MatchRightPortrait, DrawMode::Transparent}};
         const std::pair<const presentation::MedalGrid*, int> grids[] = {{&l.LeftMedalGrid, c.leftWon},
                                                                         {&l.RightMedalGrid, c.rightWon}};
         for (const auto& [grid, won] : grids) {
