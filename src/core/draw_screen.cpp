@@ -4,6 +4,7 @@
 #include "core/frame_loop.h"
 #include "core/game.h"
 #include "core/screen_state.h"
+#include "duel/debriefing.h"
 #include "duel/match_setup.h"
 #include "duel/round_world.h"
 
@@ -90,9 +91,7 @@ constexpr ScreenPicture kScreens[] = {
     {QuitConfirm, true, kQuit, QuitSlots, Mode::Opaque},
     {RoundPaused, false, kRoundPaused, PauseSlots, Mode::Transparent},
     {RoundQuitConfirm, false, kRoundQuit, QuitSlots, Mode::Opaque},
-    {DebriefingScreen, true, {}, NoSlots, Mode::Opaque},
     {DebriefingQuitConfirm, true, kQuit, QuitSlots, Mode::Opaque},
-    {MatchOverScreen, true, {}, NoSlots, Mode::Opaque},
 };
 
 void Draw(platform::Video& video, int sprite, Point at, Mode mode) {
@@ -112,6 +111,7 @@ void DrawScreenState(Game& game) {
     const LayoutMetrics& layout = game.display.layout;
     const int state = game.loop.screenState;
     if (state >= RoundPlaying && state <= MatchOverScreen) duel::DrawRoundWorld(game);
+    if (duel::DrawRoundScreen(game, state)) return;
     for (const ScreenPicture& screen : kScreens) {
         if (screen.state != game.loop.screenState) continue;
         if (screen.background) platform::DrawSpriteOpaque(video, kMenuBackground, 0, 0);

@@ -7,6 +7,7 @@
 #include "core/screen_state.h"
 #include "diagnostics/screenshot.h"
 #include "duel/controls.h"
+#include "duel/debriefing.h"
 #include "duel/match_setup.h"
 #include "duel/round.h"
 #include "presentation/music.h"
@@ -142,9 +143,13 @@ void SettingsEnter(Game& game) {
     settings::EnterInSettings(game);
 }
 // Briefing: the briefing screen of round `RoundNumber` (the caller enters state 11).
-void SelectBriefing(Game& /*game*/, int /*round*/) {}
+void SelectBriefing(Game& game, int round) {
+    duel::SelectBriefing(game, round);
+}
 // Match result: the result screen's labels and medals (the caller enters state 17).
-void ShowMatchResult(Game& /*game*/) {}
+void ShowMatchResult(Game& game) {
+    duel::ShowMatchResult(game);
+}
 
 // Abandoning a running round from its quit dialog: the round ends and the menu music returns.
 void AbandonRound(Game& game) {

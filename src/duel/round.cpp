@@ -7,6 +7,7 @@
 #include "core/game.h"
 #include "core/screen_state.h"
 #include "duel/arena.h"
+#include "duel/debriefing.h"
 #include "duel/round_world.h"
 #include "presentation/labels.h"
 #include "presentation/music.h"
@@ -174,6 +175,7 @@ void EndRound(core::Game& game) {
         presentation::StopMusic(game, presentation::RoundMusic);
         presentation::PlayMusic(game, presentation::MenuMusic);
     }
+    PrepareDebriefing(game);
     game.loop.screenState = core::DebriefingScreen;
 }
 

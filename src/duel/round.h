@@ -32,6 +32,8 @@ struct RoundState {
     std::int32_t pauseChoice = 0;         // `PauseChoice`: 0 RESUME, 1 QUIT
     std::int32_t debriefChoice = 0;       // `DebriefChoice`: 0 NEXT, 1 QUIT
     std::int32_t debriefRoundSprite = 0;  // the debriefing's round label, 183 + `RoundNumber`
+    std::int32_t briefingRoundSprite = 168;  // the briefing's round label, 167 + its round number
+    std::int32_t briefingPageSprite = 156;   // the briefing's page, 155 + its round number
     // `PadButtonArmed` of the left and the right player's pad: set while the pad's Enter button reads
     // up, cleared when a press acts, so a press acts once. One pair for the whole input step.
     std::array<int, 2> padButtonArmed{1, 1};

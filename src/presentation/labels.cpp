@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "duel/debriefing.h"
 #include "duel/match_setup.h"
 #include "duel/round.h"
 #include "presentation/credits_lines.h"
@@ -201,9 +202,10 @@ void BuildEveryLabel(core::Game& game) {
     BuildQuitLabels(game);
     BuildCreditsLabels(game);
     BuildHelpLabels(game);
-    duel::BuildPauseLabels(game);
     settings::BuildSettingsLabels(game);
+    duel::BuildPauseLabels(game);
     duel::BuildMatchSetupLabels(game);
+    duel::BuildRoundScreenLabels(game);
 }
 
 }  // namespace presentation
