@@ -248,4 +248,21 @@ void SetEveryVolume(Audio& audio, int volume) {
     if (audio.open) Mix_Volume(-1, VolumeToMixer(volume));
 }
 
+std::vector<int> SoundsPlayedSince(const Audio& audio, std::uint64_t mark) {
+    std::vector<std::pair<std::uint64_t, int>> plays;
+    for (std::size_t channel = 0; channel < audio.channelPlays.size(); ++channel) {
+        if (audio.channelPlays[channel] < mark) continue;
+        Mix_Chunk* chunk = Mix_GetChunk(static_cast<int>(channel));
+        for (std::size_t sound = 0; sound < audio.sounds.size(); ++sound) {
+            if (chunk != nullptr && audio.sounds[sound].chunk == chunk) {
+                plays.emplace_back(audio.channelPlays[channel], static_cast<int>(sound));
+            }
+        }
+    }
+    std::sort(plays.begin(), plays.end());
+    std::vector<int> sounds;
+    for (const auto& play : plays) sounds.push_back(play.second);
+    return sounds;
+}
+
 }  // namespace platform

@@ -79,6 +79,10 @@ void StopChannel(Audio& audio, const Channel& channel);
 void SetChannelVolume(Audio& audio, const Channel& channel, int volume);
 // The channel's volume 0..100 (also after the play ended), or -1 once the channel serves another play.
 int ChannelVolume(const Audio& audio, const Channel& channel);
+// Test seam: the sound numbers of the plays started since play number `mark` (see Audio::nextPlay) whose
+// channels still hold them, in the order they were started.
+std::vector<int> SoundsPlayedSince(const Audio& audio, std::uint64_t mark);
+
 // Sets the volume of every channel, playing or not. Sounds started later still play at their own volume
 // or at the volume they are started with.
 void SetEveryVolume(Audio& audio, int volume);

@@ -1,5 +1,4 @@
 // The screen state machine on the real program: keys and gamepads → state, selection, highlight and clicks.
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -58,23 +57,7 @@ class Navigation : public ::testing::Test {
     core::Navigation& Nav() { return Game().navigation; }
 
     // The sounds started since play number `mark`, in the order they were started.
-    std::vector<int> SoundsSince(std::uint64_t mark) {
-        platform::Audio& audio = Game().platform.audio;
-        std::vector<std::pair<std::uint64_t, int>> plays;
-        for (std::size_t channel = 0; channel < audio.channelPlays.size(); ++channel) {
-            if (audio.channelPlays[channel] < mark) continue;
-            Mix_Chunk* chunk = Mix_GetChunk(static_cast<int>(channel));
-            for (std::size_t sound = 0; sound < audio.sounds.size(); ++sound) {
-                if (chunk != nullptr && audio.sounds[sound].chunk == chunk) {
-                    plays.emplace_back(audio.channelPlays[channel], static_cast<int>(sound));
-                }
-            }
-        }
-        std::sort(plays.begin(), plays.end());
-        std::vector<int> sounds;
-        for (const auto& play : plays) sounds.push_back(play.second);
-        return sounds;
-    }
+    std::vector<int> SoundsSince(std::uint64_t mark) { return platform::SoundsPlayedSince(Game().platform.audio, mark); }
 
     // Taps a key and returns the sounds it started.
     std::vector<int> TapAndListen(int key) {

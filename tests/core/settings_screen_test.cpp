@@ -1,5 +1,4 @@
 // The settings screen on the real program: its rows, its slots, Cancel and Esc, and what OK applies.
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,23 +55,9 @@ class SettingsScreen : public ::testing::Test {
 
     // Taps a key and returns the sounds it started.
     std::vector<int> TapAndListen(int key) {
-        platform::Audio& audio = Game().platform.audio;
-        const std::uint64_t mark = audio.nextPlay;
+        const std::uint64_t mark = Game().platform.audio.nextPlay;
         run_->Tap(key);
-        std::vector<std::pair<std::uint64_t, int>> plays;
-        for (std::size_t channel = 0; channel < audio.channelPlays.size(); ++channel) {
-            if (audio.channelPlays[channel] < mark) continue;
-            Mix_Chunk* chunk = Mix_GetChunk(static_cast<int>(channel));
-            for (std::size_t sound = 0; sound < audio.sounds.size(); ++sound) {
-                if (chunk != nullptr && audio.sounds[sound].chunk == chunk) {
-                    plays.emplace_back(audio.channelPlays[channel], static_cast<int>(sound));
-                }
-            }
-        }
-        std::sort(plays.begin(), plays.end());
-        std::vector<int> sounds;
-        for (const auto& play : plays) sounds.push_back(play.second);
-        return sounds;
+        return platform::SoundsPlayedSince(Game().platform.audio, mark);
     }
     void TapTimes(int key, int times) {
         for (int i = 0; i < times; ++i) run_->Tap(key);
