@@ -24,8 +24,7 @@ struct Navigation {
     int roundLengthIndex = 0;             // 1 to 4 minutes, then BACK
     int roundCountIndex = 0;              // 3, 5, 7, 9 rounds, then BACK
     int quitChoice = 0;                   // 0 YES, 1 NO; shared by the three quit dialogs
-    int pauseChoice = 0;                  // 0 RESUME, 1 QUIT
-    int debriefChoice = 0;                // 0 NEXT, 1 QUIT
+    // The pause menu's and the debriefing's choices are the round's (duel::RoundState).
     int settingsIndex = 0;                // highlighted settings entry
     std::array<PadNavigation, 2> pads{};  // the left player's pad, then the right player's
 };

@@ -182,6 +182,7 @@ bool Startup(Game& game, int argc, const char* const* argv) {
         return false;
     }
     ReadStartupPreferences(game);
+    settings::KeepInRange(game.preferences);
     OpenStartupRunLog(game);
 
     // Step 8: the settings the game starts with.

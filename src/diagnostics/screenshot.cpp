@@ -2,6 +2,7 @@
 #include "diagnostics/screenshot.h"
 
 #include "core/game.h"
+#include "presentation/catalogue.h"
 
 namespace diagnostics {
 
@@ -17,8 +18,8 @@ std::string ScreenshotPath(core::Game& game) {
 bool SaveScreenshot(core::Game& game) {
     platform::Video& video = game.platform.video;
     const platform::Rect frame{0, 0, game.display.screenWidth, game.display.screenHeight};
-    const bool saved = platform::GrabFrame(video, ScreenshotSprite, frame) &&
-                       platform::SaveSpriteBmp(video, ScreenshotSprite, ScreenshotPath(game));
+    const bool saved = platform::GrabFrame(video, presentation::ScreenshotSprite, frame) &&
+                       platform::SaveSpriteBmp(video, presentation::ScreenshotSprite, ScreenshotPath(game));
     LogEntry(game.runLog, "Saving screenshot:", saved ? "OK" : "FAILED");
     return saved;
 }

@@ -9,8 +9,6 @@ struct Game;
 
 namespace diagnostics {
 
-inline constexpr int ScreenshotSprite = 0;
-
 // Grabs the frame drawn so far into sprite 0 and saves it as "Skirmora <date> <time>.bmp" in the save
 // folder, logging "Saving screenshot:" with "OK" or "FAILED". True when the file was written.
 bool SaveScreenshot(core::Game& game);

@@ -123,10 +123,4 @@ void ReadRoundPad(core::Game& game, int side) {
     if (PlanesAct(game) && platform::GamepadButton(input, pad.gamepad, pad.fireButton)) TryFire(game, side);
 }
 
-void ReadRoundControls(core::Game& game) {
-    ReadRoundKeys(game);
-    ReadRoundPad(game, LeftSide);
-    ReadRoundPad(game, RightSide);
-}
-
 }  // namespace duel

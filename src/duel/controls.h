@@ -27,8 +27,4 @@ void ReadRoundKeys(core::Game& game);
 // button pauses the round once per press (through `padButtonArmed`), the fire button fires while held.
 void ReadRoundPad(core::Game& game, int side);
 
-// The whole in-round part of the input step, run in every state after the world update: the keys, then
-// the left pad, then the right pad.
-void ReadRoundControls(core::Game& game);
-
 }  // namespace duel

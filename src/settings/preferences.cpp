@@ -1,10 +1,12 @@
 // Reading and writing of the preferences file.
 #include "settings/preferences.h"
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
 #include "platform/system.h"
+#include "presentation/display_modes.h"
 
 #include "settings/text_format.h"
 
@@ -54,6 +56,13 @@ bool ReadPreferences(Preferences& preferences, const std::string& folder) {
         preferences.*key.field = found ? ParseInteger(found->value) : defaults.*key.field;
     }
     return true;
+}
+
+void KeepInRange(Preferences& preferences) {
+    preferences.music = preferences.music == 1 ? 1 : 0;
+    preferences.soundFx = preferences.soundFx == 1 ? 1 : 0;
+    preferences.musicVolume = std::clamp(preferences.musicVolume, 0, 100);
+    preferences.resolution = presentation::ValidResolution(preferences.resolution);
 }
 
 std::string FormatPreferences(const Preferences& preferences) {

@@ -28,6 +28,11 @@ inline constexpr const char* kPreferencesFileName = "Skirmora.prefs";
 // readable file is there; otherwise every field comes from the file, missing keys giving their default.
 bool ReadPreferences(Preferences& preferences, const std::string& folder);
 
+// Brings the switches and the volume into their ranges so that every screen can show and change them:
+// "Music" and "SoundFX" other than 1 mean off, "MusicVolume" is held to 0-100, a "Resolution" outside the
+// list means entry 1. "GameScreen" is left to the display choice; the gamepad keys are kept as read.
+void KeepInRange(Preferences& preferences);
+
 // Creates or replaces folder + "Skirmora.prefs" with the record's values; false when it cannot be written.
 bool WritePreferences(const Preferences& preferences, const std::string& folder);
 

@@ -115,4 +115,24 @@ TEST(TextFormat, IntegersReadAsTheGameReadsThem) {
     for (const Case& c : cases) EXPECT_EQ(settings::ParseInteger(c.text), c.value) << c.text;
 }
 
+TEST(Preferences, KeepInRangeMakesEverySwitchUsable) {
+    settings::Preferences preferences;
+    preferences.music = 2;
+    preferences.soundFx = -1;
+    preferences.musicVolume = 300;
+    preferences.resolution = 42;
+    preferences.fireLeft = 77;  // gamepad keys round-trip as read
+    settings::KeepInRange(preferences);
+    EXPECT_EQ(preferences.music, 0);
+    EXPECT_EQ(preferences.soundFx, 0);
+    EXPECT_EQ(preferences.musicVolume, 100);
+    EXPECT_EQ(preferences.resolution, 1);
+    EXPECT_EQ(preferences.fireLeft, 77);
+    preferences.musicVolume = -5;
+    preferences.resolution = 9;
+    settings::KeepInRange(preferences);
+    EXPECT_EQ(preferences.musicVolume, 0);
+    EXPECT_EQ(preferences.resolution, 9);
+}
+
 }  // namespace
