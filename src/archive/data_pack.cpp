@@ -13,6 +13,9 @@
 namespace archive {
 namespace {
 
+constexpr std::uint64_t kLargestBlockSize = 64u << 20;
+
+
 constexpr std::array<std::uint8_t, 4> kSignatureVersion1 = {0x31, 0x7A, 0x6C, 0x70};   // "1zlp"
 constexpr std::array<std::uint8_t, 4> kSignatureVersion2 = {0x32, 0x7A, 0x6C, 0x70};   // "2zlp"
 constexpr std::array<std::uint8_t, 4> kContainerSignature = {0x31, 0x7A, 0x6C, 0x62};  // "1zlb"
@@ -103,7 +106,8 @@ bool UnpackContainer(std::span<const std::uint8_t> stored, std::uint64_t unpacke
     if (!std::equal(kContainerSignature.begin(), kContainerSignature.end(), stored.begin())) return false;
     if (Get64(stored.data() + 8) != unpackedSize) return false;
     const std::uint64_t blockSize = Get64(stored.data() + 16);
-    if (blockSize == 0) return false;
+    // Packers write blocks of at most 1 MiB; a larger claim only serves to demand memory.
+    if (blockSize == 0 || blockSize > kLargestBlockSize) return false;
 
     std::array<std::size_t, 2> starts = {kContainerHeaderSize, 0};
     std::size_t startCount = 1;
@@ -177,7 +181,7 @@ std::uint64_t UnpackToFile(DataPack& pack, const PackEntry& entry, const std::st
             done += n;
         }
     } else if (entry.unpackedSize != 0) {
-        const std::uint64_t blockSize = Get64(stored.data() + 16);
+        const std::uint64_t blockSize = std::min(Get64(stored.data() + 16), kLargestBlockSize);
         std::unique_ptr<std::uint8_t[]> scratch(new (
             std::nothrow) std::uint8_t[static_cast<std::size_t>(std::min(blockSize, entry.unpackedSize))]);
         BlockOutput output;

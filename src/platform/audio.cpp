@@ -15,6 +15,10 @@ namespace platform {
 
 namespace {
 
+// The most 16-bit samples one sound may decode to: an hour of 44.1 kHz stereo.
+constexpr std::size_t kMaxSamples = std::size_t{44100} * 2 * 3600;
+
+
 constexpr int MaxSoundNumber = 4095;
 constexpr int InitialChannels = 16;
 
@@ -101,9 +105,15 @@ bool DecodeOggVorbis(const void* data, std::size_t size, Pcm& pcm) {
     if (ok) {
         pcm.channels = info->channels;
         pcm.rate = static_cast<int>(info->rate);
-        ogg_int64_t total = ov_pcm_total(&file, -1);
-        if (total > 0)
-            pcm.samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(pcm.channels));
+        // The announced length comes from the file: trusted only up to the largest sound accepted.
+        const ogg_int64_t total = ov_pcm_total(&file, -1);
+        if (total > 0 && total < static_cast<ogg_int64_t>(kMaxSamples / static_cast<std::size_t>(pcm.channels))) {
+            try {
+                pcm.samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(pcm.channels));
+            } catch (const std::exception&) {
+                ok = false;
+            }
+        }
     }
     constexpr int bigEndian = std::endian::native == std::endian::big ? 1 : 0;
     std::int16_t buffer[4096];
@@ -122,7 +132,15 @@ bool DecodeOggVorbis(const void* data, std::size_t size, Pcm& pcm) {
             ok = false;
             break;
         }
-        pcm.samples.insert(pcm.samples.end(), buffer, buffer + got / 2);
+        if (pcm.samples.size() + static_cast<std::size_t>(got / 2) > kMaxSamples) {
+            ok = false;  // far longer than any sound of the game: a stream made to exhaust memory
+            break;
+        }
+        try {
+            pcm.samples.insert(pcm.samples.end(), buffer, buffer + got / 2);
+        } catch (const std::exception&) {
+            ok = false;
+        }
     }
     ov_clear(&file);
     if (!ok) pcm = Pcm{};

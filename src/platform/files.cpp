@@ -123,7 +123,8 @@ std::vector<FolderEntry> ListFolder(const std::string& folder, std::string_view 
     std::error_code error;
     std::filesystem::directory_iterator it(folder, error);
     if (error) return entries;
-    for (const std::filesystem::directory_entry& entry : it) {
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::filesystem::directory_entry& entry = *it;
         std::string name = entry.path().filename().string();
         if (!MatchesPattern(name, pattern)) continue;
         std::error_code kindError;

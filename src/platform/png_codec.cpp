@@ -134,7 +134,8 @@ bool DecodePng(const void* data, std::size_t size, Picture& picture) {
         return false;
     }
     if (image.width == 0 || image.height == 0 || image.width > MaxPictureSide ||
-        image.height > MaxPictureSide) {
+        image.height > MaxPictureSide ||
+        static_cast<long long>(image.width) * image.height > MaxPicturePixels) {
         png_image_free(&image);
         return false;
     }

@@ -9,6 +9,8 @@ namespace platform {
 
 // The largest picture side accepted, so a corrupt header cannot ask for gigabytes.
 inline constexpr int MaxPictureSide = 16384;
+// The most pixels a picture may hold (64 MiB of pixels): a small file cannot demand gigabytes.
+inline constexpr long long MaxPicturePixels = 16LL << 20;
 
 struct Picture {
     int width = 0;

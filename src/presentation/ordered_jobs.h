@@ -41,7 +41,8 @@ bool RunOrderedJobs(std::size_t count, std::size_t lookahead, Start start, Finis
             }
         };
         try {
-            running.push_back(std::async(std::launch::async, std::move(guarded)));
+            // A copy: when no thread can be made the call throws after taking its argument.
+            running.push_back(std::async(std::launch::async, guarded));
         } catch (const std::system_error&) {
             running.push_back(std::async(std::launch::deferred, std::move(guarded)));
         }

@@ -2,6 +2,7 @@
 #include "settings/preferences.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -75,12 +76,20 @@ std::string FormatPreferences(const Preferences& preferences) {
 }
 
 bool WritePreferences(const Preferences& preferences, const std::string& folder) {
+    // Written beside the file and then renamed over it, so a full disk or a crash mid-write leaves the
+    // previous preferences intact rather than an empty file.
     const std::string text = FormatPreferences(preferences);
-    std::ofstream file(folder + kPreferencesFileName, std::ios::binary | std::ios::trunc);
+    const std::string path = folder + kPreferencesFileName;
+    const std::string partial = path + ".new";
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
     if (!file) return false;
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
     file.close();
-    return !file.fail();
+    if (file.fail() || std::rename(partial.c_str(), path.c_str()) != 0) {
+        std::remove(partial.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace settings

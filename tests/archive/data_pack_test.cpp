@@ -365,6 +365,7 @@ TEST_F(DataPackTest, ContainerFaultsGiveZero) {
     const Case cases[] = {
         {"bad signature", badSignature, n},
         {"block size 0", Container(n, 0, {block}), n},
+        {"block size beyond any packer's", Container(n, std::uint64_t{1} << 40, {block}), n},
         {"container size differs", Container(n + 1, n, {block}), n},
         {"container size smaller", Container(n - 1, n, {block}), n},
         {"blocks missing", Container(n, 4, {block}), n},
