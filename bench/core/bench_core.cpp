@@ -104,7 +104,9 @@ void OpenDisplay(benchmark::State& state) {
 }
 BENCHMARK(OpenDisplay)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A frame of the loop that draws nothing: window events, present, active test, input.
+// A frame of the loop that draws nothing: window events, present, active test, input. Every screen draws,
+// so the frame runs in a state number outside the screen table (the loop's own cost); MenuFrame below is
+// the cheapest real screen, drawn by the software renderer.
 void EmptyFrame(benchmark::State& state) {
     harness::ProgramFolder folder;
     folder.InstallBuiltContent();
@@ -115,10 +117,11 @@ void EmptyFrame(benchmark::State& state) {
         return;
     }
     platform::RecordFrames(run.Game().platform.video, false);
-    run.Game().loop.screenState = core::RoundPlaying;
+    run.Game().loop.screenState = static_cast<int>(state.range(0));
     for (auto _ : state) core::RunFrame(run.Game());
 }
-BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EmptyFrame)->Arg(-1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EmptyFrame)->Name("MenuFrame")->Arg(core::MainMenu)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
