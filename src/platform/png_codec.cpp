@@ -65,51 +65,52 @@ Contributions Filter(int sourceLength, int outputLength) {
 Picture ResizePicture(const Picture& picture, int width, int height) {
     if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return Picture{};
     if (width == picture.width && height == picture.height) return picture;
-    // Premultiplied floating-point channels (a, r, g, b) of the source.
-    const std::size_t sw = static_cast<std::size_t>(picture.width),
-                      sh = static_cast<std::size_t>(picture.height);
-    std::vector<float> source(sw * sh * 4);
-    for (std::size_t i = 0; i < sw * sh; ++i) {
-        const std::uint32_t p = picture.pixels[i];
-        const float a = static_cast<float>(p >> 24) / 255.0f;
-        source[i * 4] = a;
-        source[i * 4 + 1] = static_cast<float>((p >> 16) & 255) * a;
-        source[i * 4 + 2] = static_cast<float>((p >> 8) & 255) * a;
-        source[i * 4 + 3] = static_cast<float>(p & 255) * a;
-    }
+    const std::size_t sw = static_cast<std::size_t>(picture.width);
     const Contributions across = Filter(picture.width, width), down = Filter(picture.height, height);
     const std::size_t ow = static_cast<std::size_t>(width), oh = static_cast<std::size_t>(height);
-    std::vector<float> wide(ow * sh * 4);
-    for (std::size_t y = 0; y < sh; ++y) {
-        const float* line = &source[y * sw * 4];
+
+    // Source rows filtered across, as premultiplied floats (a, r, g, b), made when an output row first
+    // needs them. An output row needs at most `down.span` consecutive source rows and the first of them
+    // never moves back, so that many slots hold every row while it is needed, each made once.
+    const std::size_t slots = static_cast<std::size_t>(down.span);
+    std::vector<float> rows(slots * ow * 4);
+    std::vector<int> rowInSlot(slots, -1);
+    auto across_row = [&](int sourceRow) -> const float* {
+        const std::size_t slot = static_cast<std::size_t>(sourceRow) % slots;
+        float* out = &rows[slot * ow * 4];
+        if (rowInSlot[slot] == sourceRow) return out;
+        rowInSlot[slot] = sourceRow;
+        const std::uint32_t* line = &picture.pixels[static_cast<std::size_t>(sourceRow) * sw];
         for (std::size_t x = 0; x < ow; ++x) {
-            const float* w = &across.weights[x * across.span];
-            const float* in = line + static_cast<std::size_t>(across.first[x]) * 4;
-            // Sums kept in locals: the output is written once, not once per tap.
+            const float* w = &across.weights[x * static_cast<std::size_t>(across.span)];
+            const std::uint32_t* in = line + across.first[x];
             float a = 0.0f, r = 0.0f, g = 0.0f, b = 0.0f;
-            for (int k = 0; k < across.count[x]; ++k, in += 4) {
-                a += w[k] * in[0];
-                r += w[k] * in[1];
-                g += w[k] * in[2];
-                b += w[k] * in[3];
+            for (int k = 0; k < across.count[x]; ++k) {
+                const std::uint32_t p = in[k];
+                const float alpha = static_cast<float>(p >> 24) * (1.0f / 255.0f);
+                const float weighted = w[k] * alpha;
+                a += weighted;
+                r += weighted * static_cast<float>((p >> 16) & 255);
+                g += weighted * static_cast<float>((p >> 8) & 255);
+                b += weighted * static_cast<float>(p & 255);
             }
-            float* out = &wide[(y * ow + x) * 4];
-            out[0] = a;
-            out[1] = r;
-            out[2] = g;
-            out[3] = b;
+            out[x * 4] = a;
+            out[x * 4 + 1] = r;
+            out[x * 4 + 2] = g;
+            out[x * 4 + 3] = b;
         }
-    }
+        return out;
+    };
+
     Picture result{width, height, std::vector<std::uint32_t>(ow * oh)};
     std::vector<float> row(ow * 4);
     auto level = [](float v) { return static_cast<std::uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
     for (std::size_t y = 0; y < oh; ++y) {
         // Whole rows weighted and summed: contiguous work the compiler can vectorise.
         std::fill(row.begin(), row.end(), 0.0f);
-        const float* w = &down.weights[y * down.span];
-        const std::size_t first = static_cast<std::size_t>(down.first[y]);
+        const float* w = &down.weights[y * static_cast<std::size_t>(down.span)];
         for (int k = 0; k < down.count[y]; ++k) {
-            const float* in = &wide[(first + static_cast<std::size_t>(k)) * ow * 4];
+            const float* in = across_row(down.first[y] + k);
             const float weight = w[k];
             for (std::size_t i = 0; i < ow * 4; ++i) row[i] += weight * in[i];
         }
