@@ -6,15 +6,13 @@
 #include "archive/data_pack.h"
 #include "core/game.h"
 #include "presentation/assets.h"
+#include "presentation/catalogue.h"
+#include "presentation/display_modes.h"
 #include "presentation/display.h"
 
 namespace core {
 
 namespace {
-
-constexpr std::uint64_t kExtractionBufferSize = 15728640;  // 15 MiB
-constexpr const char* kDataPackName = "Skirmora.data";
-constexpr const char* kFontEntry = "BebasNeue-Regular.ttf";
 
 // Releases every platform resource in shutdown order; the run log's buffered lines reach the disk here.
 void ReleaseEverything(Game& game) {
@@ -37,28 +35,19 @@ void ShowFatalMessage(Game& game, const std::string& textKey, const std::string&
     EndProgram(game);
 }
 
-std::string ScreenModeWord(int gameScreen) {
-    switch (gameScreen) {
-        case 0: return "Fullscreen";
-        case 1: return "Windowed";
-        case 2: return "Borderless";
-        default: return {};
-    }
-}
-
 // Step 5: the font out of the data pack. The bytes are kept in memory and every font is opened from
 // them, so no file is written to a shared temporary folder where another user could plant a link.
 bool ExtractFont(Game& game) {
     archive::DataPack pack;
-    if (!archive::OpenDataPack(pack, game.folders.programFolder + kDataPackName)) return false;
+    if (!archive::OpenDataPack(pack, game.folders.programFolder + std::string(presentation::DataPackFileName))) return false;
     std::vector<std::uint8_t> buffer;
     try {
-        buffer.resize(kExtractionBufferSize);
+        buffer.resize(presentation::ExtractionBufferSize);
     } catch (const std::bad_alloc&) {
         archive::CloseDataPack(pack);
         return false;
     }
-    const std::uint64_t size = archive::ReadEntry(pack, kFontEntry, buffer.data(), buffer.size());
+    const std::uint64_t size = archive::ReadEntry(pack, presentation::FontFileName, buffer.data(), buffer.size());
     archive::CloseDataPack(pack);
     if (size == 0) return false;
     buffer.resize(static_cast<std::size_t>(size));
@@ -186,7 +175,7 @@ bool Startup(Game& game, int argc, const char* const* argv) {
     OpenStartupRunLog(game);
 
     // Step 8: the settings the game starts with.
-    const std::string modeWord = ScreenModeWord(game.preferences.gameScreen);
+    const std::string_view modeWord = presentation::GameScreenName(game.preferences.gameScreen);
     if (!modeWord.empty()) diagnostics::LogEntry(game.runLog, "GameScreen:", modeWord);
     diagnostics::LogEntry(game.runLog, "Music:", game.preferences.music == 1 ? "On" : "Off");
     diagnostics::LogEntry(game.runLog, "ScreenMode:", game.preferences.resolution);

@@ -15,8 +15,6 @@ namespace presentation {
 
 namespace {
 
-constexpr const char* kDataPackName = "Skirmora.data";
-
 // An uninitialised buffer; null when the memory cannot be had.
 std::unique_ptr<std::uint8_t[]> AllocateBuffer(std::int32_t size) {
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)]);
@@ -112,7 +110,7 @@ unsigned SpriteOptions(const PictureEntry& picture) {
 
 bool LoadSounds(core::Game& game) {
     archive::DataPack pack;
-    if (!archive::OpenDataPack(pack, game.folders.programFolder + kDataPackName)) {
+    if (!archive::OpenDataPack(pack, game.folders.programFolder + std::string(DataPackFileName))) {
         core::FatalAssetError(game, std::string(SoundPackErrorName));
         return false;
     }
@@ -148,7 +146,7 @@ bool LoadSounds(core::Game& game) {
 
 bool LoadDisplayAssets(core::Game& game) {
     archive::DataPack pack;
-    if (!archive::OpenDataPack(pack, game.folders.programFolder + kDataPackName)) {
+    if (!archive::OpenDataPack(pack, game.folders.programFolder + std::string(DataPackFileName))) {
         core::FatalAssetError(game, "");
         return false;
     }

@@ -31,6 +31,8 @@ inline constexpr std::string_view ScreenPictureLogLine = "AspectRatio:  16:9";
 
 inline constexpr std::string_view FontFamily = "Bebas Neue";
 inline constexpr std::string_view FontFileName = "BebasNeue-Regular.ttf";
+// The data pack in the program folder.
+inline constexpr std::string_view DataPackFileName = "Skirmora.data";
 
 inline constexpr SoundId MenuMusic = 0;
 inline constexpr SoundId RoundMusic = 1;

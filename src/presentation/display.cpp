@@ -36,6 +36,19 @@ bool OpenScreenInMode(core::Game& game, bool reopening) {
     return true;
 }
 
+// Everything that follows the display's size, on the display just opened: the layout, the pictures,
+// the fonts and the labels, then the window shown. False when the program ended through a fatal exit.
+bool BuildOnDisplay(core::Game& game) {
+    ComputeLayout(game.display.screenWidth, game.display.screenHeight, game.display.layout);
+    if (!LoadDisplayAssets(game)) return false;
+    LoadFonts(game);
+    BuildEveryLabel(game);
+    if (ValidGameScreen(game.preferences.gameScreen) != FullscreenMode) {
+        platform::ShowAndActivateWindow(game.platform.video);
+    }
+    return true;
+}
+
 }  // namespace
 
 void ExamineDesktop(core::Game& game) {
@@ -64,12 +77,7 @@ bool OpenDisplayAtStartup(core::Game& game) {
     }
     game.display.padCount = platform::InitGamepads(game.platform.input);
     diagnostics::LogEntry(game.runLog, "Joystick:", game.display.padCount);
-    ComputeLayout(game.display.screenWidth, game.display.screenHeight, game.display.layout);
-    if (!LoadDisplayAssets(game)) return false;
-    LoadFonts(game);
-    BuildEveryLabel(game);
-    if (game.preferences.gameScreen != FullscreenMode) platform::ShowAndActivateWindow(game.platform.video);
-    return true;
+    return BuildOnDisplay(game);
 }
 
 bool OpenDisplay(core::Game& game, std::int32_t mode, std::int32_t resolution) {
@@ -88,12 +96,7 @@ bool OpenDisplay(core::Game& game, std::int32_t mode, std::int32_t resolution) {
     diagnostics::LogEntry(game.runLog, "Joystick: ", game.display.padCount);
     game.display.aspectClass = AspectClass(game.display.screenWidth, game.display.screenHeight);
     diagnostics::LogEntry(game.runLog, "AspectRatio:", game.display.aspectClass);
-    ComputeLayout(game.display.screenWidth, game.display.screenHeight, game.display.layout);
-    if (!LoadDisplayAssets(game)) return false;
-    LoadFonts(game);
-    BuildEveryLabel(game);
-    if (ValidGameScreen(mode) != FullscreenMode) platform::ShowAndActivateWindow(game.platform.video);
-    return true;
+    return BuildOnDisplay(game);
 }
 
 }  // namespace presentation
