@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test asan fuzz bench clean
+.PHONY: all deps configure build run test asan fuzz bench record-replay bless-replays clean
 
 all: build
 
@@ -41,6 +41,21 @@ fuzz: deps
 	  echo "fuzzing $$f for $(FUZZ_SECONDS) s"; \
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) $$corpus $$(dirname $$f)/seeds || exit 1; \
 	done
+
+# Golden replays (tests/replay/data). record-replay records the scripted sessions again (REPLAY=name for
+# one of them), or, with LIVE=name, a session played in a real window until the game ends.
+# bless-replays re-writes every stored expectation from its script after an intended change of the game.
+REPLAY_TOOL = $(BUILD)/tests/replay/skirmora-replay
+REPLAY_DATA = tests/replay/data
+record-replay: build
+ifdef LIVE
+	$(REPLAY_TOOL) live $(REPLAY_DATA) $(LIVE)
+else
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(REPLAY_TOOL) record $(REPLAY_DATA) $(REPLAY)
+endif
+
+bless-replays: build
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(REPLAY_TOOL) bless $(REPLAY_DATA) $(REPLAY)
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done

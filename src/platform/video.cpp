@@ -52,6 +52,7 @@ struct SpriteRecord {
     std::shared_ptr<const SolidMask> solid;
     std::vector<std::unique_ptr<FrameMask>> frameMasks;
     const SolidMask* currentMask = nullptr;  // mask of the shown rectangle at the drawn size, once found
+    std::string text;                        // the texts drawn into the pixels, one per line (test seam)
 
     SpriteRecord() = default;
     SpriteRecord(const SpriteRecord&) = delete;
@@ -105,6 +106,9 @@ struct VideoState {
     std::vector<WindowEvent> events;
 
     bool recording = false;
+    bool recordingPixels = false;
+    bool skipRasterising = false;  // test seam: draws and presents leave the pixels alone
+    std::vector<int> emptyDraws;   // numbers asked to be drawn that held no sprite (kept while recording)
     std::vector<DrawRecord> drawList;
     std::vector<DrawRecord> presentedList;
     std::vector<std::uint32_t> presentedPixels;
@@ -282,8 +286,17 @@ const SolidMask& CurrentMask(SpriteRecord& sprite) {
 
 void Draw(Video& video, int id, int x, int y, DrawMode mode, int intensity) {
     SpriteRecord* sprite = FindSprite(video, id);
-    if (sprite == nullptr) return;
+    if (sprite == nullptr) {
+        if (video.state && video.state->recording) video.state->emptyDraws.push_back(id);
+        return;
+    }
     VideoState& state = *video.state;
+    if (state.skipRasterising) {
+        if (state.recording)
+            state.drawList.push_back(
+                DrawRecord{id, x, y, sprite->drawnWidth, sprite->drawnHeight, mode, intensity});
+        return;
+    }
     UploadIfChanged(*sprite);
     SDL_SetTextureBlendMode(sprite->texture,
                             mode == DrawMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -601,8 +614,10 @@ Size ScreenSize(const Video& video) {
 void PresentFrame(Video& video) {
     if (!ScreenOpen(video)) return;
     VideoState& state = *video.state;
-    if (state.recording) ReadFramePixels(video, state.presentedPixels);
-    if (state.frame != nullptr) {
+    if (state.recording && state.recordingPixels) ReadFramePixels(video, state.presentedPixels);
+    if (state.skipRasterising) {
+        // Nothing reaches the window; the draw list and the events go on as ever.
+    } else if (state.frame != nullptr) {
         CopyFrameToWindow(state);
         SDL_RenderPresent(state.renderer);
         SDL_SetRenderTarget(state.renderer, state.frame);  // the next frame is drawn over this one
@@ -759,12 +774,18 @@ bool CopySprite(Video& video, int target, int source, bool withAlpha) {
     copy->drawnWidth = original->drawnWidth;
     copy->drawnHeight = original->drawnHeight;
     copy->solid = original->solid;
+    copy->text = original->text;
     Store(video.state->sprites, target, std::move(copy));
     return true;
 }
 
 void FreeSprite(Video& video, int id) {
     if (FindSprite(video, id) != nullptr) video.state->sprites[static_cast<std::size_t>(id)].reset();
+}
+
+std::string SpriteText(const Video& video, int id) {
+    const SpriteRecord* sprite = FindSprite(video, id);
+    return sprite == nullptr ? std::string() : sprite->text;
 }
 
 bool SpriteExists(const Video& video, int id) {
@@ -901,6 +922,7 @@ bool DrawTextIntoSprite(Video& video, int target, int font, int x, int y, std::s
     if (sprite == nullptr || face == nullptr || !EnsurePixels(*video.state, *sprite)) return false;
     if (text.empty()) return true;
     const std::string line(text);
+    sprite->text += sprite->text.empty() ? line : "\n" + line;
     const SDL_Color colour{style.colour.r, style.colour.g, style.colour.b, 255};
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(face->font, line.c_str(), colour);
     if (rendered == nullptr) return false;
@@ -1008,14 +1030,27 @@ Size MeasureText(Video& video, int font, std::string_view text) {
 
 // ---- Test seams ----
 
-void RecordFrames(Video& video, bool on) {
+void RecordFrames(Video& video, bool on, bool withPixels) {
     if (!video.state) return;
     video.state->recording = on;
+    video.state->recordingPixels = on && withPixels;
     if (!on) {
+        video.state->emptyDraws.clear();
         video.state->drawList.clear();
         video.state->presentedList.clear();
         video.state->presentedPixels.clear();
     }
+}
+
+void SkipRasterising(Video& video, bool skip) {
+    if (video.state) video.state->skipRasterising = skip;
+}
+
+std::vector<int> TakeEmptySpriteDraws(Video& video) {
+    if (!video.state) return {};
+    std::vector<int> numbers;
+    numbers.swap(video.state->emptyDraws);
+    return numbers;
 }
 
 const std::vector<DrawRecord>& FrameDrawList(const Video& video) {
