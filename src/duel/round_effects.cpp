@@ -79,7 +79,8 @@ void MakeScorePop(core::Game& game) {
     style.colour = presentation::TextColour;
     platform::DrawTextIntoSprite(video, ScorePopSprite, HudFont, rim, rim, text, style);
     const std::int32_t height = game.display.layout.ScoreBoxHeight;
-    platform::ZoomSprite(video, ScorePopSprite, height * (box.width + 2 * rim) / (box.height + 2 * rim), height);
+    platform::ZoomSprite(video, ScorePopSprite, height * (box.width + 2 * rim) / (box.height + 2 * rim),
+                         height);
 }
 
 }  // namespace

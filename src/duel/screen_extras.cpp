@@ -59,19 +59,6 @@ void MakeHintLine(core::Game& game, int sprite, std::string_view text, std::int3
     platform::ZoomSprite(video, sprite, drawnWidth, drawnHeight);
 }
 
-// The free strip between the pilot grid's lower row and BACK.
-struct Strip {
-    std::int32_t top;
-    std::int32_t height;
-    std::int32_t width;
-};
-Strip HintStrip(const LayoutMetrics& layout) {
-    const presentation::PilotCell& lowest = layout.PilotGrid[0][presentation::PilotGridRows - 1];
-    const std::int32_t top = lowest.frameY + layout.PilotBoxHeight;
-    const std::int32_t width = layout.PilotBoxWidth * 5 + layout.ButtonHeight * 2;
-    return {top, layout.SelectBackButton.y - top, width};
-}
-
 // The small picture of a plane: its first frame at the round's size, drawn into a sprite of its own and
 // shown half a unit high. The sheet keeps the frame it showed.
 void MakePlaneBadge(core::Game& game, int badge, int sheet) {
@@ -114,7 +101,7 @@ void DrawPilotScreenExtras(core::Game& game, bool rightPlayer) {
     const bool withPad = rightPlayer ? pads == 2 : pads >= 1;
     const int hint = rightPlayer ? (withPad ? RightKeysAndPadHintSprite : RightKeysHintSprite)
                                  : (withPad ? LeftKeysAndPadHintSprite : LeftKeysHintSprite);
-    const Strip strip = HintStrip(layout);
+    const HintStrip strip = PilotHintStrip(layout);
     const std::int32_t width = platform::SpriteWidth(video, hint);
     const std::int32_t height = platform::SpriteHeight(video, hint);
     platform::DrawSpriteTransparent(video, hint, layout.ScreenWidth / 2 - width / 2,
@@ -164,24 +151,29 @@ void DrawMatchOverExtras(core::Game& game) {
 
 }  // namespace
 
-std::string KeysHintText(core::Game& game, bool rightPlayer, bool withPad) {
+HintStrip PilotHintStrip(const presentation::LayoutMetrics& layout) {
+    const presentation::PilotCell& lowest = layout.PilotGrid[0][presentation::PilotGridRows - 1];
+    const std::int32_t top = lowest.frameY + layout.PilotBoxHeight;
+    const std::int32_t width = layout.PilotBoxWidth * 5 + layout.ButtonHeight * 2;
+    return {top, layout.SelectBackButton.y - top, width};
+}
+
+std::string KeysHintText(const localisation::Localisation& texts, const settings::Preferences& prefs,
+                         bool rightPlayer, bool withPad) {
+    const auto text = [&](std::string_view key) { return localisation::LookupText(texts, key); };
     const std::string gap = "     ";
-    std::string text = rightPlayer ? Text(game, "tHintFLY") + " " + Text(game, "tHintUP") + " / " +
-                                         Text(game, "tHintDOWN") + gap + Text(game, "tHintFIRE") + " " +
-                                         Text(game, "tHintRIGHTCTRL")
-                                   : Text(game, "tHintFLY") + " " + Text(game, "tHintLEFTKEYS") + gap +
-                                         Text(game, "tHintFIRE") + " " + Text(game, "tHintLEFTFIRE");
+    std::string line = text("tHintFLY") + " ";
+    line += rightPlayer ? text("tHintUP") + " / " + text("tHintDOWN") : text("tHintLEFTKEYS");
+    line += gap + text("tHintFIRE") + " " + (rightPlayer ? text("tHintRIGHTCTRL") : text("tHintLEFTFIRE"));
     if (withPad) {
-        const settings::Preferences& prefs = game.preferences;
         const int fire = rightPlayer ? prefs.fireRight : prefs.fireLeft;
         const int select = rightPlayer ? prefs.buttonRight : prefs.buttonLeft;
-        const std::string button = Text(game, "tHintBUTTON") + " ";
-        text += gap + Text(game, "tHintPAD") + ":  " + Text(game, "tHintFLY") + " " +
-                Text(game, "tHintSTICK") + gap + Text(game, "tHintFIRE") + " " + button +
-                std::to_string(fire) + gap + Text(game, "tHintSELECT") + " " + button +
-                std::to_string(select);
+        const std::string button = text("tHintBUTTON") + " ";
+        line += gap + text("tHintPAD") + ":  " + text("tHintFLY") + " " + text("tHintSTICK") + gap +
+                text("tHintFIRE") + " " + button + std::to_string(fire) + gap + text("tHintSELECT") + " " +
+                button + std::to_string(select);
     }
-    return text;
+    return line;
 }
 
 int MatchWinner(const core::Game& game) {
@@ -225,15 +217,16 @@ void BuildScreenExtras(core::Game& game) {
     MakeTextBox(game, NoHitsSprite, l.ArenaUnit * 2, l.ButtonHeight / 2, Text(game, "tDebriefingNOHITS"));
     MakeTextBox(game, DebriefDrawSprite, l.ButtonWidth, l.ButtonHeight / 2, Text(game, "tDebriefingDRAW"));
 
-    const Strip strip = HintStrip(l);
+    const HintStrip strip = PilotHintStrip(l);
     const std::int32_t height = strip.height * 4 / 5;
     const std::array<std::pair<int, bool>, 4> hints = {{{LeftKeysHintSprite, false},
                                                         {LeftKeysAndPadHintSprite, false},
                                                         {RightKeysHintSprite, true},
                                                         {RightKeysAndPadHintSprite, true}}};
     for (std::size_t i = 0; i < hints.size(); ++i) {
-        MakeHintLine(game, hints[i].first, KeysHintText(game, hints[i].second, i % 2 == 1), strip.width,
-                     height);
+        MakeHintLine(game, hints[i].first,
+                     KeysHintText(game.localisation, game.preferences, hints[i].second, i % 2 == 1),
+                     strip.width, height);
     }
     for (int plane = 1; plane <= presentation::PlaneCount; ++plane) {
         for (const bool right : {false, true}) {

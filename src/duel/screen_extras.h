@@ -9,6 +9,15 @@
 namespace core {
 struct Game;
 }
+namespace localisation {
+struct Localisation;
+}
+namespace settings {
+struct Preferences;
+}
+namespace presentation {
+struct LayoutMetrics;
+}
 
 namespace duel {
 
@@ -31,9 +40,19 @@ inline constexpr int WinnerRibbonSprite = 305;
 inline constexpr int MatchOverMenuChoice = 0;
 inline constexpr int MatchOverRematchChoice = 1;
 
+// The free strip between the pilot grid's lower row and BACK, where the hint line stands: the hint is
+// drawn at most four fifths of its height high and at most `width` wide.
+struct HintStrip {
+    std::int32_t top;
+    std::int32_t height;
+    std::int32_t width;
+};
+HintStrip PilotHintStrip(const presentation::LayoutMetrics& layout);
+
 // The hint lines of the pilot screens in the current language: the side's keys, and with `withPad` the
 // side's gamepad buttons after them.
-std::string KeysHintText(core::Game& game, bool rightPlayer, bool withPad);
+std::string KeysHintText(const localisation::Localisation& texts, const settings::Preferences& prefs,
+                         bool rightPlayer, bool withPad);
 
 // The additions' sprites in the current language and layout, the round effects' included; run with the
 // other label builders.
