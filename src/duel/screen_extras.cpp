@@ -161,7 +161,7 @@ HintStrip PilotHintStrip(const presentation::LayoutMetrics& layout) {
 std::string KeysHintText(const localisation::Localisation& texts, const settings::Preferences& prefs,
                          bool rightPlayer, bool withPad) {
     const auto text = [&](std::string_view key) { return localisation::LookupText(texts, key); };
-    const std::string gap = "     ";
+    const std::string gap = "   \u00B7   ";  // a middle dot between the groups
     std::string line = text("tHintFLY") + " ";
     line += rightPlayer ? text("tHintUP") + " / " + text("tHintDOWN") : text("tHintLEFTKEYS");
     line += gap + text("tHintFIRE") + " " + (rightPlayer ? text("tHintRIGHTCTRL") : text("tHintLEFTFIRE"));

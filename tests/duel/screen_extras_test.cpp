@@ -185,10 +185,10 @@ TEST_F(ScreenExtras, TheHintLinesNameTheKeysAndThePadsButtons) {
     Game().preferences.buttonLeft = 3;
     const auto& texts = Game().localisation;
     const auto& prefs = Game().preferences;
-    EXPECT_EQ(duel::KeysHintText(texts, prefs, false, false), "FLY W / S     FIRE C");
-    EXPECT_EQ(duel::KeysHintText(texts, prefs, true, false), "FLY UP / DOWN     FIRE RIGHT CTRL");
+    EXPECT_EQ(duel::KeysHintText(texts, prefs, false, false), "FLY W / S   ·   FIRE C");
+    EXPECT_EQ(duel::KeysHintText(texts, prefs, true, false), "FLY UP / DOWN   ·   FIRE RIGHT CTRL");
     EXPECT_EQ(duel::KeysHintText(texts, prefs, false, true),
-              "FLY W / S     FIRE C     GAMEPAD:  FLY STICK     FIRE BUTTON 4     SELECT BUTTON 3");
+              "FLY W / S   ·   FIRE C   ·   GAMEPAD:  FLY STICK   ·   FIRE BUTTON 4   ·   SELECT BUTTON 3");
 }
 
 TEST_F(ScreenExtras, WSADAndCChooseInTheMenusOnly) {

@@ -45,7 +45,7 @@ class Shots {
         ASSERT_TRUE(platform::ReadFramePixels(Game().platform.video, picture.pixels));
         for (std::uint32_t& pixel : picture.pixels) pixel |= 0xFF000000u;
         const std::vector<std::uint8_t> png = platform::EncodePng(picture);
-        std::ofstream out(folder_ + "/" + name + "_" + size_ + ".png", std::ios::binary);
+        std::ofstream out(folder_ + "/" + name + "_" + Language() + "_" + size_ + ".png", std::ios::binary);
         out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
@@ -75,6 +75,13 @@ TEST(ScreenShots, OfTheAdditions) {
         shots.Run().Tap(core::KeyEnter);
         shots.Run().Frame();
         shots.Save("pilots_right");
+        game.display.padCount = 2;  // as if two pads were found: the hint names their buttons
+        shots.Run().Frame();
+        shots.Save("pilots_right_pads");
+        game.display.padCount = 0;
+        game.loop.screenState = core::HelpScreen;
+        shots.Run().Frame();
+        shots.Save("help");
 
         // A round of arena 7 on the same plane: a shot about to hit the right plane, one about to break
         // a worn block and one about to meet the enemy craft, in the last two seconds.
