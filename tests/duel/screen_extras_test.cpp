@@ -264,4 +264,36 @@ TEST_F(ScreenExtras, EqualsAndMinusStepTheVolumeWithinItsRange) {
     }
 }
 
+// The pad's stick chooses on the match result too, after its repeat countdown; its Enter button confirms.
+TEST(ScreenExtrasPad, TheStickChoosesRematchAndTheButtonStartsIt) {
+    ASSERT_TRUE(harness::BuiltContentAvailable());
+    platform::VirtualGamepad pad;
+    ASSERT_TRUE(platform::AttachVirtualGamepad(pad, true, 6, 15, 0));
+    {
+        harness::ProgramFolder folder;
+        folder.InstallBuiltContent();
+        folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\nResolution = 0\r\n");
+        harness::Run run(folder);
+        ASSERT_TRUE(run.Start());
+        ASSERT_EQ(run.Game().display.padCount, 1);
+        core::Game& game = run.Game();
+        game.world.left.roundsWon = 1;
+        duel::ShowMatchResult(game);
+        constexpr int kLeftStickX = 0;
+        constexpr int kSouthButton = 0;
+        ASSERT_TRUE(platform::SetVirtualAxis(pad, kLeftStickX, 32767));
+        for (int frame = 0; frame < 12; ++frame) run.Frame();
+        EXPECT_EQ(game.round.matchOverChoice, duel::MatchOverRematchChoice);
+        ASSERT_TRUE(platform::SetVirtualAxis(pad, kLeftStickX, 0));
+        run.Frame();
+        ASSERT_TRUE(platform::SetVirtualButton(pad, kSouthButton, true));
+        run.Frame();
+        ASSERT_TRUE(platform::SetVirtualButton(pad, kSouthButton, false));
+        run.Frame();
+        EXPECT_EQ(game.loop.screenState, BriefingScreen);
+        EXPECT_EQ(game.round.roundNumber, 1);
+    }
+    platform::DetachVirtualGamepad(pad);
+}
+
 }  // namespace

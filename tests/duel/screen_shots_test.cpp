@@ -111,6 +111,20 @@ TEST(ScreenShots, OfTheAdditions) {
         for (int frame = 0; frame < 4; ++frame) shots.Run().Frame();
         shots.Save("round_effects");
 
+        // Both sides firing: each side's shots in its own colour.
+        game.round.roundDuration = 60000;
+        game.round.roundNumber = 4;
+        game.loop.screenState = core::BriefingScreen;
+        duel::StartRound(game);
+        left.y = l.PlayfieldTop + l.ArenaUnit * 2;
+        right.y = l.PlayfieldTop + l.ArenaUnit * 4;
+        platform::SetScriptedKey(game.platform.input, core::KeyC, true);
+        platform::SetScriptedKey(game.platform.input, 157, true);  // right Ctrl
+        for (int frame = 0; frame < 40; ++frame) shots.Run().Frame();
+        platform::SetScriptedKey(game.platform.input, core::KeyC, false);
+        platform::SetScriptedKey(game.platform.input, 157, false);
+        shots.Save("round_bullets");
+
         // Debriefings of a round without hits and of a drawn round with hits.
         for (const int hits : {0, 3}) {
             game.loop.screenState = core::BriefingScreen;
