@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/frame_loop.h"
 #include "core/navigation.h"
 #include "core/screen_state.h"
 #include "duel/round_effects.h"
@@ -202,6 +203,47 @@ TEST_F(RoundEffects, TheClockGlowsAndPulsesOnlyInTheLastSeconds) {
     EXPECT_EQ(duel::GlowIntensity(15), 255);
     EXPECT_EQ(duel::GlowIntensity(30), 80);
     EXPECT_GT(duel::GlowIntensity(8), duel::GlowIntensity(4));
+}
+
+// The glow lights the sky around the clock's box and leaves the box, its outline and its digits as they are.
+TEST_F(RoundEffects, TheGlowLeavesTheClocksBoxAsItIs) {
+    Begin(60000, 2);
+    Round().roundStartTime = Now() - 60000 + 2500;
+    PlayFrame();
+    ASSERT_GE(Round().alarmStage, 1);
+    const auto region = [&] {
+        std::vector<std::uint32_t> frame;
+        EXPECT_TRUE(platform::ReadFramePixels(Video(), frame));
+        const auto& l = Layout();
+        // The box's body in its picture's 512 x 128 pixels, its rounded corners left out: the straight
+        // middle across the whole width, and the full height away from the corners.
+        std::vector<std::uint32_t> box;
+        const auto inBody = [](int px, int py) {
+            return (px >= 7 && px < 504 && py >= 42 && py < 85) ||
+                   (px >= 34 && px < 478 && py >= 16 && py < 111);
+        };
+        for (int y = l.ClockBox.y; y < l.ClockBox.y + l.ScoreBoxHeight; ++y) {
+            for (int x = l.ClockBox.x; x < l.ClockBox.x + l.ScoreBoxWidth; ++x) {
+                const int px = (x - l.ClockBox.x) * 512 / l.ScoreBoxWidth;
+                const int py = (y - l.ClockBox.y) * 128 / l.ScoreBoxHeight;
+                if (inBody(px, py)) box.push_back(frame[static_cast<std::size_t>(y * l.ScreenWidth + x)]);
+            }
+        }
+        std::int64_t outside = 0;  // the sky just above the box, where the glow shines
+        for (int x = l.ClockBox.x; x < l.ClockBox.x + l.ScoreBoxWidth; ++x) {
+            outside += (frame[static_cast<std::size_t>((l.ClockBox.y + 2) * l.ScreenWidth + x)] >> 16) & 0xFF;
+        }
+        return std::pair{box, outside};
+    };
+    core::DrawScreenState(Game());
+    const auto glowing = region();
+    const std::int32_t stage = Round().alarmStage;
+    Round().alarmStage = 0;
+    core::DrawScreenState(Game());
+    const auto plain = region();
+    Round().alarmStage = stage;
+    EXPECT_EQ(glowing.first, plain.first);
+    EXPECT_GT(glowing.second, plain.second);  // redder above the box
 }
 
 TEST_F(RoundEffects, TheRightPlaneIsMarkedBesideItOnlyWhenBothFlyTheSamePlane) {
