@@ -17,16 +17,15 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.quellmark.example/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-# The extended description: continuation lines start with a space, paragraphs are separated by " .".
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Skirmora is a two-player local arcade duel. Two pilots fly their planes up
- and down the left and the right edge of the screen and fire across a grid of
- destructible blocks, in nine arenas, some with drifting asteroids or
- patrolling enemy craft.
- .
- A match is 3, 5, 7 or 9 timed rounds of 1 to 4 minutes; each round goes to
- the pilot with more hits. Both pilots share one keyboard, or each uses a
- gamepad.")
+# The extended description; CPack puts the summary in front, indents it and turns empty lines into " .".
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Skirmora is a two-player local arcade duel. Two pilots fly their planes up
+and down the left and the right edge of the screen and fire across a grid of
+destructible blocks, in nine arenas, some with drifting asteroids or
+patrolling enemy craft.
+
+A match is 3, 5, 7 or 9 timed rounds of 1 to 4 minutes; each round goes to
+the pilot with more hits. Both pilots share one keyboard, or each uses a
+gamepad.")
 # Debian wants manual pages compressed; the plain install keeps them as they are.
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_compress_man.cmake)
 include(CPack)
