@@ -28,9 +28,10 @@ test: build
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# Removes what the last `make install` put there (listed in $(BUILD)/install_manifest.txt).
+# Removes what the last `make install` put there (listed in $(BUILD)/install_manifest.txt); give it the
+# same DESTDIR.
 uninstall:
-	cmake --build $(BUILD) --target uninstall
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
 
 # The Debian package $(BUILD)/skirmora_<version>_<arch>.deb.
 package: build

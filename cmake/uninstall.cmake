@@ -1,12 +1,15 @@
 # Uninstalls: cmake -DMANIFEST=<install_manifest.txt> -DFOLDER_LIST=<install_folders.txt> -P uninstall.cmake
 # Removes every file (and link) the install manifest lists, then each folder that installing made,
-# deepest first, when nothing else has been put in it since.
+# deepest first, when nothing else has been put in it since. Both lists hold paths without DESTDIR;
+# a staged install is uninstalled with the same DESTDIR in the environment.
 cmake_policy(VERSION 3.25)
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (run the install first)")
 endif()
 file(STRINGS "${MANIFEST}" files)
-foreach(file IN LISTS files)
+set(destdir "$ENV{DESTDIR}")
+foreach(entry IN LISTS files)
+  set(file "${destdir}${entry}")
   if(IS_SYMLINK "${file}" OR EXISTS "${file}")
     if(IS_DIRECTORY "${file}" AND NOT IS_SYMLINK "${file}")
       message(WARNING "Left in place, a folder where the manifest lists a file: ${file}")
@@ -22,13 +25,14 @@ if(EXISTS "${FOLDER_LIST}")
   file(STRINGS "${FOLDER_LIST}" folders)
   # Deepest first: a longer path cannot be a parent of a shorter one.
   list(SORT folders ORDER DESCENDING)
-  foreach(folder IN LISTS folders)
+  foreach(entry IN LISTS folders)
+    set(folder "${destdir}${entry}")
     if(NOT IS_DIRECTORY "${folder}")
       continue()
     endif()
     file(GLOB left LIST_DIRECTORIES true "${folder}/*" "${folder}/.*")
     if(left)
-      list(APPEND kept "${folder}")
+      list(APPEND kept "${entry}")
     else()
       message(STATUS "Removing folder ${folder}")
       file(REMOVE_RECURSE "${folder}")
