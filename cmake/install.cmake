@@ -19,10 +19,12 @@ foreach(size IN LISTS SKIRMORA_ICON_SIZES)
   list(APPEND SKIRMORA_INSTALL_FOLDERS share/icons/hicolor/${size}x${size} share/icons/hicolor/${size}x${size}/apps)
 endforeach()
 set(SKIRMORA_INSTALL_FOLDER_LIST ${CMAKE_BINARY_DIR}/install_folders.txt)
+set(SKIRMORA_INSTALL_MANIFEST ${CMAKE_BINARY_DIR}/install_manifest.txt)
 
 function(skirmora_install_rules)
   install(CODE "set(SKIRMORA_INSTALL_FOLDERS \"${SKIRMORA_INSTALL_FOLDERS}\")
-                set(SKIRMORA_INSTALL_FOLDER_LIST \"${SKIRMORA_INSTALL_FOLDER_LIST}\")")
+                set(SKIRMORA_INSTALL_FOLDER_LIST \"${SKIRMORA_INSTALL_FOLDER_LIST}\")
+                set(SKIRMORA_INSTALL_MANIFEST \"${SKIRMORA_INSTALL_MANIFEST}\")")
   install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/install_folders.cmake)
 
   install(TARGETS skirmora RUNTIME DESTINATION ${SKIRMORA_INSTALL_GAME_DIR})
@@ -55,7 +57,7 @@ endfunction()
 
 # `uninstall` removes what the install manifest lists and the folders that installing made.
 add_custom_target(uninstall
-  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${SKIRMORA_INSTALL_MANIFEST}
           -DFOLDER_LIST=${SKIRMORA_INSTALL_FOLDER_LIST} -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
   COMMENT "Removing the installed game"
   VERBATIM)

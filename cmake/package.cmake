@@ -26,6 +26,8 @@ patrolling enemy craft.
 A match is 3, 5, 7 or 9 timed rounds of 1 to 4 minutes; each round goes to
 the pilot with more hits. Both pilots share one keyboard, or each uses a
 gamepad.")
-# Debian wants manual pages compressed; the plain install keeps them as they are.
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_compress_man.cmake)
+# After the staging install: Debian wants manual pages compressed (the plain install keeps them as
+# they are), and the build's install manifest is again that of the last real install.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_staged.cmake)
+set(CPACK_SKIRMORA_INSTALL_MANIFEST ${SKIRMORA_INSTALL_MANIFEST})
 include(CPack)
