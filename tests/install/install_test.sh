@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the built game into a temporary staging folder (DESTDIR and a prefix), checks every installed
 # file (the command, the desktop entry, the icons, the AppStream metadata, the manual page), starts the
-# installed game through its command from another working directory with the prefix read-only, checks
-# that only the per-user folder was written, then uninstalls and checks that nothing is left but what
-# was there before.
+# installed game through its command and through a launcher script, from another working directory with
+# the prefix read-only, checks that only the per-user folder was written, then uninstalls and checks
+# that nothing is left but what was there before.
 # Usage: install_test.sh <build folder>
 set -euo pipefail
 
@@ -84,9 +84,12 @@ for want in "/LOG" "Skirmora.prefs" "Vantrel/Skirmora" "Skirmora.data" "F2"; do
 done
 [ -f "$root/share/doc/skirmora/copyright" ] || fail "missing copyright file"
 
-# --- A run of the installed game, read-only prefix, from another working directory ---
+# --- Runs of the installed game, read-only prefix, from another working directory ---
 user=$work/user
-mkdir -p "$user/home" "$user/data" "$user/tmp" "$user/cwd"
+mkdir -p "$user/home" "$user/data" "$user/tmp" "$user/cwd" "$user/bin"
+# A launcher script of the kind a player or a desktop might write, outside the prefix.
+printf '#!/bin/sh\nexec "%s" "$@"\n' "$launcher" > "$user/bin/start-skirmora"
+chmod 755 "$user/bin/start-skirmora"
 chmod -R a-w "$stage"
 run_as=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -98,28 +101,36 @@ snapshot() {
   find "$stage" "$user" \( -path "$user/data" -o -path "$user/tmp" \) -prune -o \
     -printf '%p %y %s %m %T@\n' | sort
 }
-snapshot > "$work/before.txt"
-(
-  cd "$user/cwd"
-  # The game quits as the window's close on SIGTERM (SDL turns it into a quit event), saving its
-  # preferences; the wait only lets start-up pass SDL's set-up, which installs that handling.
-  env -i PATH=/usr/bin:/bin HOME="$user/home" XDG_DATA_HOME="$user/data" TMPDIR="$user/tmp" \
-      SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS="${LSAN_OPTIONS:-}" ASAN_OPTIONS="${ASAN_OPTIONS:-}" \
-      "${run_as[@]}" "$launcher" /LOG > "$work/run.log" 2>&1 &
-  pid=$!
-  sleep 3
-  kill -TERM "$pid" 2>/dev/null || true
-  status=0
-  wait "$pid" || status=$?
-  echo "$status" > "$work/run.status"
-)
-[ "$(cat "$work/run.status")" = 0 ] || { cat "$work/run.log" >&2; fail "the game ended with status $(cat "$work/run.status")"; }
-snapshot > "$work/after.txt"
-diff "$work/before.txt" "$work/after.txt" >&2 || fail "the run wrote outside the per-user folder"
 saves=$user/data/Vantrel/Skirmora
-[ -f "$saves/Skirmora.prefs" ] || fail "no preferences in the per-user folder"
-compgen -G "$saves/Log *.log" > /dev/null || fail "no run log in the per-user folder"
-[ -z "$(ls -A "$user/tmp")" ] || fail "the run left files in the temporary folder: $(ls -A "$user/tmp")"
+# Starts the game through $1 with /LOG, quits it, and checks what it wrote.
+run_game() {
+  local command=$1
+  rm -rf "${user:?}/data/Vantrel"
+  snapshot > "$work/before.txt"
+  (
+    cd "$user/cwd"
+    # The game quits as the window's close on SIGTERM (SDL turns it into a quit event), saving its
+    # preferences; the wait only lets start-up pass SDL's set-up, which installs that handling.
+    env -i PATH=/usr/bin:/bin HOME="$user/home" XDG_DATA_HOME="$user/data" TMPDIR="$user/tmp" \
+        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS="${LSAN_OPTIONS:-}" ASAN_OPTIONS="${ASAN_OPTIONS:-}" \
+        "${run_as[@]}" "$command" /LOG > "$work/run.log" 2>&1 &
+    pid=$!
+    sleep 3
+    kill -TERM "$pid" 2>/dev/null || true
+    status=0
+    wait "$pid" || status=$?
+    echo "$status" > "$work/run.status"
+  )
+  [ "$(cat "$work/run.status")" = 0 ] || { cat "$work/run.log" >&2; fail "$command: the game ended with status $(cat "$work/run.status")"; }
+  snapshot > "$work/after.txt"
+  diff "$work/before.txt" "$work/after.txt" >&2 || fail "$command: the run wrote outside the per-user folder"
+  [ -f "$saves/Skirmora.prefs" ] || { cat "$work/run.log" >&2; fail "$command: no preferences in the per-user folder"; }
+  compgen -G "$saves/Log *.log" > /dev/null || fail "$command: no run log in the per-user folder"
+  grep -q "Load language (en_GB):.*OK" "$saves"/Log*.log || fail "$command: the language packs were not found"
+  [ -z "$(ls -A "$user/tmp")" ] || fail "$command: the run left files in the temporary folder: $(ls -A "$user/tmp")"
+}
+run_game "$launcher"
+run_game "$user/bin/start-skirmora"
 
 # --- Uninstalling ---
 chmod -R u+w "$stage"
