@@ -43,7 +43,13 @@ function(skirmora_install_rules)
   install(FILES ${languages} DESTINATION ${SKIRMORA_INSTALL_GAME_DIR}/Skirmora.languages)
 
   get_property(desktop_dir GLOBAL PROPERTY SKIRMORA_DESKTOP_DIR)
-  install(FILES ${desktop_dir}/${SKIRMORA_APP_ID}.desktop DESTINATION share/applications)
+  # The menu entry starts the command by its full path, which only the install knows (the prefix may
+  # be given to `cmake --install`), so the entry is written when it is installed.
+  set(entry ${desktop_dir}/installed/${SKIRMORA_APP_ID}.desktop)
+  install(CODE "set(SKIRMORA_APP_ID ${SKIRMORA_APP_ID})
+                set(SKIRMORA_COMMAND \"\${CMAKE_INSTALL_PREFIX}/${SKIRMORA_INSTALL_LAUNCHER_DIR}/skirmora\")
+                configure_file(\"${PROJECT_SOURCE_DIR}/content/desktop/skirmora.desktop.in\" \"${entry}\" @ONLY)
+                file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/applications\" TYPE FILE FILES \"${entry}\")")
   install(FILES ${desktop_dir}/${SKIRMORA_APP_ID}.metainfo.xml DESTINATION share/metainfo)
   foreach(size IN LISTS SKIRMORA_ICON_SIZES)
     install(FILES ${desktop_dir}/icons/${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps

@@ -54,7 +54,7 @@ desktop=$root/share/applications/$app_id.desktop
 [ -f "$desktop" ] || fail "missing desktop entry"
 desktop-file-validate "$desktop" || fail "desktop entry invalid"
 grep -qx "Categories=Game;ArcadeGame;" "$desktop" || fail "desktop entry categories"
-grep -qx "Exec=skirmora" "$desktop" || fail "desktop entry command"
+grep -qx "Exec=$prefix/games/skirmora" "$desktop" || fail "desktop entry command"
 grep -qx "Icon=$app_id" "$desktop" || fail "desktop entry icon"
 
 for size in 16 32 48 64 128 256 512; do
