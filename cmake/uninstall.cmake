@@ -1,7 +1,8 @@
 # Uninstalls: cmake -DMANIFEST=<install_manifest.txt> -DFOLDER_LIST=<install_folders.txt> -P uninstall.cmake
 # Removes every file (and link) the install manifest lists, then each folder that installing made,
-# deepest first, when nothing else has been put in it since. Both lists hold paths without DESTDIR;
-# a staged install is uninstalled with the same DESTDIR in the environment.
+# deepest first, when nothing else has been put in it since. The manifest holds its paths without
+# DESTDIR: a staged install is uninstalled with the same DESTDIR in the environment. The folder list
+# holds them with it.
 cmake_policy(VERSION 3.25)
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (run the install first)")
@@ -25,14 +26,13 @@ if(EXISTS "${FOLDER_LIST}")
   file(STRINGS "${FOLDER_LIST}" folders)
   # Deepest first: a longer path cannot be a parent of a shorter one.
   list(SORT folders ORDER DESCENDING)
-  foreach(entry IN LISTS folders)
-    set(folder "${destdir}${entry}")
+  foreach(folder IN LISTS folders)
     if(NOT IS_DIRECTORY "${folder}")
       continue()
     endif()
     file(GLOB left LIST_DIRECTORIES true "${folder}/*" "${folder}/.*")
     if(left)
-      list(APPEND kept "${entry}")
+      list(APPEND kept "${folder}")
     else()
       message(STATUS "Removing folder ${folder}")
       file(REMOVE_RECURSE "${folder}")
