@@ -110,12 +110,17 @@ run_game() {
   (
     cd "$user/cwd"
     # The game quits as the window's close on SIGTERM (SDL turns it into a quit event), saving its
-    # preferences; the wait only lets start-up pass SDL's set-up, which installs that handling.
+    # preferences. SDL installs that handling when it starts: the signal waits until the process
+    # catches it (bit 15 - 1 of SigCgt).
     env -i PATH=/usr/bin:/bin HOME="$user/home" XDG_DATA_HOME="$user/data" TMPDIR="$user/tmp" \
         SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS="${LSAN_OPTIONS:-}" ASAN_OPTIONS="${ASAN_OPTIONS:-}" \
         "${run_as[@]}" "$command" /LOG > "$work/run.log" 2>&1 &
     pid=$!
-    sleep 3
+    for _ in $(seq 600); do
+      mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+      (( (16#${mask:-0} >> 14) & 1 )) && break
+      sleep 0.05
+    done
     kill -TERM "$pid" 2>/dev/null || true
     status=0
     wait "$pid" || status=$?
