@@ -141,9 +141,8 @@ run_game "$user/bin/start-skirmora"
 chmod -R u+w "$stage"
 DESTDIR=$stage cmake --build "$build" --target uninstall > "$work/uninstall.log"
 left=$(cd "$stage" && find . -mindepth 1 | sort)
-expected=$(printf '%s\n' . ./opt ./opt/skirmora-install-test ./opt/skirmora-install-test/share \
-  ./opt/skirmora-install-test/share/applications ./opt/skirmora-install-test/share/applications/other.desktop |
-  sed 1d | sort)
+expected=$(printf '%s\n' ./opt ./opt/skirmora-install-test ./opt/skirmora-install-test/share \
+  ./opt/skirmora-install-test/share/applications ./opt/skirmora-install-test/share/applications/other.desktop | sort)
 [ "$left" = "$expected" ] || fail "after uninstalling, left: $(echo "$left" | tr '\n' ' ') (expected: $(echo "$expected" | tr '\n' ' '))"
 [ ! -e "$build/install_manifest.txt" ] || fail "the manifest is still there"
 echo "install test passed"
