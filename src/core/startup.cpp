@@ -20,7 +20,6 @@ void ReleaseEverything(Game& game) {
     platform::QuitInput(game.platform.input);
     diagnostics::CloseRunLog(game.runLog);
     platform::QuitVideo(game.platform.video);
-    platform::QuitSystem(game.platform.system);
 }
 
 void EndProgram(Game& game) {

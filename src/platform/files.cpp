@@ -42,24 +42,6 @@ std::string ProgramFolder(const System& system) {
     return folder;
 }
 
-std::string TemporaryFolder(const System& system) {
-    if (!system.temporaryFolderOverride.empty()) return WithSlash(system.temporaryFolderOverride);
-    std::string tmpdir = Environment("TMPDIR");
-    if (!tmpdir.empty() && FolderExists(tmpdir)) return WithSlash(tmpdir);
-    return "/tmp/";
-}
-
-std::string PrivateTemporaryFolder(System& system) {
-    if (!system.privateTemporaryFolder.empty() && FolderExists(system.privateTemporaryFolder)) {
-        return system.privateTemporaryFolder;
-    }
-    // mkdtemp makes the folder with a fresh random name and mode 0700, failing rather than reusing one.
-    std::string templ = TemporaryFolder(system) + "skirmora-XXXXXX";
-    if (mkdtemp(templ.data()) == nullptr) return {};
-    system.privateTemporaryFolder = WithSlash(templ);
-    return system.privateTemporaryFolder;
-}
-
 std::string HomeFolder(const System& system) {
     if (!system.homeFolderOverride.empty()) return WithSlash(system.homeFolderOverride);
     std::string home = Environment("HOME");
