@@ -22,16 +22,20 @@ void ReleaseEverything(Game& game) {
     platform::QuitVideo(game.platform.video);
 }
 
-void EndProgram(Game& game) {
+// A fatal exit ends with status 1, so a launcher can tell "could not start" from a normal quit (0).
+constexpr int kNormalExit = 0;
+constexpr int kFatalExit = 1;
+
+void EndProgram(Game& game, int exitCode) {
     game.end.ended = true;
-    game.end.exitCode = 0;
+    game.end.exitCode = exitCode;
 }
 
 void ShowFatalMessage(Game& game, const std::string& textKey, const std::string& suffix) {
     platform::ShowMessageBox(game.platform.system, FatalTitle(game),
                              localisation::LookupText(game.localisation, textKey) + suffix);
     ReleaseEverything(game);
-    EndProgram(game);
+    EndProgram(game, kFatalExit);
 }
 
 // Step 5: the font out of the data pack. The bytes are kept in memory and every font is opened from
@@ -201,7 +205,7 @@ bool Startup(Game& game, int argc, const char* const* argv) {
 void Shutdown(Game& game) {
     settings::WritePreferences(game.preferences, game.folders.saveFolder);
     ReleaseEverything(game);
-    EndProgram(game);
+    EndProgram(game, kNormalExit);
 }
 
 }  // namespace core

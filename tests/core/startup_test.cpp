@@ -1,9 +1,17 @@
 // Start-up and shutdown of the real program: where it looks for its files, the run log, the fatal exits.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "harness.h"
 
@@ -48,7 +56,7 @@ TEST(Startup, WithoutDataPackEndsWithEmptyFontMessage) {
     harness::Run run(folder);
     EXPECT_FALSE(run.Start({"/LOG"}));
     EXPECT_TRUE(run.Ended());
-    EXPECT_EQ(run.Game().end.exitCode, 0);
+    EXPECT_EQ(run.Game().end.exitCode, 1);
     ASSERT_EQ(run.MessageBoxes().size(), 1u);
     EXPECT_EQ(run.MessageBoxes()[0].title, "Skirmora::");
     EXPECT_EQ(run.MessageBoxes()[0].text, "");
@@ -216,7 +224,7 @@ TEST(Startup, MissingAssetsAreFatalWithTheirNames) {
         folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\n");
         harness::Run run(folder);
         EXPECT_FALSE(run.Start({"/LOG"})) << c.leftOut;
-        EXPECT_EQ(run.Game().end.exitCode, 0);
+        EXPECT_EQ(run.Game().end.exitCode, 1);
         ASSERT_EQ(run.MessageBoxes().size(), 1u) << c.leftOut;
         if (c.logLine.empty()) {
             EXPECT_EQ(run.MessageBoxes()[0].title, "Skirmora::");
@@ -287,6 +295,99 @@ TEST(Startup, OutOfRangeDisplayPreferencesStillOpenADisplay) {
     const std::string saved = folder.ReadFile("Skirmora.prefs");
     EXPECT_NE(saved.find("GameScreen = 1\r\n"), std::string::npos);
     EXPECT_NE(saved.find("Resolution = 1\r\n"), std::string::npos);
+}
+
+// The real program, started as a launcher would: a copy of the built executable in the test's program
+// folder, under SDL's dummy drivers, with the test's home.
+class Program {
+public:
+    Program(const harness::ProgramFolder& folder, const std::vector<std::string>& environment) {
+        const std::string executable = folder.Program() + "skirmora";
+        fs::copy_file(harness::BuiltGameFolder() + "/skirmora", executable,
+                      fs::copy_options::overwrite_existing);
+        // The test's own variables come first: the program takes the first of a name.
+        std::vector<std::string> variables = environment;
+        variables.push_back("SDL_VIDEODRIVER=dummy");
+        variables.push_back("SDL_AUDIODRIVER=dummy");
+        variables.push_back("HOME=" + folder.Home());
+        variables.push_back("XDG_DATA_HOME=" + folder.DataHome());
+        std::vector<char*> envp;
+        for (std::string& variable : variables) envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        std::string program = executable;
+        char* argv[] = {program.data(), nullptr};
+        if (posix_spawn(&pid_, executable.c_str(), nullptr, nullptr, argv, envp.data()) != 0) pid_ = -1;
+    }
+    ~Program() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    // True once the program catches SIGTERM (SDL turns it into a close request).
+    bool CatchesTerminate() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("SigCgt:", 0) == 0)
+                return (std::stoull(line.substr(7), nullptr, 16) & (1ULL << (SIGTERM - 1))) != 0;
+        }
+        return false;
+    }
+    void Terminate() const { kill(pid_, SIGTERM); }
+    // The exit status, or -1 when the program did not exit by itself within a minute.
+    int ExitStatus() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int status = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+};
+
+TEST(Program, FatalExitsEndWithStatusOneAndANormalQuitWithZero) {
+    REQUIRE_CONTENT();
+    struct Case {
+        const char* what;
+        bool content;
+        std::vector<std::string> environment;
+    };
+    const Case fatal[] = {
+        {"no data pack", false, {}},
+        {"no sound", true, {"SDL_AUDIODRIVER=no-such-driver"}},
+    };
+    for (const Case& c : fatal) {
+        harness::ProgramFolder folder;
+        if (c.content) folder.InstallBuiltContent();
+        folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\n");
+        Program program(folder, c.environment);
+        ASSERT_TRUE(program.Started()) << c.what;
+        EXPECT_EQ(program.ExitStatus(), 1) << c.what;
+    }
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\nMusicVolume = 41\r\n");
+    Program program(folder, {});
+    ASSERT_TRUE(program.Started());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!program.CatchesTerminate() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    program.Terminate();
+    EXPECT_EQ(program.ExitStatus(), 0);
+    EXPECT_NE(folder.ReadFile("Skirmora.prefs").find("MusicVolume = 41\r\n"), std::string::npos);
 }
 
 }  // namespace
