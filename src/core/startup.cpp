@@ -177,9 +177,10 @@ bool Startup(Game& game, int argc, const char* const* argv) {
     settings::KeepInRange(game.preferences);
     OpenStartupRunLog(game);
 
-    // Step 8: the settings the game starts with.
-    const std::string_view modeWord = presentation::GameScreenName(game.preferences.gameScreen);
-    if (!modeWord.empty()) diagnostics::LogEntry(game.runLog, "GameScreen:", modeWord);
+    // Step 8: the settings the game starts with. A display mode the program does not know is taken as
+    // the default mode, and the line names the mode taken, so it is never missing.
+    const std::int32_t mode = presentation::ValidGameScreen(game.preferences.gameScreen);
+    diagnostics::LogEntry(game.runLog, "GameScreen:", presentation::GameScreenName(mode));
     diagnostics::LogEntry(game.runLog, "Music:", game.preferences.music == 1 ? "On" : "Off");
     diagnostics::LogEntry(game.runLog, "ScreenMode:", game.preferences.resolution);
 

@@ -177,6 +177,36 @@ TEST(Startup, RunLogRecordsTheStartInOrder) {
     }
 }
 
+TEST(Startup, RunLogWritesEveryInitialSettingWhateverTheFileHolds) {
+    REQUIRE_CONTENT();
+    struct Case {
+        std::string preferences;
+        std::vector<std::string> lines;  // after "[INITIAL SETTINGS]", in this order
+    };
+    const Case cases[] = {
+        {"Language = en_GB\r\nGameScreen = 7\r\nMusic = 0\r\nResolution = 3\r\n",
+         {"Language:\t\ten_GB", "GameScreen:\t\tBorderless", "Music:\t\tOff", "ScreenMode:\t\t3"}},
+        {"Language = en_GB\r\nGameScreen = -1\r\nMusic = 5\r\nResolution = 42\r\n",
+         {"Language:\t\ten_GB", "GameScreen:\t\tBorderless", "Music:\t\tOff", "ScreenMode:\t\t1"}},
+        {"Language = en_GB\r\nGameScreen = 0\r\n",
+         {"Language:\t\ten_GB", "GameScreen:\t\tFullscreen", "Music:\t\tOn", "ScreenMode:\t\t1"}},
+    };
+    for (const Case& c : cases) {
+        harness::ProgramFolder folder;
+        folder.InstallBuiltContent();
+        folder.WritePreferences(folder.Program(), c.preferences);
+        harness::Run run(folder);
+        ASSERT_TRUE(run.Start({"/LOG"}));
+        run.Game().loop.quitRequested = 1;
+        run.Frame();
+        const std::vector<std::string> lines = harness::ReadLogLines(harness::LogFiles(folder.Program()).at(0));
+        const auto section = std::find(lines.begin(), lines.end(), "[INITIAL SETTINGS]");
+        ASSERT_NE(section, lines.end());
+        ASSERT_GE(lines.end() - section, 5);
+        EXPECT_EQ(std::vector<std::string>(section + 1, section + 5), c.lines) << c.preferences;
+    }
+}
+
 TEST(Startup, UnknownLanguageFallsBackToEnglish) {
     REQUIRE_CONTENT();
     harness::ProgramFolder folder;
