@@ -122,6 +122,13 @@ bool CloseFile(File& file);
 // Creates (as CreateNewFile), writes and closes a whole file in one step.
 bool WriteWholeFile(const std::string& path, const void* data, std::size_t size,
                     CreateMode mode = CreateMode::Replace);
+// Replaces the file at `path` with the bytes without ever leaving it half written: the bytes go to a
+// new file beside it (name + ".new"), which is flushed to the disk and then renamed over it. A symbolic
+// link is followed and its target replaced, in the target's folder. The new file takes the old one's
+// mode (and, where allowed, its owner). A file that is not a regular file, or that nobody may write (no
+// write permission for this user, or no write bit at all), is left unchanged. False when nothing was
+// replaced or created.
+bool ReplaceFile(const std::string& path, const void* data, std::size_t size);
 // Reads a whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 bool DeleteFilePath(const std::string& path);
