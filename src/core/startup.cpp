@@ -59,14 +59,15 @@ bool ExtractFont(Game& game) {
     return true;
 }
 
-// Step 6: the preferences beside the program, else in the per-user folder.
+// Step 6: the preferences beside the program, else in the per-user folder. Without a per-user folder the
+// program folder stays the save folder, so what one run saves the next one reads.
 void ReadStartupPreferences(Game& game) {
     if (settings::ReadPreferences(game.preferences, game.folders.programFolder)) return;
     if (!game.folders.userFolder.empty()) {
         if (!platform::FolderExists(game.folders.userFolder)) platform::CreateFolderPath(game.folders.userFolder);
         settings::ReadPreferences(game.preferences, game.folders.userFolder);
+        game.folders.saveFolder = game.folders.userFolder;
     }
-    game.folders.saveFolder = game.folders.userFolder;
     if (game.preferences.language.empty()) {
         game.preferences.language = localisation::SystemLanguageCode(platform::LocaleName());
         if (game.preferences.language.empty()) game.preferences.language = localisation::kDefaultLanguage;

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -328,25 +329,52 @@ TEST(Startup, OutOfRangeDisplayPreferencesStillOpenADisplay) {
 }
 
 // The real program, started as a launcher would: a copy of the built executable in the test's program
-// folder, under SDL's dummy drivers, with the test's home.
+// folder, under SDL's dummy drivers, by default with the test's home.
+struct Launch {
+    std::vector<std::string> environment;  // before the defaults: the program takes the first of a name
+    bool home = true;                      // HOME and XDG_DATA_HOME name the test's home
+    uid_t user = 0;                        // another user to run as (the test must be root), 0 for this one
+    std::vector<std::string> parameters;
+};
+
+// Copies the built executable into the program folder (once) and gives its path.
+std::string InstallExecutable(const harness::ProgramFolder& folder) {
+    const std::string executable = folder.Program() + "skirmora";
+    if (!fs::exists(executable)) fs::copy_file(harness::BuiltGameFolder() + "/skirmora", executable);
+    return executable;
+}
+
 class Program {
 public:
-    Program(const harness::ProgramFolder& folder, const std::vector<std::string>& environment) {
-        const std::string executable = folder.Program() + "skirmora";
-        fs::copy_file(harness::BuiltGameFolder() + "/skirmora", executable,
-                      fs::copy_options::overwrite_existing);
-        // The test's own variables come first: the program takes the first of a name.
-        std::vector<std::string> variables = environment;
+    Program(const harness::ProgramFolder& folder, const Launch& launch) {
+        const std::string executable = InstallExecutable(folder);
+        std::vector<std::string> variables = launch.environment;
         variables.push_back("SDL_VIDEODRIVER=dummy");
         variables.push_back("SDL_AUDIODRIVER=dummy");
-        variables.push_back("HOME=" + folder.Home());
-        variables.push_back("XDG_DATA_HOME=" + folder.DataHome());
+        if (launch.home) {
+            variables.push_back("HOME=" + folder.Home());
+            variables.push_back("XDG_DATA_HOME=" + folder.DataHome());
+        }
         std::vector<char*> envp;
         for (std::string& variable : variables) envp.push_back(variable.data());
         envp.push_back(nullptr);
-        std::string program = executable;
-        char* argv[] = {program.data(), nullptr};
-        if (posix_spawn(&pid_, executable.c_str(), nullptr, nullptr, argv, envp.data()) != 0) pid_ = -1;
+        std::vector<std::string> arguments = {executable};
+        arguments.insert(arguments.end(), launch.parameters.begin(), launch.parameters.end());
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const std::string workingFolder = folder.Root().string();  // not the program folder
+        pid_ = fork();
+        if (pid_ == 0) {
+            // Only calls that are safe between fork and exec.
+            if (chdir(workingFolder.c_str()) != 0) _exit(127);
+            if (launch.user != 0 && (setgroups(0, nullptr) != 0 || setgid(launch.user) != 0 ||
+                                     setuid(launch.user) != 0)) {
+                _exit(127);
+            }
+            execve(executable.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
     }
     ~Program() {
         if (pid_ > 0 && !exited_) {
@@ -358,6 +386,14 @@ public:
     Program& operator=(const Program&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    // Waits until the program is far enough to take a close request, sends it and gives the exit status.
+    int Quit() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!CatchesTerminate() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Terminate();
+        return ExitStatus();
+    }
     // True once the program catches SIGTERM (SDL turns it into a close request).
     bool CatchesTerminate() const {
         std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
@@ -403,7 +439,9 @@ TEST(Program, FatalExitsEndWithStatusOneAndANormalQuitWithZero) {
         harness::ProgramFolder folder;
         if (c.content) folder.InstallBuiltContent();
         folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\n");
-        Program program(folder, c.environment);
+        Launch launch;
+        launch.environment = c.environment;
+        Program program(folder, launch);
         ASSERT_TRUE(program.Started()) << c.what;
         EXPECT_EQ(program.ExitStatus(), 1) << c.what;
     }
@@ -412,12 +450,59 @@ TEST(Program, FatalExitsEndWithStatusOneAndANormalQuitWithZero) {
     folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\nMusicVolume = 41\r\n");
     Program program(folder, {});
     ASSERT_TRUE(program.Started());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!program.CatchesTerminate() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    program.Terminate();
-    EXPECT_EQ(program.ExitStatus(), 0);
+    EXPECT_EQ(program.Quit(), 0);
     EXPECT_NE(folder.ReadFile("Skirmora.prefs").find("MusicVolume = 41\r\n"), std::string::npos);
+}
+
+// A user without a home: no HOME, no XDG_DATA_HOME and no entry in the password database.
+TEST(Program, WithoutAPerUserFolderThePreferencesStayInTheProgramFolder) {
+    REQUIRE_CONTENT();
+    if (geteuid() != 0) GTEST_SKIP() << "running as a user without an account needs root";
+    uid_t nobody = 0;
+    for (uid_t candidate = 54321; nobody == 0 && candidate < 54400; ++candidate) {
+        if (getpwuid(candidate) == nullptr && getgrgid(candidate) == nullptr) nobody = candidate;
+    }
+    ASSERT_NE(nobody, 0u);
+    Launch launch;
+    launch.home = false;
+    launch.user = nobody;
+    launch.parameters = {"/LOG"};
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    fs::permissions(folder.Root(), fs::perms::all);  // the temporary root is the test's own
+    ASSERT_EQ(chown(folder.Program().c_str(), nobody, nobody), 0);
+    {
+        Program first(folder, launch);
+        ASSERT_TRUE(first.Started());
+        EXPECT_EQ(first.Quit(), 0);
+    }
+    ASSERT_TRUE(fs::exists(folder.Program() + "Skirmora.prefs"));
+    ASSERT_EQ(harness::LogFiles(folder.Program()).size(), 1u);
+    const std::vector<std::string> lines = harness::ReadLogLines(harness::LogFiles(folder.Program())[0]);
+    EXPECT_TRUE(Contains(lines, "UserDir:\t\t"));
+    EXPECT_TRUE(Contains(lines, "SaveTo:\t\t" + folder.Program()));
+    // What the first run saved, the next one reads: the music it switches off stays off.
+    const std::string saved = folder.ReadFile("Skirmora.prefs");
+    folder.WriteFile("Skirmora.prefs", saved.substr(0, saved.find("Music = 1")) + "Music = 0" +
+                                           saved.substr(saved.find("Music = 1") + 9));
+    {
+        Program second(folder, launch);
+        EXPECT_EQ(second.Quit(), 0);
+    }
+    EXPECT_NE(folder.ReadFile("Skirmora.prefs").find("Music = 0\r\n"), std::string::npos);
+
+    // A program folder the user cannot write: nothing is written, and the game runs and quits as usual.
+    harness::ProgramFolder locked;
+    locked.InstallBuiltContent();
+    fs::permissions(locked.Root(), fs::perms::all);
+    InstallExecutable(locked);
+    ASSERT_EQ(chmod(locked.Program().c_str(), 0555), 0);
+    Program program(locked, launch);
+    ASSERT_TRUE(program.Started());
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_FALSE(fs::exists(locked.Program() + "Skirmora.prefs"));
+    EXPECT_TRUE(harness::LogFiles(locked.Program()).empty());
+    chmod(locked.Program().c_str(), 0755);
 }
 
 }  // namespace
