@@ -200,7 +200,8 @@ TEST(Startup, RunLogWritesEveryInitialSettingWhateverTheFileHolds) {
         ASSERT_TRUE(run.Start({"/LOG"}));
         run.Game().loop.quitRequested = 1;
         run.Frame();
-        const std::vector<std::string> lines = harness::ReadLogLines(harness::LogFiles(folder.Program()).at(0));
+        const std::vector<std::string> lines =
+            harness::ReadLogLines(harness::LogFiles(folder.Program()).at(0));
         const auto section = std::find(lines.begin(), lines.end(), "[INITIAL SETTINGS]");
         ASSERT_NE(section, lines.end());
         ASSERT_GE(lines.end() - section, 5);

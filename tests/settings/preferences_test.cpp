@@ -161,7 +161,8 @@ TEST_F(PreferencesFile, TheFileKeepsItsModeAndAReadOnlyFileStaysAsItIs) {
         bool replaced;
     };
     // A file without any write bit is read-only for everyone, root included.
-    const Case cases[] = {{0600, true}, {0640, true}, {0664, true}, {0444, false}, {0400, false}, {0555, false}};
+    const Case cases[] = {{0600, true},  {0640, true},  {0664, true},
+                          {0444, false}, {0400, false}, {0555, false}};
     for (const Case& c : cases) {
         Write("old");
         ASSERT_EQ(chmod((folder_ / "Skirmora.prefs").c_str(), c.mode), 0);
