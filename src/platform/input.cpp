@@ -205,7 +205,8 @@ int KeyOfScancode(SDL_Scancode scancode) {
 }
 
 // Follows the keys and the window focus as SDL posts their events, in SDL's order, whoever later takes
-// the events from the queue. Keeps every event.
+// the events from the queue. Keeps every event. SDL posts key and window events from the thread that
+// pumps the events, the program's only thread.
 int WatchKeyEvents(void* userdata, SDL_Event* event) {
     Input& input = *static_cast<Input*>(userdata);
     if (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) {
