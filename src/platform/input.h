@@ -30,7 +30,7 @@ struct Input {
     bool keyboardFocus = true;  // the window had the keyboard focus at the last focus event
     bool focusChanged = false;  // a focus event came since the last examine
     bool keyEventsWatched = false;
-    // Test seam: when scripted, ExamineKeyboard reads scriptedKeys instead of SDL's keyboard state.
+    // Test seam: when scripted, ExamineKeyboard reads scriptedKeys instead of SDL's keys.
     bool scriptedKeyboard = false;
     std::array<std::uint8_t, KeyCount> scriptedKeys{};
     std::vector<Gamepad> gamepads;
