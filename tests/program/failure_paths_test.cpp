@@ -23,9 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Fatal exits end the process with this status. It is 0 while fatal exits report success to the shell;
-// set it to 1 once they end with a failure status, and the cases below check for it.
-constexpr int FatalStatus = 0;
+// Fatal exits end the process with a failure status; a normal quit with 0.
+constexpr int FatalStatus = 1;
 
 constexpr const char* AssetText = "A game file could not be loaded. Please reinstall Skirmora.";
 constexpr const char* ScreenText =

@@ -115,9 +115,10 @@ std::string CheckInvariants(core::Game& game) {
         const bool shownInside = shown.x >= 0 && shown.y >= 0 && shown.width > 0 && shown.height > 0 &&
                                  shown.x + shown.width <= image.width &&
                                  shown.y + shown.height <= image.height;
-        // Bullets and obstacles are drawn once more as they leave, by up to their own size, nothing further.
-        const bool onScreen = draw.x >= -draw.width && draw.y >= -draw.height - 1 &&
-                              draw.x <= screen.width + draw.width && draw.y <= screen.height + draw.height;
+        // Things in flight (bullets, obstacles, the debris of a hit) may be drawn as they leave the screen,
+        // but never further off than a screen's size: anything there has been left behind.
+        const bool onScreen = draw.x >= -screen.width && draw.y >= -screen.height &&
+                              draw.x <= 2 * screen.width && draw.y <= 2 * screen.height;
         if (draw.width <= 0 || draw.height <= 0 || !shownInside || !onScreen || draw.intensity < 0 ||
             draw.intensity > 255) {
             out << "sprite " << draw.sprite << " drawn " << draw.width << "x" << draw.height << " at "
@@ -162,7 +163,8 @@ class Monkey {
         Tap(core::KeyEnter);
     }
     // Queues a walk from the main menu through the match set-up into a round.
-    void QueueMatch() {
+    // A short match (one-minute rounds, three of them) when it is to be played through.
+    void QueueMatch(bool shortMatch) {
         for (int i = 0; i < 4; ++i) Tap(core::KeyUp);
         Tap(core::KeyEnter);
         for (int side = 0; side < 2; ++side) {
@@ -170,7 +172,7 @@ class Monkey {
             Tap(core::KeyEnter);
         }
         for (int screen = 0; screen < 2; ++screen) {
-            for (int i = Pick(4); i > 0; --i) Tap(core::KeyDown);
+            for (int i = shortMatch ? 0 : Pick(4); i > 0; --i) Tap(core::KeyDown);
             Tap(core::KeyEnter);
         }
         Tap(core::KeyEnter);
@@ -252,15 +254,15 @@ class Soak : public ::testing::TestWithParam<unsigned> {
             monkey.PlayQueued(keys);
             return;
         }
-        // A walk starts from the main menu with Enter and Esc up, so the keys it lets go act on nothing.
-        const bool calm =
-            keys[core::KeyEnter] == 0 && keys[core::KeyPadEnter] == 0 && keys[core::KeyEscape] == 0;
+        // A walk starts from the main menu with Enter, C and Esc up, so the keys it lets go act on nothing.
+        const bool calm = keys[core::KeyEnter] == 0 && keys[core::KeyPadEnter] == 0 &&
+                          keys[core::KeyEscape] == 0 && keys[KeyC] == 0;
         if (state == core::MainMenu && calm && monkey.Chance(0.01)) {
             if (monkey.Chance(0.5)) {
                 monkey.QueueSettings();
             } else {
-                monkey.QueueMatch();
                 monkey.steady = monkey.Chance(0.8);
+                monkey.QueueMatch(monkey.steady);
             }
             return;
         }
@@ -273,7 +275,7 @@ class Soak : public ::testing::TestWithParam<unsigned> {
                                   ((key == core::KeyUp || key == core::KeyDown) && inRound);
             double toggle = roundKey && inRound ? 0.1 : (key == core::KeyEscape ? 0.005 : 0.04);
             if (monkey.steady && !(roundKey && inRound) && !(key == core::KeyEnter && !inRound)) toggle = 0.0;
-            const bool confirm = key == core::KeyEnter || key == core::KeyPadEnter;
+            const bool confirm = key == core::KeyEnter || key == core::KeyPadEnter || key == KeyC;
             if (state == core::MainMenu && confirm && held == 0) toggle /= 4;
             if (monkey.Chance(toggle)) held = held ? 0 : 1;
         }
@@ -282,10 +284,16 @@ class Soak : public ::testing::TestWithParam<unsigned> {
         const bool quitting =
             state == core::MainMenu || (state == core::QuitConfirm && game.navigation.quitChoice == 0);
         if (quitting && !monkey.Chance(0.03)) {
-            for (int key : {core::KeyEscape, core::KeyEnter, core::KeyPadEnter}) {
+            for (int key : {core::KeyEscape, core::KeyEnter, core::KeyPadEnter, KeyC}) {
                 if (state == core::MainMenu && key != core::KeyEscape) continue;
                 keys[static_cast<std::size_t>(key)] = before[static_cast<std::size_t>(key)];
             }
+        }
+        // A match played through lets the round keys go before the round ends, so the arrows' release
+        // does not move the debriefing's choice.
+        if (monkey.steady && inRound && game.round.remainingTime < 2000) {
+            for (int key : {KeyW, KeyS, KeyC, KeyRightCtrl, core::KeyUp, core::KeyDown})
+                keys[static_cast<std::size_t>(key)] = 0;
         }
         keys[KeyTab] = 0;
         keys[60] = monkey.Chance(0.0005) ? 1 : 0;  // F2, now and then: a screenshot
