@@ -27,16 +27,18 @@ namespace {
 
 // Frames per shard: fewer under the sanitizers, which run every frame many times slower; the environment
 // variable SKIRMORA_SOAK_FRAMES sets another count.
+// The full run, whose shards each reach every screen, apply settings and reopen the display.
+constexpr long FullFrames = 100000;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long DefaultFrames = 15000;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 constexpr long DefaultFrames = 15000;
 #else
-constexpr long DefaultFrames = 100000;
+constexpr long DefaultFrames = FullFrames;
 #endif
 #else
-constexpr long DefaultFrames = 100000;
+constexpr long DefaultFrames = FullFrames;
 #endif
 
 long FramesPerShard() {
@@ -364,7 +366,7 @@ TEST_P(Soak, RandomInputAcrossEveryScreenKeepsEveryInvariant) {
               << usage.ru_maxrss / 1024 << " MiB\n";
     RecordProperty("frames", std::to_string(counts_.frames));
     RecordProperty("peak_memory_kib", std::to_string(usage.ru_maxrss));
-    if (frames >= DefaultFrames) {
+    if (frames >= FullFrames) {
         EXPECT_EQ(counts_.states.size(), static_cast<std::size_t>(StateCount))
             << "states seen: " << states.str();
         EXPECT_GT(counts_.applies, 0);
