@@ -25,9 +25,9 @@
 
 namespace {
 
-// Frames per shard: fewer under the sanitizers, which run every frame many times slower; the environment
+// Frames per shard. The full run's shards each reach every screen, apply settings and reopen the display;
+// under the sanitizers, which run every frame many times slower, fewer frames are played. The environment
 // variable SKIRMORA_SOAK_FRAMES sets another count.
-// The full run, whose shards each reach every screen, apply settings and reopen the display.
 constexpr long FullFrames = 100000;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long DefaultFrames = 15000;
