@@ -171,8 +171,33 @@ std::vector<std::string> GameEntryNames() {
     return names;
 }
 
+void Append64(Bytes& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// A data pack whose entries "level:N" hold the corpus as block containers of the packed blocks.
+bool WriteCorpusPack(const std::string& path, const Bytes& corpus, const std::vector<PackedCorpus>& byLevel) {
+    Bytes file = {'2', 'z', 'l', 'p'};
+    for (int level : {archive::kFastestLevel, archive::kBestLevel}) {
+        const PackedCorpus& packed = byLevel[static_cast<std::size_t>(level)];
+        const std::string name = "level:" + std::to_string(level);
+        Append64(file, corpus.size());
+        Append64(file, archive::kContainerHeaderSize + packed.packedSize);
+        file.push_back(static_cast<std::uint8_t>(name.size()));
+        file.push_back(0);
+        file.insert(file.end(), name.begin(), name.end());
+        file.insert(file.end(), {'1', 'z', 'l', 'b', 0, 0, 0, 0});
+        Append64(file, corpus.size());
+        Append64(file, kBlockSize);
+        for (const Bytes& block : packed.blocks) file.insert(file.end(), block.begin(), block.end());
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    return static_cast<bool>(out);
+}
+
 void RegisterAll(const Bytes& corpus, const std::vector<PackedCorpus>& byLevel, const std::string& packPath,
-                 const std::vector<std::string>& names) {
+                 const std::vector<std::string>& names, const std::string& corpusPackPath) {
     const double total = static_cast<double>(corpus.size());
 
     benchmark::RegisterBenchmark("Memcpy/corpus", [&corpus](benchmark::State& state) {
@@ -206,6 +231,27 @@ void RegisterAll(const Bytes& corpus, const std::vector<PackedCorpus>& byLevel, 
                 if (out != corpus) state.SkipWithError("depacked bytes differ");
                 state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.size()));
                 state.counters["ratio"] = static_cast<double>(packed.packedSize) / total;
+            })
+            ->Unit(benchmark::kMillisecond);
+    }
+
+    // The whole reader: the stored bytes read from the file and the container unpacked block by block.
+    for (int level : {archive::kFastestLevel, archive::kBestLevel}) {
+        benchmark::RegisterBenchmark(
+            ("ReadEntry/1MiB-blocks/level:" + std::to_string(level)).c_str(),
+            [&corpus, &corpusPackPath, level](benchmark::State& state) {
+                archive::DataPack pack;
+                archive::OpenDataPack(pack, corpusPackPath);
+                Bytes out(corpus.size());
+                const std::string name = "level:" + std::to_string(level);
+                for (auto _ : state) {
+                    if (archive::ReadEntry(pack, name, out.data(), out.size()) != corpus.size())
+                        state.SkipWithError("entry did not read");
+                    benchmark::DoNotOptimize(out.data());
+                    benchmark::ClobberMemory();
+                }
+                if (out != corpus) state.SkipWithError("read bytes differ");
+                state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.size()));
             })
             ->Unit(benchmark::kMillisecond);
     }
@@ -284,9 +330,11 @@ int main(int argc, char** argv) {
     const Bytes payload = {'d', 'a', 't', 'a'};
     for (const std::string& name : names) inputs.push_back({name, payload});
     if (!archive::WriteDataPack(packPath, inputs, {})) return 1;
+    const std::string corpusPackPath = folder + "/corpus.data";
+    if (!WriteCorpusPack(corpusPackPath, corpus, byLevel)) return 1;
 
     std::cout << "corpus: " << corpus.size() << " bytes\n";
-    RegisterAll(corpus, byLevel, packPath, names);
+    RegisterAll(corpus, byLevel, packPath, names, corpusPackPath);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ec;
