@@ -111,13 +111,16 @@ Bytes BuildCorpus(std::size_t size) {
 struct PackedCorpus {
     std::vector<Bytes> blocks;
     std::size_t packedSize = 0;
+    std::vector<bool> fullTag;  // the block's last tag word is used up
 };
 
 PackedCorpus PackCorpus(const Bytes& corpus, int level, std::size_t blockSize) {
     PackedCorpus packed;
     for (std::size_t at = 0; at < corpus.size(); at += blockSize) {
         const std::size_t n = std::min(blockSize, corpus.size() - at);
-        packed.blocks.push_back(archive::PackBlock(std::span(corpus).subspan(at, n), level).bytes);
+        archive::PackedBlock block = archive::PackBlock(std::span(corpus).subspan(at, n), level);
+        packed.fullTag.push_back(block.unusedTagBits == 0);
+        packed.blocks.push_back(std::move(block.bytes));
         packed.packedSize += packed.blocks.back().size();
     }
     return packed;
@@ -175,21 +178,31 @@ void Append64(Bytes& out, std::uint64_t v) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-// A data pack whose entries "level:N" hold the corpus as block containers of the packed blocks.
+// A data pack whose entries "level:N" hold the corpus as block containers of the packed blocks, and
+// "delimited:N" the same as a packer that ends every block with a delimiter bit writes them (a word 0x00 0x80
+// after each block whose tag word is used up).
 bool WriteCorpusPack(const std::string& path, const Bytes& corpus, const std::vector<PackedCorpus>& byLevel) {
     Bytes file = {'2', 'z', 'l', 'p'};
-    for (int level : {archive::kFastestLevel, archive::kBestLevel}) {
-        const PackedCorpus& packed = byLevel[static_cast<std::size_t>(level)];
-        const std::string name = "level:" + std::to_string(level);
-        Append64(file, corpus.size());
-        Append64(file, archive::kContainerHeaderSize + packed.packedSize);
-        file.push_back(static_cast<std::uint8_t>(name.size()));
-        file.push_back(0);
-        file.insert(file.end(), name.begin(), name.end());
-        file.insert(file.end(), {'1', 'z', 'l', 'b', 0, 0, 0, 0});
-        Append64(file, corpus.size());
-        Append64(file, kBlockSize);
-        for (const Bytes& block : packed.blocks) file.insert(file.end(), block.begin(), block.end());
+    for (const char* kind : {"level:", "delimited:"}) {
+        for (int level : {archive::kFastestLevel, archive::kBestLevel}) {
+            const PackedCorpus& packed = byLevel[static_cast<std::size_t>(level)];
+            const bool delimited = kind[0] == 'd';
+            const std::string name = kind + std::to_string(level);
+            std::size_t words = 0;
+            for (bool full : packed.fullTag) words += delimited && full ? 1 : 0;
+            Append64(file, corpus.size());
+            Append64(file, archive::kContainerHeaderSize + packed.packedSize + 2 * words);
+            file.push_back(static_cast<std::uint8_t>(name.size()));
+            file.push_back(0);
+            file.insert(file.end(), name.begin(), name.end());
+            file.insert(file.end(), {'1', 'z', 'l', 'b', 0, 0, 0, 0});
+            Append64(file, corpus.size());
+            Append64(file, kBlockSize);
+            for (std::size_t i = 0; i < packed.blocks.size(); ++i) {
+                file.insert(file.end(), packed.blocks[i].begin(), packed.blocks[i].end());
+                if (delimited && packed.fullTag[i]) file.insert(file.end(), {0x00, 0x80});
+            }
+        }
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
@@ -236,24 +249,26 @@ void RegisterAll(const Bytes& corpus, const std::vector<PackedCorpus>& byLevel, 
     }
 
     // The whole reader: the stored bytes read from the file and the container unpacked block by block.
-    for (int level : {archive::kFastestLevel, archive::kBestLevel}) {
-        benchmark::RegisterBenchmark(
-            ("ReadEntry/1MiB-blocks/level:" + std::to_string(level)).c_str(),
-            [&corpus, &corpusPackPath, level](benchmark::State& state) {
-                archive::DataPack pack;
-                archive::OpenDataPack(pack, corpusPackPath);
-                Bytes out(corpus.size());
-                const std::string name = "level:" + std::to_string(level);
-                for (auto _ : state) {
-                    if (archive::ReadEntry(pack, name, out.data(), out.size()) != corpus.size())
-                        state.SkipWithError("entry did not read");
-                    benchmark::DoNotOptimize(out.data());
-                    benchmark::ClobberMemory();
-                }
-                if (out != corpus) state.SkipWithError("read bytes differ");
-                state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.size()));
-            })
-            ->Unit(benchmark::kMillisecond);
+    for (const std::string kind : {"level:", "delimited:"}) {
+        for (int level : {archive::kFastestLevel, archive::kBestLevel}) {
+            benchmark::RegisterBenchmark(
+                ("ReadEntry/1MiB-blocks/" + kind + std::to_string(level)).c_str(),
+                [&corpus, &corpusPackPath, kind, level](benchmark::State& state) {
+                    archive::DataPack pack;
+                    archive::OpenDataPack(pack, corpusPackPath);
+                    Bytes out(corpus.size());
+                    const std::string name = kind + std::to_string(level);
+                    for (auto _ : state) {
+                        if (archive::ReadEntry(pack, name, out.data(), out.size()) != corpus.size())
+                            state.SkipWithError("entry did not read");
+                        benchmark::DoNotOptimize(out.data());
+                        benchmark::ClobberMemory();
+                    }
+                    if (out != corpus) state.SkipWithError("read bytes differ");
+                    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.size()));
+                })
+                ->Unit(benchmark::kMillisecond);
+        }
     }
 
     for (int level = archive::kFastestLevel; level <= archive::kBestLevel; ++level) {

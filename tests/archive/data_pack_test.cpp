@@ -301,6 +301,93 @@ TEST_F(DataPackTest, BlocksFromPackersWithAndWithoutDelimiterWords) {
     EXPECT_EQ(Read(pack, "three", expectedThree.size()), expectedThree);
 }
 
+// A block from a packer that writes no delimiter word, beginning 0x00 0x80: a literal 0, then a tag word
+// whose low byte is 0x80 (eight literals, a match, three literals). Read from its third byte it is a block
+// too: literal 0, then a match of `size` - 1 bytes at offset 1, so a reader that takes its first two bytes
+// for a delimiter word gets `size` zero bytes from its first six bytes.
+struct LookalikeBlock {
+    Bytes stream;
+    Bytes output;
+};
+
+LookalikeBlock MakeLookalikeBlock(std::size_t size) {
+    StreamBuilder b(0x00);
+    // Literals 1 and 2 are the tag word of the other reading (a 1 bit, the gamma codes of length and offset),
+    // literal 3 its offset byte.
+    const std::uint8_t tagHigh = size == 16 ? 0xEC : 0xF8;  // gamma(14) or gamma(15) for the length
+    for (std::uint8_t literal : Bytes{0x00, tagHigh, 0x00, 0x44, 0x45, 0x46, 0x47, 0x48}) b.Literal(literal);
+    b.Match(4, 9);
+    for (std::size_t i = 13; i < size; ++i) b.Literal(static_cast<std::uint8_t>(0x60 + i));
+    return {b.Finish(), b.Output()};
+}
+
+TEST_F(DataPackTest, TheWholeEntryDecidesWhereABlockAfterAFullTagWordStarts) {
+    // Block 0 of a packer without delimiter words: 17 literals that use up their tag word.
+    StreamBuilder first(1);
+    for (int i = 2; i <= 17; ++i) first.Literal(static_cast<std::uint8_t>(i));
+    ASSERT_EQ(first.FreeBits(), 0u);
+    const Bytes firstOutput = first.Output();
+    const Bytes newFirst = first.Finish(true);
+    const Bytes oldFirst(newFirst.begin(), newFirst.end() - 2);
+    const std::size_t n = firstOutput.size();
+
+    const LookalikeBlock lastBlock = MakeLookalikeBlock(16);
+    const LookalikeBlock middleBlock = MakeLookalikeBlock(17);
+    ASSERT_EQ(middleBlock.output.size(), n);
+    for (const LookalikeBlock* block : {&lastBlock, &middleBlock}) {
+        ASSERT_EQ(block->stream[0], 0x00);
+        ASSERT_EQ(block->stream[1], 0x80);
+        const DepackResult other = MeasureBlock(std::span(block->stream).subspan(2), block->output.size());
+        ASSERT_TRUE(other.ok);  // the other reading decodes completely, to other bytes
+        ASSERT_EQ(other.consumed, 4u);
+    }
+    StreamBuilder third(0x41);
+    third.Literal(0x42).Match(6, 2);
+    const Bytes thirdBlock = third.Finish();
+
+    auto join = [](std::initializer_list<const Bytes*> parts) {
+        Bytes out;
+        for (const Bytes* part : parts) out.insert(out.end(), part->begin(), part->end());
+        return out;
+    };
+    const Bytes junk = {0x00};
+    const Bytes cutThird(thirdBlock.begin(), thirdBlock.end() - 1);
+    const Bytes newTwice = join({&firstOutput, &firstOutput});
+    struct Case {
+        const char* what;
+        std::vector<Bytes> blocks;
+        Bytes expected;      // empty: damaged
+        std::uint64_t size;  // the unpacked size in the headers
+    };
+    const Case cases[] = {
+        {"in the last block",
+         {oldFirst, lastBlock.stream},
+         join({&firstOutput, &lastBlock.output}),
+         n + lastBlock.output.size()},
+        {"in a middle block",
+         {oldFirst, middleBlock.stream, thirdBlock},
+         join({&firstOutput, &middleBlock.output, &third.Output()}),
+         2 * n + third.Output().size()},
+        {"neither ends the container", {oldFirst, lastBlock.stream, junk}, {}, n + lastBlock.output.size()},
+        {"neither decodes the last block",
+         {oldFirst, middleBlock.stream, cutThird},
+         {},
+         2 * n + third.Output().size()},
+        {"a delimiter word after the last block", {newFirst, newFirst}, newTwice, 2 * n},
+    };
+    RawArchive archive;
+    for (const Case& c : cases) archive.Packed(c.what, Container(c.size, n, c.blocks), c.size);
+    DataPack pack;
+    ASSERT_TRUE(OpenDataPack(pack, Save(archive)));
+    for (const Case& c : cases) {
+        EXPECT_EQ(Read(pack, c.what, 64), c.expected) << c.what;
+        const std::string out = folder_.File("out");
+        EXPECT_EQ(ReadEntryToFile(pack, c.what, out), c.expected.size()) << c.what;
+        EXPECT_EQ(archive_test::ReadFile(out), c.expected) << c.what;
+        std::filesystem::remove(out);
+    }
+}
+
 // Splits a container's blocks by the plain rule alone (each block starts where the last one's decoding
 // ended) and checks that no block boundary could be taken for a delimiter word.
 bool DecodesUnambiguously(const Bytes& container, const Bytes& expected) {
