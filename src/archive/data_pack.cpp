@@ -48,36 +48,44 @@ bool ReadAt(DataPack& pack, std::uint64_t position, void* destination, std::uint
 // Headers are read together with the start of what follows, so a short name comes with its header.
 constexpr std::uint64_t kHeaderReadAhead = 256;
 
+// Records where and why the index stops early.
+void EndIndex(DataPack& pack, IndexEnd end, std::uint64_t position) {
+    pack.index.end = end;
+    pack.index.endPosition = position;
+}
+
 void BuildIndex(DataPack& pack) {
     if (pack.index.built || !pack.file) return;
     pack.index.built = true;
     std::array<std::uint8_t, kHeaderSizeVersion1 + kHeaderReadAhead> header{};
     std::uint64_t position = kSignatureSize;
-    while (pack.fileSize - position >= pack.headerSize) {
+    while (position < pack.fileSize) {
+        if (pack.fileSize - position < pack.headerSize) return EndIndex(pack, IndexEnd::HeaderCutShort, position);
         const std::uint64_t got =
             std::min<std::uint64_t>(pack.headerSize + kHeaderReadAhead, pack.fileSize - position);
-        if (!ReadAt(pack, position, header.data(), got)) return;
+        if (!ReadAt(pack, position, header.data(), got)) return EndIndex(pack, IndexEnd::Unreadable, position);
         PackEntry entry;
         entry.unpackedSize = Get64(header.data());
         entry.storedSize = Get64(header.data() + 8);
         const std::size_t nameLength = header[16] | static_cast<std::size_t>(header[17]) << 8;
         // Past the valid range no entry can start here; what follows is not an index.
-        if (nameLength > kMaxNameLength) return;
+        if (nameLength > kMaxNameLength) return EndIndex(pack, IndexEnd::BadNameLength, position);
         const std::uint64_t nameStart = position + pack.headerSize;
-        if (pack.fileSize - nameStart < nameLength) return;
+        if (pack.fileSize - nameStart < nameLength) return EndIndex(pack, IndexEnd::NamePastEnd, position);
         if (pack.headerSize + nameLength <= got) {
             const auto* name = reinterpret_cast<const char*>(header.data() + pack.headerSize);
             entry.name.assign(name, nameLength);
         } else {
             entry.name.resize(nameLength);
-            if (!ReadAt(pack, nameStart, entry.name.data(), nameLength)) return;
+            if (!ReadAt(pack, nameStart, entry.name.data(), nameLength))
+                return EndIndex(pack, IndexEnd::Unreadable, position);
         }
         entry.dataOffset = nameStart + nameLength;
         const bool dataComplete = entry.storedSize <= pack.fileSize - entry.dataOffset;
         const std::uint64_t next = entry.dataOffset + (dataComplete ? entry.storedSize : 0);
         pack.index.entries.push_back(std::move(entry));
         // Data cut short: this entry's read fails and no header can follow it.
-        if (!dataComplete) return;
+        if (!dataComplete) return EndIndex(pack, IndexEnd::DataPastEnd, position);
         position = next;
     }
 }
@@ -439,15 +447,41 @@ std::uint64_t ReadEntryToFile(DataPack& pack, std::string_view name, const std::
     }
 }
 
+bool EntryIsWhole(DataPack& pack, std::string_view name) {
+    if (!pack.file) return false;
+    try {
+        const PackEntry* entry = FindEntry(pack, name);
+        if (entry == nullptr) return false;
+        if (entry->storedSize == entry->unpackedSize) {
+            return entry->storedSize <= pack.fileSize - std::min(entry->dataOffset, pack.fileSize);
+        }
+        std::vector<std::uint8_t> stored;
+        return ReadStored(pack, *entry, stored) && UnpackContainer(stored, entry->unpackedSize, {});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 bool BeginEntryScan(DataPack& pack) {
     if (!pack.file) return false;
     try {
         BuildIndex(pack);
     } catch (const std::bad_alloc&) {
         // Whatever was indexed before memory ran out stays usable.
+        if (pack.index.end == IndexEnd::Complete) {
+            const std::uint64_t position =
+                pack.index.entries.empty()
+                    ? kSignatureSize
+                    : pack.index.entries.back().dataOffset + pack.index.entries.back().storedSize;
+            EndIndex(pack, IndexEnd::OutOfMemory, position);
+        }
     }
     pack.walkPosition = 0;
     return true;
+}
+
+IndexEnd IndexEndOf(const DataPack& pack) {
+    return pack.index.end;
 }
 
 bool NextEntry(DataPack& pack) {

@@ -135,6 +135,7 @@ TEST_F(DataPackTest, SignatureOnlyArchiveHasNoEntries) {
         EXPECT_EQ(ReadEntry(pack, "", buffer.data(), buffer.size()), 0u);
         EXPECT_EQ(ReadEntry(pack, "music1.ogg", buffer.data(), buffer.size()), 0u);
         EXPECT_TRUE(BeginEntryScan(pack));
+        EXPECT_EQ(IndexEndOf(pack), IndexEnd::Complete);
         EXPECT_EQ(CurrentEntryName(pack), "");
         EXPECT_FALSE(NextEntry(pack));
         EXPECT_FALSE(NextEntry(pack));
@@ -479,29 +480,46 @@ TEST_F(DataPackTest, DamagedHeadersEndTheIndexAndKeepEarlierEntries) {
         const char* what;
         RawArchive archive;
         std::vector<std::string> names;
+        IndexEnd end;  // where the second header starts, at 4 + 18 + 1 + 11 = 34, unless complete
     };
     std::vector<Case> cases;
-    cases.push_back({"header cut short", RawArchive().Stored("a", alpha).Tail(Bytes(17, 0)), {"a"}});
-    cases.push_back({"name past the end", RawArchive().Stored("a", alpha).Entry("bc", {}, 1, 1, 40), {"a"}});
-    cases.push_back(
-        {"name length above 32767", RawArchive().Stored("a", alpha).Entry("b", {}, 0, 0, 0x8001), {"a"}});
+    cases.push_back({"header cut short",
+                     RawArchive().Stored("a", alpha).Tail(Bytes(17, 0)),
+                     {"a"},
+                     IndexEnd::HeaderCutShort});
+    cases.push_back({"name past the end",
+                     RawArchive().Stored("a", alpha).Entry("bc", {}, 1, 1, 40),
+                     {"a"},
+                     IndexEnd::NamePastEnd});
+    cases.push_back({"name length above 32767",
+                     RawArchive().Stored("a", alpha).Entry("b", {}, 0, 0, 0x8001),
+                     {"a"},
+                     IndexEnd::BadNameLength});
     cases.push_back({"stored size past the end",
                      RawArchive().Stored("a", alpha).Entry("b", FromText("xyz"), 3, 99, 1),
-                     {"a", "b"}});
+                     {"a", "b"},
+                     IndexEnd::DataPastEnd});
     cases.push_back({"stored size 2^64 - 1",
                      RawArchive().Stored("a", alpha).Entry("b", FromText("xyz"), 3, kMax64, 1),
-                     {"a", "b"}});
+                     {"a", "b"},
+                     IndexEnd::DataPastEnd});
     cases.push_back(
         {"unpacked size 2^64 - 1",
          RawArchive().Stored("a", alpha).Entry("b", FromText("xyz"), kMax64, 3, 1).Stored("c", alpha),
-         {"a", "b", "c"}});
+         {"a", "b", "c"},
+         IndexEnd::Complete});
     cases.push_back({"both sizes 2^64 - 1",
                      RawArchive().Stored("a", alpha).Entry("b", FromText("xyz"), kMax64, kMax64, 1),
-                     {"a", "b"}});
+                     {"a", "b"},
+                     IndexEnd::DataPastEnd});
     for (Case& c : cases) {
         DataPack pack;
         ASSERT_TRUE(OpenDataPack(pack, Save(c.archive))) << c.what;
         EXPECT_EQ(Names(pack), c.names) << c.what;
+        EXPECT_EQ(IndexEndOf(pack), c.end) << c.what;
+        if (c.end != IndexEnd::Complete) {
+            EXPECT_EQ(pack.index.endPosition, 34u) << c.what;
+        }
         EXPECT_EQ(Read(pack, "a", alpha.size()), alpha) << c.what;
         Bytes buffer(64, 0xCC);
         EXPECT_EQ(ReadEntry(pack, "b", buffer.data(), kMax64), 0u) << c.what;
@@ -514,11 +532,20 @@ TEST_F(DataPackTest, DamagedHeadersEndTheIndexAndKeepEarlierEntries) {
                                                               {"two", archive_test::RandomBytes(300, 2)},
                                                               {"three", archive_test::TextBytes(9000, 3)}};
     const Bytes whole = archive_test::ReadFile(Build(files, PackSettings{2, 0}));
+    // Only a cut between entries leaves an index that ends cleanly.
+    std::vector<std::uint64_t> boundaries = {4};
+    DataPack wholePack;
+    ASSERT_TRUE(OpenDataPack(wholePack, Save(whole, "whole.data")));
+    ASSERT_TRUE(BeginEntryScan(wholePack));
+    while (NextEntry(wholePack))
+        boundaries.push_back(CurrentEntry(wholePack)->dataOffset + CurrentEntry(wholePack)->storedSize);
     for (std::size_t cut = 4; cut < whole.size(); cut += 97) {
         DataPack pack;
         ASSERT_TRUE(
             OpenDataPack(pack, Save(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)))));
         ASSERT_TRUE(BeginEntryScan(pack));
+        const bool between = std::find(boundaries.begin(), boundaries.end(), cut) != boundaries.end();
+        EXPECT_EQ(IndexEndOf(pack) == IndexEnd::Complete, between) << cut;
         std::vector<std::pair<std::string, std::uint64_t>> complete;
         while (NextEntry(pack)) {
             const PackEntry& e = *CurrentEntry(pack);
@@ -563,6 +590,7 @@ TEST_F(DataPackTest, EntryScanWalksInFileOrder) {
     ASSERT_TRUE(BeginEntryScan(pack));
     EXPECT_EQ(CurrentEntryName(pack), "");
     EXPECT_EQ(Names(pack), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(IndexEndOf(pack), IndexEnd::Complete);
     EXPECT_EQ(CurrentEntryName(pack), "");
     EXPECT_FALSE(NextEntry(pack));
     // A scan can start again, and lookups in between do not disturb it.
