@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 #include "archive/brieflz.h"
 #include "test_support.h"
@@ -387,6 +388,101 @@ TEST_F(DataPackTest, TheWholeEntryDecidesWhereABlockAfterAFullTagWordStarts) {
         EXPECT_EQ(archive_test::ReadFile(out), c.expected) << c.what;
         std::filesystem::remove(out);
     }
+}
+
+// The reading rule written the plain way: at each ambiguous boundary try after the delimiter word first,
+// then at it, recursively; once there was a choice, the last block must end the container.
+bool ReferenceRead(const Bytes& stored, std::size_t blockSize, std::size_t total, std::size_t block,
+                   std::size_t start, bool choiceSeen, Bytes& out) {
+    const std::size_t at = block * blockSize;
+    const std::size_t n = std::min(blockSize, total - at);
+    const DepackResult r = DepackBlock(std::span(stored).subspan(start), std::span(out).subspan(at, n));
+    if (!r.ok) return false;
+    const std::size_t end = start + r.consumed;
+    const bool delimiter =
+        r.unusedTagBits == 0 && stored.size() - end >= 2 && stored[end] == 0x00 && stored[end + 1] == 0x80;
+    if (at + n == total)
+        return !choiceSeen || end == stored.size() || (delimiter && end + 2 == stored.size());
+    if (!delimiter) return ReferenceRead(stored, blockSize, total, block + 1, end, choiceSeen, out);
+    return ReferenceRead(stored, blockSize, total, block + 1, end + 2, true, out) ||
+           ReferenceRead(stored, blockSize, total, block + 1, end, true, out);
+}
+
+TEST_F(DataPackTest, ContainersWithManyAmbiguousBlocksReadAsThePlainRuleSays) {
+    constexpr std::size_t kBlock = 17;
+    std::mt19937 random(2026);
+    auto randomBlock = [&random](std::size_t size) {
+        StreamBuilder b(static_cast<std::uint8_t>(random()));
+        while (b.Output().size() < size) {
+            const std::size_t produced = b.Output().size();
+            const std::size_t length = 4 + random() % 5;  // matches are at least 4 long
+            if (random() % 2 == 0 || produced + length > size) {
+                b.Literal(static_cast<std::uint8_t>(random() % 3 == 0 ? 0 : random()));
+            } else {
+                b.Match(length, 1 + random() % produced);
+            }
+        }
+        return b.Finish(random() % 2 == 0);
+    };
+    int cases = 0;
+    int sound = 0;
+    int ambiguous = 0;
+    RawArchive archive;
+    std::vector<std::pair<std::string, Bytes>> expected;
+    for (int i = 0; i < 400; ++i) {
+        const std::size_t blocks = 2 + random() % 5;
+        const std::size_t total = (blocks - 1) * kBlock + 1 + random() % kBlock;
+        Bytes stored = Container(total, kBlock, {});
+        for (std::size_t k = 0; k < blocks; ++k) {
+            const std::size_t n = std::min(kBlock, total - k * kBlock);
+            Bytes block;
+            switch (random() % 3) {
+                case 0: {  // literals only: with 17 of them the tag word is used up
+                    StreamBuilder b(static_cast<std::uint8_t>(random()));
+                    while (b.Output().size() < n)
+                        b.Literal(static_cast<std::uint8_t>(random() % 2 ? 0 : random()));
+                    block = b.Finish(random() % 2 == 0);
+                    break;
+                }
+                case 1:
+                    block = n >= 16 ? MakeLookalikeBlock(n).stream : randomBlock(n);
+                    break;
+                default:
+                    block = randomBlock(n);
+                    break;
+            }
+            stored.insert(stored.end(), block.begin(), block.end());
+        }
+        if (random() % 4 == 0)
+            stored[24 + random() % (stored.size() - 24)] ^= static_cast<std::uint8_t>(1 + random() % 255);
+        if (stored.size() == total) continue;  // would be read as bytes stored unchanged
+        Bytes reference(total);
+        const bool ok = ReferenceRead(stored, kBlock, total, 0, kContainerHeaderSize, false, reference);
+        Bytes plain(total);
+        // Counts containers whose first block boundary already offers a choice.
+        const DepackResult first =
+            DepackBlock(std::span(stored).subspan(24), std::span(plain).subspan(0, kBlock));
+        const std::size_t end = 24 + first.consumed;
+        ambiguous += first.ok && first.unusedTagBits == 0 && stored.size() - end >= 2 && stored[end] == 0 &&
+                     stored[end + 1] == 0x80;
+        ++cases;
+        sound += ok;
+        const std::string name = std::to_string(i);
+        archive.Packed(name, stored, total);
+        expected.push_back({name, ok ? reference : Bytes{}});
+    }
+    DataPack pack;
+    ASSERT_TRUE(OpenDataPack(pack, Save(archive)));
+    for (const auto& [name, bytes] : expected) {
+        EXPECT_EQ(Read(pack, name, 200), bytes) << name;
+        const std::string out = folder_.File("out");
+        EXPECT_EQ(ReadEntryToFile(pack, name, out), bytes.size()) << name;
+        std::filesystem::remove(out);
+    }
+    // The cases are mixed: sound and damaged containers, many with a choice.
+    EXPECT_GT(sound, 100);
+    EXPECT_GT(cases - sound, 10);
+    EXPECT_GT(ambiguous, 50);
 }
 
 // Splits a container's blocks by the plain rule alone (each block starts where the last one's decoding
