@@ -346,6 +346,9 @@ constexpr Vars kBefore = {2, 2, 1, 2, 2, 1, 1, 1, 1, 1};
 // two keys.
 enum Input { Down, Up, Left, Right, Esc, ReturnKey, KeypadEnter, PadEnter, Enter, EnterKeys };
 
+// The key of each keyboard input, in the order of Input.
+constexpr int kInputKeys[] = {KeyDown, KeyUp, KeyLeft, KeyRight, KeyEscape, KeyEnter, KeyPadEnter};
+
 constexpr int kSame = -1;  // the state does not change
 constexpr int kEnds = -2;  // the program ends at the end of the frame
 
@@ -536,14 +539,13 @@ class TransitionTable : public Navigation {
     }
 
     void Give(Input input) {
-        static constexpr int kKeys[] = {KeyDown, KeyUp, KeyLeft, KeyRight, KeyEscape, KeyEnter, KeyPadEnter};
         if (input == PadEnter) {
             HoldButton(0, true);
             run_->Frame();
             HoldButton(0, false);
             run_->Frame();
         } else {
-            run_->Tap(kKeys[input]);
+            run_->Tap(kInputKeys[input]);
         }
     }
 
