@@ -331,7 +331,7 @@ TEST_F(Navigation, TheRightPlayersPadIsReadOnlyWithExactlyTwoPads) {
 // The transition table: every state, every key and the pad's Enter button.
 
 // What a transition may change: the selection variables and whether a match is running.
-enum Var { Menu, Column, Row, Length, Count, Quit, Pause, Debrief, Settings, Running, kVarCount };
+enum Var { Menu, Column, Row, Length, Count, Quit, Pause, Debrief, MatchOver, Settings, Running, kVarCount };
 using Vars = std::array<int, kVarCount>;
 
 struct Set {
@@ -340,14 +340,42 @@ struct Set {
 };
 
 // Before every row each selection stands off its reset value, where a move either way is possible.
-constexpr Vars kBefore = {2, 2, 1, 2, 2, 1, 1, 1, 1, 1};
+constexpr Vars kBefore = {2, 2, 1, 2, 2, 1, 1, 1, 1, 1, 1};
 
-// Enter stands for the Enter key, the keypad's Enter key and the pad's Enter button alike; EnterKeys for the
-// two keys.
-enum Input { Down, Up, Left, Right, Esc, ReturnKey, KeypadEnter, PadEnter, Enter, EnterKeys };
+// Enter stands for the Enter key, the keypad's Enter key and the pad's Enter button alike, EnterKeys for the
+// two keys; in the menus W, S, A, D and C act as Up, Down, Left, Right and Enter too. HandKeys: those five.
+enum Input { Down, Up, Left, Right, Esc, Enter, EnterKeys, PadEnter, HandKeys };
 
-// The key of each keyboard input, in the order of Input.
-constexpr int kInputKeys[] = {KeyDown, KeyUp, KeyLeft, KeyRight, KeyEscape, KeyEnter, KeyPadEnter};
+constexpr int kPadButton = -1;  // the pad's Enter button, among the keys an input stands for
+
+std::vector<int> KeysOf(Input input, int state) {
+    const bool menus = state < RoundPlaying || state > RoundQuitConfirm;
+    auto with = [menus](std::vector<int> keys, int handKey) {
+        if (menus) keys.push_back(handKey);
+        return keys;
+    };
+    switch (input) {
+        case Down:
+            return with({KeyDown}, KeyS);
+        case Up:
+            return with({KeyUp}, KeyW);
+        case Left:
+            return with({KeyLeft}, KeyA);
+        case Right:
+            return with({KeyRight}, KeyD);
+        case Esc:
+            return {KeyEscape};
+        case Enter:
+            return with({KeyEnter, KeyPadEnter, kPadButton}, KeyC);
+        case EnterKeys:
+            return {KeyEnter, KeyPadEnter};
+        case PadEnter:
+            return {kPadButton};
+        case HandKeys:
+            return {KeyW, KeyS, KeyA, KeyD, KeyC};
+    }
+    return {};
+}
 
 constexpr int kSame = -1;  // the state does not change
 constexpr int kEnds = -2;  // the program ends at the end of the frame
@@ -416,9 +444,16 @@ const Transition kTransitions[] = {
     {{RoundCountSelect}, {Esc}, {}, MatchTimeSelect, {}, kSilent},
     {{MatchTimeSelect, RoundCountSelect}, {Left, Right}, {}, kSame, {}, kSilent},
 
-    {{CreditsScreen, HelpScreen, MatchOverScreen}, {Down, Up, Left, Right}, {}, kSame, {}, kSilent},
-    {{CreditsScreen, HelpScreen, MatchOverScreen}, {Enter}, {}, MainMenu, {}, kYes},
+    {{CreditsScreen, HelpScreen}, {Down, Up, Left, Right}, {}, kSame, {}, kSilent},
+    {{CreditsScreen, HelpScreen}, {Enter}, {}, MainMenu, {}, kYes},
     {{CreditsScreen, HelpScreen, MatchOverScreen}, {Esc}, {}, MainMenu, {}, kSilent},
+    {{MatchOverScreen}, {Down, Up}, {}, kSame, {}, kSilent},
+    {{MatchOverScreen}, {Left}, {}, kSame, {{MatchOver, 0}}, kClick},
+    {{MatchOverScreen}, {Right}, {{MatchOver, 0}}, kSame, {{MatchOver, 1}}, kClick},
+    {{MatchOverScreen}, {Right}, {}, kSame, {}, kSilent},
+    {{MatchOverScreen}, {Left}, {{MatchOver, 0}}, kSame, {}, kSilent},
+    {{MatchOverScreen}, {Enter}, {{MatchOver, 0}}, MainMenu, {}, kYes},
+    {{MatchOverScreen}, {Enter}, {}, BriefingScreen, {{MatchOver, 0}}, kYes},  // REMATCH
 
     // The settings screen's own rows (Left and Right change their values) are its tests'.
     {{SettingsScreen}, {Down}, {}, kSame, {{Settings, 2}}, kClick},
@@ -445,6 +480,7 @@ const Transition kTransitions[] = {
     {{RoundPaused}, {Down}, {}, kSame, {}, kSilent},
     {{RoundPaused}, {Up}, {{Pause, 0}}, kSame, {}, kSilent},
     {{RoundPaused}, {Left, Right}, {}, kSame, {}, kSilent},
+    {{RoundPaused, RoundQuitConfirm}, {HandKeys}, {}, kSame, {}, kSilent},  // they fly and fire there
     {{RoundPaused}, {Enter}, {{Pause, 0}}, RoundPlaying, {}, kYes, true},
     {{RoundPaused}, {Enter}, {}, RoundQuitConfirm, {{Quit, 0}}, kYes},
     {{RoundPaused}, {Esc}, {}, RoundPlaying, {{Pause, 0}}, kSilent, true},
@@ -458,7 +494,7 @@ const Transition kTransitions[] = {
     {{DebriefingScreen}, {Up}, {{Debrief, 0}}, kSame, {}, kSilent},
     {{DebriefingScreen}, {Left, Right}, {}, kSame, {}, kSilent},
     {{DebriefingScreen}, {Enter}, {{Debrief, 0}}, BriefingScreen, {}, kYes},
-    {{DebriefingScreen}, {Enter}, {{Debrief, 0}}, MatchOverScreen, {}, kYes, false, 3},
+    {{DebriefingScreen}, {Enter}, {{Debrief, 0}}, MatchOverScreen, {{MatchOver, 0}}, kYes, false, 3},
     {{DebriefingScreen}, {Enter}, {}, DebriefingQuitConfirm, {{Quit, 0}}, kYes},
     {{DebriefingScreen}, {Esc}, {}, MainMenu, {{Quit, 0}, {Running, 0}}, kSilent},
     {{DebriefingQuitConfirm}, {Enter}, {{Quit, 0}}, MainMenu, {{Running, 0}}, kYes},
@@ -493,7 +529,7 @@ constexpr StickRule kStickRules[] = {
     {RoundQuitConfirm, Stick::AtOnce, Stick::Ignored},
     {DebriefingScreen, Stick::AtOnce, Stick::Ignored},
     {DebriefingQuitConfirm, Stick::AtOnce, Stick::Ignored},
-    {MatchOverScreen, Stick::Ignored, Stick::Ignored},
+    {MatchOverScreen, Stick::Ignored, Stick::Countdown},
 };
 static_assert(std::size(kStickRules) == MatchOverScreen + 1);
 
@@ -504,9 +540,9 @@ class TransitionTable : public Navigation {
     Vars Read() {
         const core::Navigation& nav = Nav();
         const duel::RoundState& round = Game().round;
-        return {nav.mainMenuIndex,   nav.gridColumn,    nav.gridRow,       nav.roundLengthIndex,
-                nav.roundCountIndex, nav.quitChoice,    round.pauseChoice, round.debriefChoice,
-                nav.settingsIndex,   round.roundRunning};
+        return {nav.mainMenuIndex,     nav.gridColumn,    nav.gridRow,       nav.roundLengthIndex,
+                nav.roundCountIndex,   nav.quitChoice,    round.pauseChoice, round.debriefChoice,
+                round.matchOverChoice, nav.settingsIndex, round.roundRunning};
     }
 
     // Enters `state` directly with these values, every list showing its selection.
@@ -523,6 +559,7 @@ class TransitionTable : public Navigation {
         nav.quitChoice = vars[Quit];
         game.round.pauseChoice = vars[Pause];
         game.round.debriefChoice = vars[Debrief];
+        game.round.matchOverChoice = vars[MatchOver];
         nav.settingsIndex = vars[Settings];
         game.round.roundRunning = vars[Running];
         game.round.roundNumber = roundNumber;
@@ -538,14 +575,14 @@ class TransitionTable : public Navigation {
         game.display.padCount = 1;
     }
 
-    void Give(Input input) {
-        if (input == PadEnter) {
+    void Give(int key) {
+        if (key == kPadButton) {
             HoldButton(0, true);
             run_->Frame();
             HoldButton(0, false);
             run_->Frame();
         } else {
-            run_->Tap(kInputKeys[input]);
+            run_->Tap(key);
         }
     }
 
@@ -584,26 +621,22 @@ class TransitionTable : public Navigation {
 TEST_F(TransitionTable, EveryStateAnswersEveryKeyAndThePadsEnterButtonAsItsRowSays) {
     ASSERT_NO_FATAL_FAILURE(Start(2));
     for (const Transition& t : kTransitions) {
-        std::vector<Input> inputs;
-        for (Input input : t.inputs) {
-            if (input == Enter || input == EnterKeys) {
-                inputs.insert(inputs.end(), {ReturnKey, KeypadEnter});
-                if (input == Enter) inputs.push_back(PadEnter);
-            } else {
-                inputs.push_back(input);
-            }
-        }
         for (int state : t.states) {
-            for (Input input : inputs) {
+            std::vector<int> keys;
+            for (Input input : t.inputs) {
+                const std::vector<int> more = KeysOf(input, state);
+                keys.insert(keys.end(), more.begin(), more.end());
+            }
+            for (int key : keys) {
                 Vars before = kBefore;
                 for (const Set& set : t.before) before[set.var] = set.value;
                 Vars after = before;
                 for (const Set& set : t.after) after[set.var] = set.value;
-                SCOPED_TRACE("state " + std::to_string(state) + ", input " + std::to_string(input) +
-                             ", row " + std::to_string(&t - kTransitions));
+                SCOPED_TRACE("state " + std::to_string(state) + ", key " + std::to_string(key) + ", row " +
+                             std::to_string(&t - kTransitions));
                 EnterState(state, before, t.roundNumber);
                 const std::uint64_t mark = Game().platform.audio.nextPlay;
-                Give(input);
+                Give(key);
                 if (t.next == kEnds) {
                     EXPECT_TRUE(run_->Ended());
                     TearDown();
@@ -624,7 +657,7 @@ TEST_F(TransitionTable, EveryStateAnswersEveryKeyAndThePadsEnterButtonAsItsRowSa
 
 TEST_F(TransitionTable, TheStickActsInEachStateAsItsRuleSays) {
     ASSERT_NO_FATAL_FAILURE(Start(2));
-    const Vars movable = {2, 2, 1, 2, 2, 0, 0, 0, 1, 1};  // a push down or right can move every list
+    const Vars movable = {2, 2, 1, 2, 2, 0, 0, 0, 0, 1, 1};  // a push down or right can move every list
     for (const StickRule& rule : kStickRules) {
         for (const bool sideways : {false, true}) {
             const Stick mode = sideways ? rule.sideways : rule.upDown;
