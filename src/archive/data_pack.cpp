@@ -275,6 +275,19 @@ bool DecideFork(BlockWalk& walk, std::uint64_t first, std::size_t end, std::uint
     return true;
 }
 
+// Follows the preferred reading from block `block` at `start` to the last block: every ambiguous start after
+// its delimiter word. True when it decodes completely and ends the container. With `decode` the blocks go
+// to the output as they are read.
+bool ReadPreferred(const BlockWalk& walk, std::uint64_t block, std::size_t start, bool decode) {
+    for (;; ++block) {
+        const DepackResult result = decode ? walk.Decode(block, start) : walk.Measure(block, start);
+        if (!result.ok || (decode && !walk.Flush(block))) return false;
+        const std::size_t end = start + result.consumed;
+        if (block + 1 == walk.blockCount) return walk.EndsContainer(end, result);
+        start = walk.Ambiguous(end, result) ? end + 2 : end;
+    }
+}
+
 // Unpacks a "1zlb" container holding `unpackedSize` bytes. Blocks carry no length, so each one starts where
 // the previous block's decoding stopped, or two bytes later when those are a delimiter word; where both are
 // possible the rest of the entry decides.
@@ -296,6 +309,16 @@ bool UnpackContainer(std::span<const std::uint8_t> stored, std::uint64_t unpacke
         const std::size_t end = start + result.consumed;
         if (block + 1 == walk.blockCount) return !walk.choiceSeen || walk.EndsContainer(end, result);
         if (walk.Ambiguous(end, result)) {
+            // Such a boundary mostly comes from a packer that writes delimiter words, whose reading is the
+            // preferred one: when it holds to the end, nothing else needs to be looked at. Into a buffer it
+            // is decoded at once (a failure is overwritten below); blocks handed on are checked first.
+            if (!walk.choiceSeen) {
+                walk.choiceSeen = true;
+                const bool direct = walk.output.scratch == nullptr;
+                if (ReadPreferred(walk, block + 1, end + 2, direct)) {
+                    return direct || ReadPreferred(walk, block + 1, end + 2, true);
+                }
+            }
             if (!DecideFork(walk, block + 1, end, block, start)) return false;
         } else {
             ++block;
