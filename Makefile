@@ -34,7 +34,7 @@ asan: deps
 # Each target's output goes to build-fuzz/logs/TARGET.log and a crashing input to build-fuzz/artifacts/;
 # the first failure stops the run with the log's end shown.
 FUZZ_SECONDS ?= 60
-fuzz: export LSAN_OPTIONS = suppressions=$(CURDIR)/.lsan-suppressions
+fuzz: export LSAN_OPTIONS = suppressions=$(CURDIR)/fuzz/lsan-suppressions
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSKIRMORA_FUZZ=ON -DSKIRMORA_TESTS=OFF -DSKIRMORA_BENCH=OFF -DSKIRMORA_CONTENT=OFF $(CMAKE_FLAGS)
