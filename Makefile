@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test asan fuzz bench clean
+.PHONY: all deps configure build run test asan fuzz bench tournament clean
 
 all: build
 
@@ -44,6 +44,10 @@ fuzz: deps
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The computer pilots' standard table: every pairing the goals name, 20 one-minute rounds per arena.
+tournament: build
+	$(BUILD)/tools/skirmora-tournament --standard
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

@@ -6,6 +6,7 @@
 #include "core/screen_state.h"
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
+#include "duel/pilot_choice.h"
 #include "duel/round_world.h"
 
 namespace core {
@@ -121,7 +122,10 @@ void DrawScreenState(Game& game) {
         for (const presentation::ButtonSlot& slot : screen.slots(layout)) {
             Draw(video, slot.sprite, {slot.x, slot.y}, screen.slotMode);
         }
-        if (state == PilotSelectLeft || state == PilotSelectRight) duel::DrawPilotGrid(game);
+        if (state == PilotSelectLeft || state == PilotSelectRight) {
+            duel::DrawPilotGrid(game);
+            duel::DrawPilotChoice(game, state);
+        }
         return;
     }
 }

@@ -7,6 +7,7 @@
 #include "core/game.h"
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
+#include "duel/pilot_choice.h"
 #include "duel/round.h"
 #include "presentation/credits_lines.h"
 #include "presentation/formatted_text.h"
@@ -206,6 +207,7 @@ void BuildEveryLabel(core::Game& game) {
     duel::BuildPauseLabels(game);
     duel::BuildMatchSetupLabels(game);
     duel::BuildRoundScreenLabels(game);
+    duel::BuildPilotChoiceLabels(game);
 }
 
 }  // namespace presentation
