@@ -55,11 +55,10 @@ void DrawPilotChoice(core::Game& game, int state) {
     const PilotKind kind = game.computer.kinds[static_cast<std::size_t>(SideOfScreen(state))];
     const int label = FirstPilotKindSprite + static_cast<int>(kind);
     const std::int32_t x = layout.ScreenWidth / 2 - PilotChoiceWidth(layout) / 2;
-    // Under the title plate, above the grid: the choice, then the hint just below it.
-    const std::int32_t top = layout.SelectPlate.y + layout.PlateHeight;
-    platform::DrawSpriteTransparent(video, label, x, top);
-    platform::DrawSpriteTransparent(video, PilotChoiceHintSprite, x,
-                                    top + platform::SpriteHeight(video, label));
+    // Between the title plate and the grid, resting on the grid: the choice, then the hint below it.
+    const std::int32_t hintTop = layout.PilotGridTop - platform::SpriteHeight(video, PilotChoiceHintSprite);
+    platform::DrawSpriteTransparent(video, label, x, hintTop - platform::SpriteHeight(video, label));
+    platform::DrawSpriteTransparent(video, PilotChoiceHintSprite, x, hintTop);
 }
 
 }  // namespace duel

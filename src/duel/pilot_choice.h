@@ -46,7 +46,8 @@ void StepPilotChoice(core::Game& game, int state);
 // The labels of the choice in the current language and layout.
 void BuildPilotChoiceLabels(core::Game& game);
 
-// Draws the side's choice under the title plate and the hint under it, on pilot screen `state`.
+// Draws the side's choice under the title plate and the hint under it, the hint resting on the grid's
+// top, on pilot screen `state`.
 void DrawPilotChoice(core::Game& game, int state);
 
 }  // namespace duel
