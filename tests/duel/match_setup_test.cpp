@@ -12,6 +12,7 @@
 #include "core/navigation.h"
 #include "core/screen_state.h"
 #include "duel/match_setup.h"
+#include "duel/pilot_choice.h"
 #include "harness.h"
 #include "platform/video.h"
 
@@ -269,6 +270,13 @@ TEST_F(MatchSetup, ThePilotScreensDrawTheirGridRowByRowThenBack) {
         }
         frame.push_back({cursorRow == kBackRow ? 129 : 128, layout.SelectBackButton.x,
                          layout.SelectBackButton.y, DrawMode::Opaque});
+        // Last, who flies the side (a person, so far) and the hint, resting on the grid.
+        platform::Video& video = run_->Game().platform.video;
+        const int x = layout.ScreenWidth / 2 - duel::PilotChoiceWidth(layout) / 2;
+        const int hintY = layout.PilotGridTop - platform::SpriteHeight(video, duel::PilotChoiceHintSprite);
+        frame.push_back({duel::FirstPilotKindSprite, x,
+                         hintY - platform::SpriteHeight(video, duel::FirstPilotKindSprite), DrawMode::Transparent});
+        frame.push_back({duel::PilotChoiceHintSprite, x, hintY, DrawMode::Transparent});
         return frame;
     };
     auto expectDrawn = [&](const std::vector<Expected>& expected) {
@@ -296,7 +304,7 @@ TEST_F(MatchSetup, ThePilotScreensDrawTheirGridRowByRowThenBack) {
     EXPECT_EQ(drawn[4].width, layout.ArenaUnit);
     EXPECT_EQ(drawn[5].width, layout.ArenaUnit);
     EXPECT_EQ(drawn[5].height, layout.SmallButtonHeight);
-    EXPECT_EQ(drawn.back().width, layout.ButtonWidth);
+    EXPECT_EQ(drawn[drawn.size() - 3].width, layout.ButtonWidth);  // BACK, before the side's choice
 
     TapAll({KeyRight, KeyRight, KeyRight, KeyDown});
     expectDrawn(expectedFrame(125, 3, 1, duel::LeftPortraits));
