@@ -399,42 +399,18 @@ bool Swallowed(const Frame& f, const Picture& p, std::int32_t shotY) {
     return false;
 }
 
-}  // namespace
-
-PilotKind NextPilotKind(PilotKind kind) {
-    return static_cast<PilotKind>((static_cast<int>(kind) + 1) % PilotKindCount);
-}
-
-const PilotLevel& LevelOf(PilotKind kind) {
-    return Levels[static_cast<std::size_t>(kind) % Levels.size()];
-}
-
-std::string_view PilotKindTextKey(PilotKind kind) {
-    return KindKeys[static_cast<std::size_t>(kind) % KindKeys.size()];
-}
-
-bool IsComputerSide(const core::Game& game, int side) {
-    return game.computer.kinds[static_cast<std::size_t>(side)] != PilotKind::Human;
-}
-
-void ResetComputerPilots(core::Game& game) {
-    for (ComputerPilot& pilot : game.computer.pilots) pilot = ComputerPilot{};
-}
-
-void FlyComputerPilots(core::Game& game) {
-    if (game.loop.screenState != core::RoundPlaying || game.round.roundRunning != 1) return;
-    for (int side : {LeftSide, RightSide}) {
-        const PilotKind kind = game.computer.kinds[static_cast<std::size_t>(side)];
-        if (kind != PilotKind::Human) FlyComputerPilot(game, side, kind);
-    }
-}
-
-void FlyComputerPilot(core::Game& game, int side, PilotKind kind) {
+// What the side sees this frame goes into its memory; the first look of a round works out its tables.
+void Observe(core::Game& game, int side) {
     ComputerPilot& pilot = game.computer.pilots[static_cast<std::size_t>(side)];
     if (!pilot.tables.ready) PrepareTables(game, side, pilot.tables);
+    if (pilot.tables.positionCount > 0) Remember(game, side, pilot);
+}
+
+// The side's decision from what it saw its reaction time ago, and its moves and shot.
+void Decide(core::Game& game, int side, PilotKind kind) {
+    ComputerPilot& pilot = game.computer.pilots[static_cast<std::size_t>(side)];
     const PilotTables& t = pilot.tables;
-    if (t.positionCount == 0) return;
-    Remember(game, side, pilot);
+    if (!t.ready || t.positionCount == 0) return;
     Frame f{game,
             side,
             LevelOf(kind),
@@ -575,6 +551,45 @@ void FlyComputerPilot(core::Game& game, int side, PilotKind kind) {
         pilot.aimError = spread > 0 ? platform::RandomInt(game.platform.system, 2 * spread) - spread : 0;
     }
     ++pilot.frame;
+}
+
+}  // namespace
+
+PilotKind NextPilotKind(PilotKind kind) {
+    return static_cast<PilotKind>((static_cast<int>(kind) + 1) % PilotKindCount);
+}
+
+const PilotLevel& LevelOf(PilotKind kind) {
+    return Levels[static_cast<std::size_t>(kind) % Levels.size()];
+}
+
+std::string_view PilotKindTextKey(PilotKind kind) {
+    return KindKeys[static_cast<std::size_t>(kind) % KindKeys.size()];
+}
+
+bool IsComputerSide(const core::Game& game, int side) {
+    return game.computer.kinds[static_cast<std::size_t>(side)] != PilotKind::Human;
+}
+
+void ResetComputerPilots(core::Game& game) {
+    for (ComputerPilot& pilot : game.computer.pilots) pilot = ComputerPilot{};
+}
+
+void FlyComputerPilots(core::Game& game) {
+    if (game.loop.screenState != core::RoundPlaying || game.round.roundRunning != 1) return;
+    // Every computer side looks before any acts, so neither sees the other's move of this frame.
+    for (int side : {LeftSide, RightSide}) {
+        if (IsComputerSide(game, side)) Observe(game, side);
+    }
+    for (int side : {LeftSide, RightSide}) {
+        const PilotKind kind = game.computer.kinds[static_cast<std::size_t>(side)];
+        if (kind != PilotKind::Human) Decide(game, side, kind);
+    }
+}
+
+void FlyComputerPilot(core::Game& game, int side, PilotKind kind) {
+    Observe(game, side);
+    Decide(game, side, kind);
 }
 
 }  // namespace duel

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "duel/round_world.h"
+
 namespace core {
 struct Game;
 }
@@ -58,7 +60,7 @@ struct Sighting {
     std::uint8_t obstacleCount = 0;
     std::array<SeenBullet, MaxSeenBullets> bullets{};  // the opponent's, oldest first
     std::array<SeenObstacle, MaxSeenObstacles> obstacles{};
-    std::array<std::array<std::uint8_t, 14>, 16> hitPoints{};  // [column][row]
+    std::array<std::array<std::uint8_t, GridRows>, GridColumns> hitPoints{};  // [column][row]
 };
 
 // A span of offsets, both ends included; empty while first > last.
@@ -116,7 +118,7 @@ bool IsComputerSide(const core::Game& game, int side);
 void ResetComputerPilots(core::Game& game);
 
 // Each computer side sees the round and acts through MovePlaneUp, MovePlaneDown and TryFire, once per
-// frame, only in `RoundPlaying` with the round running.
+// frame, only in `RoundPlaying` with the round running. Both sides look before either acts.
 void FlyComputerPilots(core::Game& game);
 
 // One side's frame: what it sees is remembered, then it decides from what it saw its reaction time ago.

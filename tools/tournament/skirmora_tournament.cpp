@@ -191,8 +191,7 @@ class Workshop {
     fs::path root_;
 };
 
-PairingResult PlayPairing(core::Game& game, const Options& options, Opponent a, Opponent b,
-                          int& roundSerial) {
+PairingResult PlayPairing(core::Game& game, const Options& options, Opponent a, Opponent b) {
     PairingResult result{a, b, {}, true};
     const bool alternate = a != b;
     const int W = game.display.layout.ScreenWidth;
@@ -215,7 +214,8 @@ PairingResult PlayPairing(core::Game& game, const Options& options, Opponent a, 
             setup.arena = arena;
             setup.durationMs = options.minutes * 60000LL;
             setup.leftPilot = setup.rightPilot = round % 10 + 1;
-            setup.seed = options.seed * 1000003ULL + static_cast<std::uint64_t>(roundSerial++);
+            // The same round of the same arena gets the same seed in every pairing and every table.
+            setup.seed = options.seed * 1000003ULL + static_cast<std::uint64_t>(arena * 1000 + round);
             const tournament::RoundOutcome outcome = tournament::PlayRound(game, setup);
             const int aHits = aLeft ? outcome.leftHits : outcome.rightHits;
             const int bHits = aLeft ? outcome.rightHits : outcome.leftHits;
@@ -253,6 +253,10 @@ struct Goal {
 int main(int argc, char** argv) {
     Options options;
     std::string problem;
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::cout << Usage;
+        return 0;
+    }
     if (!ParseArguments(argc, argv, options, problem)) {
         std::cerr << "skirmora-tournament: " << problem << "\n" << Usage;
         return 2;
@@ -286,10 +290,9 @@ int main(int argc, char** argv) {
     platform::RecordFrames(game->platform.video, false);
 
     const auto began = std::chrono::steady_clock::now();
-    int roundSerial = 0;
     std::int64_t rounds = 0;
     if (!options.standard) {
-        PlayPairing(*game, options, *options.a, *options.b, roundSerial);
+        PlayPairing(*game, options, *options.a, *options.b);
         rounds = static_cast<std::int64_t>(options.rounds) * static_cast<std::int64_t>(options.arenas.size());
     } else {
         const struct {
@@ -301,7 +304,7 @@ int main(int argc, char** argv) {
                         {Opponent::Ace, Opponent::Cadet},     {Opponent::Ace, Opponent::Ace}};
         std::vector<PairingResult> results;
         for (const auto& pairing : pairings) {
-            results.push_back(PlayPairing(*game, options, pairing.a, pairing.b, roundSerial));
+            results.push_back(PlayPairing(*game, options, pairing.a, pairing.b));
             rounds +=
                 static_cast<std::int64_t>(options.rounds) * static_cast<std::int64_t>(options.arenas.size());
         }
