@@ -33,7 +33,8 @@ constexpr int CostPerHitPoint = 10;
 constexpr int AimDistanceWeight = 4;
 constexpr int TravelWeight = 1;
 constexpr int LaneSwitchMargin = 40;
-constexpr int AimRedraw = 30;  // frames between two draws of the aim's error
+constexpr int ObstaclePenalty = 80;  // a lane an obstacle covers now: about the time it takes to pass
+constexpr int AimRedraw = 30;        // frames between two draws of the aim's error
 
 using Mask = std::uint64_t;
 
@@ -459,8 +460,12 @@ void Decide(core::Game& game, int side, PilotKind kind) {
     }
 
     // The goal: a position whose lane is open and whose shot meets the opponent, else a lane to open.
+    // A shot meets the opponent about when its middle passes the middle of their plane.
+    const std::int32_t shotMiddle = f.me.bulletSpawnX + t.bulletWidth / 2;
+    const std::int32_t targetMiddle =
+        f.them.x + platform::SpriteWidth(game.platform.video, f.them.planeSprite) / 2;
     const std::int32_t flight =
-        f.me.bulletSpeed != 0 ? std::abs(f.them.x - f.me.bulletSpawnX) / f.me.bulletSpeed : 0;
+        f.me.bulletSpeed != 0 ? std::abs(targetMiddle - shotMiddle) / f.me.bulletSpeed : 0;
     const std::int32_t predicted = PredictOpponent(f, age, age + 1 + flight) + pilot.aimError;
     const Span band = t.hitsOpponent;
     const std::int32_t margin = (band.last - band.first) / 10;
@@ -477,7 +482,19 @@ void Decide(core::Game& game, int side, PilotKind kind) {
         if (cost[static_cast<std::size_t>(i)] == 0) open |= Mask{1} << i;
     }
     int goal = -1;
-    const Mask attack = (open & hitting) != 0 ? open & hitting : open & reaching;
+    // Positions whose shot an asteroid or craft would swallow now, among those worth a look.
+    Mask blockedByObstacle = 0;
+    if (p.obstacleCount > 0) {
+        const Mask worth = reaching | (pilot.digLane >= 0 ? Mask{1} << pilot.digLane : 0);
+        for (int i = 0; i < t.positionCount; ++i) {
+            if (((worth >> i) & 1u) != 0 &&
+                Swallowed(f, p, t.positions[static_cast<std::size_t>(i)] + t.shotOffset)) {
+                blockedByObstacle |= Mask{1} << i;
+            }
+        }
+    }
+    Mask attack = (open & hitting) != 0 ? open & hitting : open & reaching;
+    if ((attack & ~blockedByObstacle) != 0) attack &= ~blockedByObstacle;
     if (attack != 0) {
         for (int d = 0; d < t.positionCount && goal < 0; ++d) {
             if (here - d >= 0 && ((attack >> (here - d)) & 1u))
@@ -488,7 +505,8 @@ void Decide(core::Game& game, int side, PilotKind kind) {
     } else {
         const auto score = [&](int i) {
             return cost[static_cast<std::size_t>(i)] * CostPerHitPoint +
-                   std::abs(i - aimed) * AimDistanceWeight + std::abs(i - here) * TravelWeight;
+                   std::abs(i - aimed) * AimDistanceWeight + std::abs(i - here) * TravelWeight +
+                   (((blockedByObstacle >> i) & 1u) != 0 ? ObstaclePenalty : 0);
         };
         // Only lanes whose shots can meet the opponent where they are judged to be, when there are any.
         const Mask candidates = reaching != 0 ? reaching : valid;

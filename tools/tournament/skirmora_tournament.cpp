@@ -23,13 +23,15 @@ using tournament::Opponent;
 
 constexpr std::string_view Usage =
     "usage: skirmora-tournament [--standard | --left KIND --right KIND] [--rounds N] [--seed S]\n"
-    "                           [--minutes M] [--arenas LIST] [--game FOLDER]\n"
+    "                           [--minutes M] [--arenas LIST] [--fixed-sides] [--game FOLDER]\n"
     "  KIND: cadet, veteran, ace, idle or sweeper; LIST: arena numbers such as 1,5,9 (default: all nine)\n"
     "  --rounds: rounds per arena (default 20); --minutes: round length, 1 to 4 (default 1)\n"
+    "  --fixed-sides: the first named always on the left (else the sides swap every round)\n"
     "  --game: the folder with Skirmora.data and Skirmora.languages (default: ../game beside the tool)\n";
 
 struct Options {
     bool standard = false;
+    bool fixedSides = false;
     std::optional<Opponent> a;
     std::optional<Opponent> b;
     int rounds = 20;
@@ -79,6 +81,8 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& proble
         long long number = 0;
         if (arg == "--standard") {
             options.standard = true;
+        } else if (arg == "--fixed-sides") {
+            options.fixedSides = true;
         } else if (arg == "--left" || arg == "--right") {
             const auto value = next();
             const auto opponent = value ? tournament::OpponentNamed(*value) : std::nullopt;
@@ -193,7 +197,7 @@ class Workshop {
 
 PairingResult PlayPairing(core::Game& game, const Options& options, Opponent a, Opponent b) {
     PairingResult result{a, b, {}, true};
-    const bool alternate = a != b;
+    const bool alternate = a != b && !options.fixedSides;
     const int W = game.display.layout.ScreenWidth;
     const int H = game.display.layout.ScreenHeight;
     std::printf("\n%s vs %s: %d rounds per arena, %d-minute rounds at %dx%d, seed %llu, %s\n",
