@@ -8,6 +8,7 @@
 #include "duel/match_setup.h"
 #include "duel/pilot_choice.h"
 #include "duel/round_world.h"
+#include "duel/screen_extras.h"
 
 namespace core {
 
@@ -112,7 +113,10 @@ void DrawScreenState(Game& game) {
     const LayoutMetrics& layout = game.display.layout;
     const int state = game.loop.screenState;
     if (state >= RoundPlaying && state <= MatchOverScreen) duel::DrawRoundWorld(game);
-    if (duel::DrawRoundScreen(game, state)) return;
+    if (duel::DrawRoundScreen(game, state)) {
+        duel::DrawScreenExtras(game, state);
+        return;
+    }
     for (const ScreenPicture& screen : kScreens) {
         if (screen.state != game.loop.screenState) continue;
         if (screen.background) platform::DrawSpriteOpaque(video, kMenuBackground, 0, 0);
@@ -124,6 +128,7 @@ void DrawScreenState(Game& game) {
         }
         if (state == PilotSelectLeft || state == PilotSelectRight) {
             duel::DrawPilotGrid(game);
+            duel::DrawScreenExtras(game, state);
             duel::DrawPilotChoice(game, state);
         }
         return;

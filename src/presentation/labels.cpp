@@ -9,6 +9,7 @@
 #include "duel/match_setup.h"
 #include "duel/pilot_choice.h"
 #include "duel/round.h"
+#include "duel/screen_extras.h"
 #include "presentation/credits_lines.h"
 #include "presentation/formatted_text.h"
 #include "settings/settings_screen.h"
@@ -207,6 +208,7 @@ void BuildEveryLabel(core::Game& game) {
     duel::BuildPauseLabels(game);
     duel::BuildMatchSetupLabels(game);
     duel::BuildRoundScreenLabels(game);
+    duel::BuildScreenExtras(game);
     duel::BuildPilotChoiceLabels(game);
 }
 

@@ -164,7 +164,6 @@ class Workshop {
         std::error_code error;
         fs::create_directories(root_ / "game", error);
         fs::create_directories(root_ / "home", error);
-        fs::create_directories(root_ / "tmp", error);
         for (const char* name : {"Skirmora.data", "Skirmora.languages"}) {
             const fs::path target = fs::absolute(fs::path(gameFolder) / name, error);
             if (!fs::exists(target)) {
@@ -189,7 +188,6 @@ class Workshop {
     }
     std::string Program() const { return (root_ / "game").string() + "/"; }
     std::string Home() const { return (root_ / "home").string() + "/"; }
-    std::string Temporary() const { return (root_ / "tmp").string() + "/"; }
 
   private:
     fs::path root_;
@@ -281,7 +279,6 @@ int main(int argc, char** argv) {
     system.programFolderOverride = workshop.Program();
     system.homeFolderOverride = workshop.Home();
     system.applicationDataFolderOverride = workshop.Home();
-    system.temporaryFolderOverride = workshop.Temporary();
     system.recordMessageBoxes = true;
     platform::UseScriptedClock(system, 1000);
     const char* const programArgv[] = {"skirmora-tournament"};
