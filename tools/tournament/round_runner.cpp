@@ -8,6 +8,7 @@
 #include "duel/computer_pilot.h"
 #include "duel/controls.h"
 #include "duel/round.h"
+#include "duel/round_world.h"
 
 namespace tournament {
 
@@ -71,6 +72,10 @@ RoundOutcome PlayRound(core::Game& game, const RoundSetup& setup) {
     game.round.roundNumber = setup.arena;
     game.round.roundDuration = setup.durationMs;
     game.loop.screenState = core::BriefingScreen;
+    // What a round inherits from the one before starts as in a fresh program, so a round plays alike
+    // whatever was played before it.
+    game.world.asteroidCountdown = duel::AsteroidInterval;
+    game.world.left.animationDelay = game.world.right.animationDelay = 0;
 
     const std::int64_t start = system.scriptedMs;
     duel::StartRound(game);

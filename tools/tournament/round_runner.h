@@ -39,7 +39,9 @@ struct RoundOutcome {
 // Plays one round from its start to its time-out in the frame order of the game: the world update (with
 // its clock step), then the sides' controls. The idle plane never moves or fires; the sweeper flies from
 // top to bottom and back, firing all the time. The game's clock is scripted and moves on 1000/60 ms a
-// frame. Leaves the game in the debriefing, as the end of a round does.
+// frame. The asteroid countdown and the planes' animation delay, which a round inherits from the one
+// before, start as in a fresh program, so a round plays alike whatever came before it. Leaves the game in
+// the debriefing, as the end of a round does.
 RoundOutcome PlayRound(core::Game& game, const RoundSetup& setup);
 
 }  // namespace tournament
