@@ -94,7 +94,8 @@ struct StartedProgram {
 };
 
 // One computer pilot's frame (seeing, planning the way out of the shots, choosing a lane, firing) in the
-// middle of a busy round: an ace against a sweeper that has fired all along, in arena r.
+// middle of a busy round: an ace against a sweeper that has fired all along, in arena r, with a dozen more
+// shots in the air.
 void ComputerPilotDecision(benchmark::State& state) {
     StartedProgram program;
     if (!program.started) {
@@ -110,6 +111,11 @@ void ComputerPilotDecision(benchmark::State& state) {
     tournament::PlayRound(game, setup);
     game.loop.screenState = core::RoundPlaying;
     game.round.roundRunning = 1;
+    // Twelve more shots on their way, spread over the height, for a crowded sky to plan through.
+    duel::Player& sweeper = game.world.right;
+    for (int shot = 0; shot < 12; ++shot) {
+        sweeper.bullets.push_back({sweeper.bulletSpawnX - 120 * shot, 200 + 61 * shot});
+    }
     for (auto _ : state) {
         duel::FlyComputerPilot(game, duel::LeftSide, duel::PilotKind::Ace);
         benchmark::DoNotOptimize(game.world.left.y);
