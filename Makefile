@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test asan fuzz bench clean install uninstall package screenshots
+.PHONY: all deps configure build run test asan fuzz bench tournament clean install uninstall package screenshots
 
 all: build
 
@@ -76,6 +76,10 @@ fuzz: deps
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The computer pilots' standard table: every pairing the goals name, 20 one-minute rounds per arena.
+tournament: build
+	$(BUILD)/tools/skirmora-tournament --standard
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz
