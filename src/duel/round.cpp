@@ -7,6 +7,7 @@
 #include "core/game.h"
 #include "core/screen_state.h"
 #include "duel/arena.h"
+#include "duel/computer_pilot.h"
 #include "duel/debriefing.h"
 #include "duel/round_world.h"
 #include "presentation/labels.h"
@@ -70,6 +71,7 @@ void StartRound(core::Game& game) {
     game.display.padCount = platform::InitGamepads(game.platform.input);
     round.pauseChoice = 0;
     SetUpRoundWorld(game);
+    ResetComputerPilots(game);
     DrawScoreCounter(game, LeftSide, 0);
     DrawScoreCounter(game, RightSide, 0);
     round.alarmStage = 0;
