@@ -29,6 +29,30 @@ constexpr std::size_t MaxFrameMasks = 64;
 const std::vector<DrawRecord> NoDraws;
 const std::vector<std::uint32_t> NoPixels;
 
+// Views of a sprite scaled once to their drawn sizes may hold up to this many screens' worth of pixels
+// together; beyond it the view drawn longest ago goes (and is made again when it is drawn again).
+constexpr std::int64_t ViewBudgetScreens = 8;
+// A sheet shows this many frames at most (the planes' animations), each one view.
+constexpr std::size_t MaxViewsPerSprite = 16;
+
+// The shown rectangle of a sprite scaled once to a drawn size, by the renderer's own bilinear filter, so
+// that drawing it copies pixels 1:1 instead of filtering the whole picture in every frame.
+struct ScaledView {
+    SDL_Rect shown{};
+    int drawnWidth = 0;
+    int drawnHeight = 0;
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastDrawn = 0;  // present count when last drawn
+
+    ScaledView() = default;
+    ScaledView(const ScaledView&) = delete;
+    ScaledView& operator=(const ScaledView&) = delete;
+    ~ScaledView() {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
+    std::int64_t Bytes() const { return std::int64_t{drawnWidth} * drawnHeight * 4; }
+};
+
 // The collision mask of one shown rectangle at one drawn size.
 struct FrameMask {
     SDL_Rect shown{};
@@ -52,12 +76,22 @@ struct SpriteRecord {
     std::shared_ptr<const SolidMask> solid;
     std::vector<std::unique_ptr<FrameMask>> frameMasks;
     const SolidMask* currentMask = nullptr;  // mask of the shown rectangle at the drawn size, once found
+    // Scaled views of the picture as it is drawn (shown rectangle at drawn size); they go with its pixels.
+    std::vector<std::unique_ptr<ScaledView>> views;
+    std::int64_t* viewBytes = nullptr;  // the display's count of view bytes, kept as views come and go
 
     SpriteRecord() = default;
     SpriteRecord(const SpriteRecord&) = delete;
     SpriteRecord& operator=(const SpriteRecord&) = delete;
     ~SpriteRecord() {
+        DropViews();
         if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
+    void DropViews() {
+        if (viewBytes != nullptr) {
+            for (const auto& view : views) *viewBytes -= view->Bytes();
+        }
+        views.clear();
     }
 };
 
@@ -103,6 +137,10 @@ struct VideoState {
     std::vector<std::unique_ptr<SpriteRecord>> sprites;
     std::vector<std::unique_ptr<FontRecord>> fonts;
     std::vector<WindowEvent> events;
+
+    bool scaledViews = true;  // test seam: off, every zoomed draw is filtered by the renderer again
+    std::int64_t viewBytes = 0;
+    std::uint64_t presentCount = 0;
 
     bool recording = false;
     std::vector<DrawRecord> drawList;
@@ -172,6 +210,7 @@ std::unique_ptr<SpriteRecord> MakeSprite(VideoState& state, int width, int heigh
     sprite->shown = SDL_Rect{0, 0, width, height};
     sprite->drawnWidth = width;
     sprite->drawnHeight = height;
+    sprite->viewBytes = &state.viewBytes;
     return sprite;
 }
 
@@ -214,6 +253,7 @@ bool EnsurePixels(VideoState& state, SpriteRecord& sprite) {
 void UploadIfChanged(SpriteRecord& sprite) {
     if (!sprite.dirty) return;
     SDL_UpdateTexture(sprite.texture, nullptr, sprite.pixels.data(), sprite.width * 4);
+    sprite.DropViews();  // they show the old pixels
     sprite.dirty = false;
 }
 
@@ -280,16 +320,83 @@ const SolidMask& CurrentMask(SpriteRecord& sprite) {
     return *sprite.currentMask;
 }
 
+// Frees the view drawn longest ago, of any sprite, that was not drawn in the frame being drawn now.
+bool EvictOldestView(VideoState& state) {
+    SpriteRecord* owner = nullptr;
+    std::size_t index = 0;
+    std::uint64_t oldest = state.presentCount;
+    for (const auto& sprite : state.sprites) {
+        if (!sprite) continue;
+        for (std::size_t i = 0; i < sprite->views.size(); ++i) {
+            if (sprite->views[i]->lastDrawn < oldest) {
+                oldest = sprite->views[i]->lastDrawn;
+                owner = sprite.get();
+                index = i;
+            }
+        }
+    }
+    if (owner == nullptr) return false;
+    state.viewBytes -= owner->views[index]->Bytes();
+    owner->views.erase(owner->views.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
+}
+
+// The sprite's shown rectangle scaled to its drawn size: the view made before, or one made now by the
+// renderer drawing the rectangle stretched (with its bilinear filter, unblended) into a texture of the
+// drawn size, which is exactly what drawing it stretched would put on the screen. Null when the renderer
+// cannot make one; the sprite is then drawn stretched.
+const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite) {
+    for (const auto& view : sprite.views) {
+        if (view->drawnWidth == sprite.drawnWidth && view->drawnHeight == sprite.drawnHeight &&
+            SDL_RectEquals(&view->shown, &sprite.shown)) {
+            view->lastDrawn = state.presentCount;
+            return view.get();
+        }
+    }
+    if (state.frame == nullptr && !SDL_RenderTargetSupported(state.renderer)) return nullptr;
+    auto view = std::make_unique<ScaledView>();
+    view->shown = sprite.shown;
+    view->drawnWidth = sprite.drawnWidth;
+    view->drawnHeight = sprite.drawnHeight;
+    view->lastDrawn = state.presentCount;
+    const std::int64_t budget = ViewBudgetScreens * state.width * state.height * 4;
+    while (state.viewBytes + view->Bytes() > budget && EvictOldestView(state)) {
+    }
+    if (sprite.views.size() >= MaxViewsPerSprite) sprite.DropViews();
+    view->texture = SDL_CreateTexture(state.renderer, PixelFormat, SDL_TEXTUREACCESS_TARGET, view->drawnWidth,
+                                      view->drawnHeight);
+    if (view->texture == nullptr) return nullptr;
+    SDL_SetTextureScaleMode(view->texture, SDL_ScaleModeNearest);
+    bool ok = SDL_SetRenderTarget(state.renderer, view->texture) == 0;
+    if (ok) {
+        SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(sprite.texture, 255);
+        ok = SDL_RenderCopy(state.renderer, sprite.texture, &sprite.shown, nullptr) == 0;
+    }
+    SDL_SetRenderTarget(state.renderer, state.frame);
+    if (!ok) return nullptr;
+    state.viewBytes += view->Bytes();
+    sprite.views.push_back(std::move(view));
+    return sprite.views.back().get();
+}
+
 void Draw(Video& video, int id, int x, int y, DrawMode mode, int intensity) {
     SpriteRecord* sprite = FindSprite(video, id);
     if (sprite == nullptr) return;
     VideoState& state = *video.state;
     UploadIfChanged(*sprite);
-    SDL_SetTextureBlendMode(sprite->texture,
-                            mode == DrawMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(sprite->texture, static_cast<Uint8>(intensity));
+    SDL_Texture* texture = sprite->texture;
+    const SDL_Rect* source = &sprite->shown;
+    if (state.scaledViews && (sprite->shown.w != sprite->drawnWidth || sprite->shown.h != sprite->drawnHeight)) {
+        if (const ScaledView* view = ViewOf(state, *sprite)) {
+            texture = view->texture;
+            source = nullptr;
+        }
+    }
+    SDL_SetTextureBlendMode(texture, mode == DrawMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(intensity));
     const SDL_Rect target{x, y, sprite->drawnWidth, sprite->drawnHeight};
-    SDL_RenderCopy(state.renderer, sprite->texture, &sprite->shown, &target);
+    SDL_RenderCopy(state.renderer, texture, source, &target);
     if (state.recording) {
         state.drawList.push_back(
             DrawRecord{id, x, y, sprite->drawnWidth, sprite->drawnHeight, mode, intensity});
@@ -564,13 +671,16 @@ void CloseScreen(Video& video) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         // SDL was shut down under us and has freed the window, renderer and textures already.
         for (auto& sprite : state.sprites) {
-            if (sprite) sprite->texture = nullptr;
+            if (!sprite) continue;
+            sprite->texture = nullptr;
+            for (auto& view : sprite->views) view->texture = nullptr;
         }
         state.frame = nullptr;
         state.renderer = nullptr;
         state.window = nullptr;
     }
     state.sprites.clear();  // their textures belong to the renderer
+    state.viewBytes = 0;
     if (state.frame != nullptr) SDL_DestroyTexture(state.frame);
     state.frame = nullptr;
     if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
@@ -609,6 +719,7 @@ void PresentFrame(Video& video) {
     } else {
         SDL_RenderPresent(state.renderer);
     }
+    ++state.presentCount;
     // A present with nothing drawn since the last one (a repaint, an idle frame) shows the same frame
     // again, so it keeps that frame's draw list.
     if (!state.drawList.empty()) {
@@ -1007,6 +1118,10 @@ Size MeasureText(Video& video, int font, std::string_view text) {
 }
 
 // ---- Test seams ----
+
+void UseScaledViews(Video& video, bool on) {
+    if (video.state) video.state->scaledViews = on;
+}
 
 void RecordFrames(Video& video, bool on) {
     if (!video.state) return;

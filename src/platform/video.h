@@ -238,6 +238,10 @@ struct DrawRecord {
     int intensity = 255;  // 255 unless mode is Intensity
 };
 
+// Zoomed sprites are drawn from views scaled once to their drawn size (made on first draw and kept while
+// the pixels stay the same). Test seam: off, the renderer filters every zoomed draw again, as a reference.
+void UseScaledViews(Video& video, bool on);
+
 // Switches recording on or off: while on, every draw to the display is recorded and PresentFrame also
 // keeps a copy of the presented pixels.
 void RecordFrames(Video& video, bool on);

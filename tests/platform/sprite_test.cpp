@@ -357,5 +357,37 @@ TEST_F(VideoFixture, PixelCollisionAtTouchingEdgesAndSinglePixels) {
     EXPECT_FALSE(PixelCollision(video, 1, 0, 0, 77, 0, 0));  // missing sprites never collide
 }
 
+// A zoomed sprite drawn from its scaled view shows what the renderer's own stretching shows, also after
+// its pixels change, after it moves to another frame of its sheet, and when it is drawn with intensity.
+TEST_F(VideoFixture, ScaledViewsDrawAsTheRendererStretches) {
+    Picture sheet{40, 10, {}};
+    std::mt19937 random(7);
+    for (int i = 0; i < 400; ++i) sheet.pixels.push_back(static_cast<std::uint32_t>(random()));
+    ASSERT_TRUE(LoadPicture(3, sheet, SpriteAlpha));
+    ClipSprite(video, 3, Rect{0, 0, 10, 10});
+    ZoomSprite(video, 3, 37, 23);
+    std::vector<std::uint32_t> stretched, viewed;
+    auto draw = [&](bool views, std::vector<std::uint32_t>& frame) {
+        UseScaledViews(video, views);
+        FillSpriteBox(video, 1, Rect{0, 0, 320, 200}, Colour{40, 80, 120, 255});
+        DrawSpriteOpaque(video, 1, 0, 0);
+        DrawSpriteTransparent(video, 3, 5, 7);
+        DrawSpriteIntensity(video, 3, 150, 90, 128);
+        DrawSpriteOpaque(video, 3, 300, 190);  // cut at the screen's edge
+        ASSERT_TRUE(ReadFramePixels(video, frame));
+        PresentFrame(video);
+    };
+    ASSERT_TRUE(CreateSprite(video, 1, 320, 200, false));
+    for (int step = 0; step < 3; ++step) {
+        if (step == 1) ShowSpriteFrame(video, 3, 20, 0);
+        if (step == 2) {
+            ASSERT_TRUE(FillSpriteBox(video, 3, Rect{20, 2, 5, 5}, Colour{255, 0, 0, 200}));
+        }
+        draw(true, viewed);
+        draw(false, stretched);
+        EXPECT_EQ(viewed, stretched) << "step " << step;
+    }
+}
+
 }  // namespace
 }  // namespace platform
