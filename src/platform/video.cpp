@@ -43,6 +43,7 @@ struct ScaledView {
     int drawnHeight = 0;
     SDL_Texture* texture = nullptr;
     std::uint64_t lastDrawn = 0;  // present count when last drawn
+    bool stale = false;           // the sprite's pixels changed since it was made: scaled again when drawn
 
     ScaledView() = default;
     ScaledView(const ScaledView&) = delete;
@@ -141,6 +142,7 @@ struct VideoState {
     bool scaledViews = true;  // test seam: off, every zoomed draw is filtered by the renderer again
     std::int64_t viewBytes = 0;
     std::uint64_t presentCount = 0;
+    int texturesMade = 0;  // test seam
 
     bool recording = false;
     std::vector<DrawRecord> drawList;
@@ -202,6 +204,7 @@ std::unique_ptr<SpriteRecord> MakeSprite(VideoState& state, int width, int heigh
     auto sprite = std::make_unique<SpriteRecord>();
     sprite->texture = SDL_CreateTexture(state.renderer, PixelFormat, SDL_TEXTUREACCESS_STATIC, width, height);
     if (sprite->texture == nullptr) return nullptr;
+    ++state.texturesMade;
     SDL_SetTextureScaleMode(sprite->texture, SDL_ScaleModeLinear);
     if (SDL_UpdateTexture(sprite->texture, nullptr, pixels.data(), width * 4) != 0) return nullptr;
     sprite->width = width;
@@ -253,7 +256,7 @@ bool EnsurePixels(VideoState& state, SpriteRecord& sprite) {
 void UploadIfChanged(SpriteRecord& sprite) {
     if (!sprite.dirty) return;
     SDL_UpdateTexture(sprite.texture, nullptr, sprite.pixels.data(), sprite.width * 4);
-    sprite.DropViews();  // they show the old pixels
+    for (auto& view : sprite.views) view->stale = true;  // they show the old pixels
     sprite.dirty = false;
 }
 
@@ -341,14 +344,28 @@ bool EvictOldestView(VideoState& state) {
     return true;
 }
 
-// The sprite's shown rectangle scaled to its drawn size: the view made before, or one made now by the
-// renderer drawing the rectangle stretched (with its bilinear filter, unblended) into a texture of the
-// drawn size, which is exactly what drawing it stretched would put on the screen. Null when the renderer
-// cannot make one; the sprite is then drawn stretched.
+// Scales the sprite's shown rectangle into the view's texture: the renderer draws it stretched (with its
+// bilinear filter, unblended), which is exactly what drawing it stretched would put on the screen.
+bool ScaleIntoView(VideoState& state, SpriteRecord& sprite, ScaledView& view) {
+    bool ok = SDL_SetRenderTarget(state.renderer, view.texture) == 0;
+    if (ok) {
+        SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(sprite.texture, 255);
+        ok = SDL_RenderCopy(state.renderer, sprite.texture, &view.shown, nullptr) == 0;
+    }
+    SDL_SetRenderTarget(state.renderer, state.frame);
+    view.stale = !ok;
+    return ok;
+}
+
+// The sprite's shown rectangle scaled to its drawn size: the view made before (scaled again into the same
+// texture when the pixels changed since), or one made now. Null when the renderer cannot make one; the
+// sprite is then drawn stretched.
 const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite) {
     for (const auto& view : sprite.views) {
         if (view->drawnWidth == sprite.drawnWidth && view->drawnHeight == sprite.drawnHeight &&
             SDL_RectEquals(&view->shown, &sprite.shown)) {
+            if (view->stale && !ScaleIntoView(state, sprite, *view)) return nullptr;
             view->lastDrawn = state.presentCount;
             return view.get();
         }
@@ -366,15 +383,9 @@ const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite) {
     view->texture = SDL_CreateTexture(state.renderer, PixelFormat, SDL_TEXTUREACCESS_TARGET, view->drawnWidth,
                                       view->drawnHeight);
     if (view->texture == nullptr) return nullptr;
+    ++state.texturesMade;
     SDL_SetTextureScaleMode(view->texture, SDL_ScaleModeNearest);
-    bool ok = SDL_SetRenderTarget(state.renderer, view->texture) == 0;
-    if (ok) {
-        SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureAlphaMod(sprite.texture, 255);
-        ok = SDL_RenderCopy(state.renderer, sprite.texture, &sprite.shown, nullptr) == 0;
-    }
-    SDL_SetRenderTarget(state.renderer, state.frame);
-    if (!ok) return nullptr;
+    if (!ScaleIntoView(state, sprite, *view)) return nullptr;
     state.viewBytes += view->Bytes();
     sprite.views.push_back(std::move(view));
     return sprite.views.back().get();
@@ -859,10 +870,26 @@ bool CreateSprite(Video& video, int id, int width, int height, bool alpha) {
 bool CopySprite(Video& video, int target, int source, bool withAlpha) {
     SpriteRecord* original = FindSprite(video, source);
     if (original == nullptr || !ValidId(target)) return false;
-    std::vector<std::uint32_t> pixels;
-    if (!PictureOf(*video.state, *original, pixels)) return false;
+    // The source keeps its pixels CPU-side from its first copy on: bases are copied again and again.
+    if (!EnsurePixels(*video.state, *original)) return false;
+    std::vector<std::uint32_t> pixels = original->pixels;
     const bool alpha = withAlpha && original->alpha;
     if (!alpha) ForceOpaque(pixels);
+    SpriteRecord* existing = FindSprite(video, target);
+    if (existing != nullptr && existing->width == original->width && existing->height == original->height) {
+        // A sprite remade at the same size keeps its texture: the new pixels go up at its next draw, so
+        // no texture is freed and made again inside a frame.
+        existing->pixels = std::move(pixels);
+        existing->dirty = true;
+        existing->alpha = alpha;
+        existing->shown = original->shown;
+        existing->drawnWidth = original->drawnWidth;
+        existing->drawnHeight = original->drawnHeight;
+        existing->solid = original->solid;
+        existing->frameMasks.clear();
+        existing->currentMask = nullptr;
+        return true;
+    }
     auto copy = MakeSprite(*video.state, original->width, original->height, alpha, pixels);
     if (!copy) return false;
     copy->pixels = std::move(pixels);
@@ -911,6 +938,20 @@ void ZoomSprite(Video& video, int id, int width, int height) {
     sprite->drawnWidth = width;
     sprite->drawnHeight = height;
     ForgetMasks(*sprite);
+}
+
+void PrepareFrameViews(Video& video, int id, int count) {
+    SpriteRecord* sprite = FindSprite(video, id);
+    if (sprite == nullptr || !video.state->scaledViews ||
+        (sprite->shown.w == sprite->drawnWidth && sprite->shown.h == sprite->drawnHeight)) {
+        return;
+    }
+    const SDL_Rect shown = sprite->shown;
+    for (int frame = 0; frame < count; ++frame) {
+        sprite->shown.x = std::clamp(frame * shown.w, 0, sprite->width - shown.w);
+        ViewOf(*video.state, *sprite);
+    }
+    sprite->shown = shown;
 }
 
 int SpriteWidth(const Video& video, int id) {
@@ -1121,6 +1162,10 @@ Size MeasureText(Video& video, int font, std::string_view text) {
 
 void UseScaledViews(Video& video, bool on) {
     if (video.state) video.state->scaledViews = on;
+}
+
+int TexturesMade(const Video& video) {
+    return video.state ? video.state->texturesMade : 0;
 }
 
 void RecordFrames(Video& video, bool on) {

@@ -167,6 +167,10 @@ void ShowSpriteFrame(Video& video, int id, int x, int y);
 // Sets the drawn size; the shown rectangle is scaled to it with bilinear filtering when drawn.
 void ZoomSprite(Video& video, int id, int width, int height);
 
+// Scales the frames of a sheet to the drawn size ahead of drawing them: `count` frames side by side from
+// x = 0, each as wide and high as the shown rectangle, at the shown rectangle's y.
+void PrepareFrameViews(Video& video, int id, int count);
+
 // Drawn ("displayed") size: the size at which the sprite is drawn.
 int SpriteWidth(const Video& video, int id);
 int SpriteHeight(const Video& video, int id);
@@ -241,6 +245,8 @@ struct DrawRecord {
 // Zoomed sprites are drawn from views scaled once to their drawn size (made on first draw and kept while
 // the pixels stay the same). Test seam: off, the renderer filters every zoomed draw again, as a reference.
 void UseScaledViews(Video& video, bool on);
+// Test seam: how many textures (sprites and their views) the displays of this record have made.
+int TexturesMade(const Video& video);
 
 // Switches recording on or off: while on, every draw to the display is recorded and PresentFrame also
 // keeps a copy of the presented pixels.
