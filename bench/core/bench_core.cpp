@@ -139,7 +139,7 @@ void MainMenuFrame(benchmark::State& state) {
     for (auto _ : state) run.Frame();
     state.counters["budget_ms"] = 1000.0 / 60.0;
 }
-BENCHMARK(MainMenuFrame)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(MainMenuFrame)->Arg(4)->Arg(9)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -54,6 +54,19 @@ struct ScaledView {
     std::int64_t Bytes() const { return std::int64_t{drawnWidth} * drawnHeight * 4; }
 };
 
+// One draw of a frame as asked for: what a frame shows is its list of these, so a frame whose list equals
+// the one on screen (same sprites with the same pixels, at the same places) need not be drawn again.
+struct PendingDraw {
+    int sprite = 0;
+    std::uint64_t serial = 0;  // the sprite's pixels as they were when drawn
+    int shownX = 0, shownY = 0, shownWidth = 0, shownHeight = 0;
+    int drawnWidth = 0, drawnHeight = 0;
+    int x = 0, y = 0;
+    DrawMode mode = DrawMode::Opaque;
+    int intensity = 255;
+    bool operator==(const PendingDraw&) const = default;
+};
+
 // The collision mask of one shown rectangle at one drawn size.
 struct FrameMask {
     SDL_Rect shown{};
@@ -67,6 +80,7 @@ struct SpriteRecord {
     int width = 0;
     int height = 0;
     bool alpha = false;
+    std::uint64_t serial = 0;  // changes with every new content of the texture
     // CPU-side pixels, kept only for sprites the program draws into or made as copies or grabs.
     std::vector<std::uint32_t> pixels;
     bool dirty = false;  // pixels changed since the texture was last updated
@@ -143,6 +157,15 @@ struct VideoState {
     std::int64_t viewBytes = 0;
     std::uint64_t presentCount = 0;
     int texturesMade = 0;  // test seam
+    std::uint64_t serials = 0;
+    // Draws are collected and handed to the renderer at the present (or before anything that must see
+    // them): a frame equal to the one on screen is then neither drawn nor presented again.
+    std::vector<PendingDraw> pending;
+    bool issuedThisFrame = false;         // part of this frame went to the renderer already
+    std::vector<PendingDraw> onScreen;    // the draws of the frame last presented
+    bool frameOnScreenValid = false;      // the back buffer (or kept frame) holds that frame
+    bool keepsFrame = false;              // drawing goes into pixels that survive a present
+    int framesSkipped = 0;                // test seam
 
     bool recording = false;
     std::vector<DrawRecord> drawList;
@@ -189,6 +212,16 @@ void Store(std::vector<std::unique_ptr<Record>>& table, int id, std::unique_ptr<
     table[static_cast<std::size_t>(id)] = std::move(record);
 }
 
+void FlushDraws(VideoState& state);
+
+// Stores a sprite under its number; draws asked for before, of the sprite it replaces, are made first.
+void StoreSprite(VideoState& state, int id, std::unique_ptr<SpriteRecord> sprite) {
+    if (static_cast<std::size_t>(id) < state.sprites.size() && state.sprites[static_cast<std::size_t>(id)]) {
+        FlushDraws(state);
+    }
+    Store<SpriteRecord>(state.sprites, id, std::move(sprite));
+}
+
 bool ValidSize(int width, int height) {
     return width > 0 && height > 0 && width <= MaxPictureSide && height <= MaxPictureSide;
 }
@@ -214,6 +247,7 @@ std::unique_ptr<SpriteRecord> MakeSprite(VideoState& state, int width, int heigh
     sprite->drawnWidth = width;
     sprite->drawnHeight = height;
     sprite->viewBytes = &state.viewBytes;
+    sprite->serial = ++state.serials;
     return sprite;
 }
 
@@ -253,9 +287,11 @@ bool EnsurePixels(VideoState& state, SpriteRecord& sprite) {
     return true;
 }
 
-void UploadIfChanged(SpriteRecord& sprite) {
+void UploadIfChanged(VideoState& state, SpriteRecord& sprite) {
     if (!sprite.dirty) return;
+    FlushDraws(state);  // draws asked for before show the old pixels
     SDL_UpdateTexture(sprite.texture, nullptr, sprite.pixels.data(), sprite.width * 4);
+    sprite.serial = ++state.serials;
     for (auto& view : sprite.views) view->stale = true;  // they show the old pixels
     sprite.dirty = false;
 }
@@ -346,7 +382,7 @@ bool EvictOldestView(VideoState& state) {
 
 // Scales the sprite's shown rectangle into the view's texture: the renderer draws it stretched (with its
 // bilinear filter, unblended), which is exactly what drawing it stretched would put on the screen.
-bool ScaleIntoView(VideoState& state, SpriteRecord& sprite, ScaledView& view) {
+bool ScaleIntoView(VideoState& state, const SpriteRecord& sprite, ScaledView& view) {
     bool ok = SDL_SetRenderTarget(state.renderer, view.texture) == 0;
     if (ok) {
         SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
@@ -361,10 +397,11 @@ bool ScaleIntoView(VideoState& state, SpriteRecord& sprite, ScaledView& view) {
 // The sprite's shown rectangle scaled to its drawn size: the view made before (scaled again into the same
 // texture when the pixels changed since), or one made now. Null when the renderer cannot make one; the
 // sprite is then drawn stretched.
-const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite) {
+const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite, const SDL_Rect& shown, int drawnWidth,
+                         int drawnHeight) {
     for (const auto& view : sprite.views) {
-        if (view->drawnWidth == sprite.drawnWidth && view->drawnHeight == sprite.drawnHeight &&
-            SDL_RectEquals(&view->shown, &sprite.shown)) {
+        if (view->drawnWidth == drawnWidth && view->drawnHeight == drawnHeight &&
+            SDL_RectEquals(&view->shown, &shown)) {
             if (view->stale && !ScaleIntoView(state, sprite, *view)) return nullptr;
             view->lastDrawn = state.presentCount;
             return view.get();
@@ -372,9 +409,9 @@ const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite) {
     }
     if (state.frame == nullptr && !SDL_RenderTargetSupported(state.renderer)) return nullptr;
     auto view = std::make_unique<ScaledView>();
-    view->shown = sprite.shown;
-    view->drawnWidth = sprite.drawnWidth;
-    view->drawnHeight = sprite.drawnHeight;
+    view->shown = shown;
+    view->drawnWidth = drawnWidth;
+    view->drawnHeight = drawnHeight;
     view->lastDrawn = state.presentCount;
     const std::int64_t budget = ViewBudgetScreens * state.width * state.height * 4;
     while (state.viewBytes + view->Bytes() > budget && EvictOldestView(state)) {
@@ -391,23 +428,46 @@ const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite) {
     return sprite.views.back().get();
 }
 
-void Draw(Video& video, int id, int x, int y, DrawMode mode, int intensity) {
-    SpriteRecord* sprite = FindSprite(video, id);
+// Hands one collected draw to the renderer.
+void Issue(VideoState& state, const PendingDraw& draw) {
+    if (draw.sprite < 0 || static_cast<std::size_t>(draw.sprite) >= state.sprites.size()) return;
+    SpriteRecord* sprite = state.sprites[static_cast<std::size_t>(draw.sprite)].get();
     if (sprite == nullptr) return;
-    VideoState& state = *video.state;
-    UploadIfChanged(*sprite);
     SDL_Texture* texture = sprite->texture;
-    const SDL_Rect* source = &sprite->shown;
-    if (state.scaledViews && (sprite->shown.w != sprite->drawnWidth || sprite->shown.h != sprite->drawnHeight)) {
-        if (const ScaledView* view = ViewOf(state, *sprite)) {
+    const SDL_Rect shown{draw.shownX, draw.shownY, draw.shownWidth, draw.shownHeight};
+    const SDL_Rect* source = &shown;
+    if (state.scaledViews && (shown.w != draw.drawnWidth || shown.h != draw.drawnHeight)) {
+        if (const ScaledView* view = ViewOf(state, *sprite, shown, draw.drawnWidth, draw.drawnHeight)) {
             texture = view->texture;
             source = nullptr;
         }
     }
-    SDL_SetTextureBlendMode(texture, mode == DrawMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(intensity));
-    const SDL_Rect target{x, y, sprite->drawnWidth, sprite->drawnHeight};
+    SDL_SetTextureBlendMode(texture, draw.mode == DrawMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(draw.intensity));
+    const SDL_Rect target{draw.x, draw.y, draw.drawnWidth, draw.drawnHeight};
     SDL_RenderCopy(state.renderer, texture, source, &target);
+}
+
+// Hands every collected draw to the renderer, in order; called before anything that must see them or
+// changes what they show (a texture's new pixels, a freed sprite, reading the frame back).
+void FlushDraws(VideoState& state) {
+    if (state.pending.empty()) return;
+    if (!state.issuedThisFrame) state.onScreen.clear();
+    state.issuedThisFrame = true;
+    state.frameOnScreenValid = false;
+    for (const PendingDraw& draw : state.pending) Issue(state, draw);
+    state.onScreen.insert(state.onScreen.end(), state.pending.begin(), state.pending.end());
+    state.pending.clear();
+}
+
+void Draw(Video& video, int id, int x, int y, DrawMode mode, int intensity) {
+    SpriteRecord* sprite = FindSprite(video, id);
+    if (sprite == nullptr) return;
+    VideoState& state = *video.state;
+    UploadIfChanged(state, *sprite);
+    state.pending.push_back(PendingDraw{id, sprite->serial, sprite->shown.x, sprite->shown.y, sprite->shown.w,
+                                        sprite->shown.h, sprite->drawnWidth, sprite->drawnHeight, x, y, mode,
+                                        intensity});
     if (state.recording) {
         state.drawList.push_back(
             DrawRecord{id, x, y, sprite->drawnWidth, sprite->drawnHeight, mode, intensity});
@@ -669,6 +729,9 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
     state.minimised = false;
     state.presentDeadline = 0;
     state.frame = MakeFrame(state.renderer, width, height);
+    SDL_RendererInfo info{};
+    state.keepsFrame = state.frame != nullptr || (SDL_GetRendererInfo(state.renderer, &info) == 0 &&
+                                                  (info.flags & SDL_RENDERER_SOFTWARE) != 0);
     SDL_SetRenderDrawBlendMode(state.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
     SDL_RenderClear(state.renderer);
@@ -690,6 +753,9 @@ void CloseScreen(Video& video) {
         state.renderer = nullptr;
         state.window = nullptr;
     }
+    state.pending.clear();
+    state.onScreen.clear();
+    state.issuedThisFrame = state.frameOnScreenValid = false;
     state.sprites.clear();  // their textures belong to the renderer
     state.viewBytes = 0;
     if (state.frame != nullptr) SDL_DestroyTexture(state.frame);
@@ -719,17 +785,33 @@ Size ScreenSize(const Video& video) {
     return Size{video.state->width, video.state->height};
 }
 
-void PresentFrame(Video& video) {
+namespace {
+
+void Present(Video& video, bool repaint) {
     if (!ScreenOpen(video)) return;
     VideoState& state = *video.state;
     if (state.recording) ReadFramePixels(video, state.presentedPixels);
-    if (state.frame != nullptr) {
-        CopyFrameToWindow(state);
-        SDL_RenderPresent(state.renderer);
-        SDL_SetRenderTarget(state.renderer, state.frame);  // the next frame is drawn over this one
+    // A frame drawn exactly as the one on screen is neither drawn nor presented again; a repaint
+    // presents all the same.
+    const bool unchanged = !state.issuedThisFrame && !state.pending.empty() && state.frameOnScreenValid &&
+                           state.pending == state.onScreen;
+    if (unchanged) {
+        state.pending.clear();
+        ++state.framesSkipped;
     } else {
-        SDL_RenderPresent(state.renderer);
+        FlushDraws(state);
     }
+    if (!unchanged || repaint) {
+        if (state.frame != nullptr) {
+            CopyFrameToWindow(state);
+            SDL_RenderPresent(state.renderer);
+            SDL_SetRenderTarget(state.renderer, state.frame);  // the next frame is drawn over this one
+        } else {
+            SDL_RenderPresent(state.renderer);
+        }
+    }
+    state.issuedThisFrame = false;
+    state.frameOnScreenValid = state.keepsFrame;
     ++state.presentCount;
     // A present with nothing drawn since the last one (a repaint, an idle frame) shows the same frame
     // again, so it keeps that frame's draw list.
@@ -739,6 +821,20 @@ void PresentFrame(Video& video) {
     }
     if (state.mode == ScreenFullscreen) ReadWindowEvents(state, false);
     if (state.frameCap) HoldBackPresent(state);
+}
+
+}  // namespace
+
+void PresentFrame(Video& video) {
+    Present(video, false);
+}
+
+void RepaintFrame(Video& video) {
+    Present(video, true);
+}
+
+int FramesSkipped(const Video& video) {
+    return video.state ? video.state->framesSkipped : 0;
 }
 
 void SetFrameCap(Video& video, bool on) {
@@ -835,7 +931,7 @@ bool LoadPreparedSprite(Video& video, int id, PreparedSprite& prepared) {
     auto sprite = MakeSprite(*video.state, picture.width, picture.height, prepared.alpha, picture.pixels);
     if (!sprite) return false;
     sprite->solid = std::move(prepared.solid);
-    Store(video.state->sprites, id, std::move(sprite));
+    StoreSprite(*video.state, id, std::move(sprite));
     prepared = PreparedSprite{};  // the texture holds the pixels now
     return true;
 }
@@ -863,7 +959,7 @@ bool CreateSprite(Video& video, int id, int width, int height, bool alpha) {
     auto sprite = MakeSprite(*video.state, width, height, alpha, pixels);
     if (!sprite) return false;
     sprite->pixels = std::move(pixels);
-    Store(video.state->sprites, id, std::move(sprite));
+    StoreSprite(*video.state, id, std::move(sprite));
     return true;
 }
 
@@ -897,12 +993,14 @@ bool CopySprite(Video& video, int target, int source, bool withAlpha) {
     copy->drawnWidth = original->drawnWidth;
     copy->drawnHeight = original->drawnHeight;
     copy->solid = original->solid;
-    Store(video.state->sprites, target, std::move(copy));
+    StoreSprite(*video.state, target, std::move(copy));
     return true;
 }
 
 void FreeSprite(Video& video, int id) {
-    if (FindSprite(video, id) != nullptr) video.state->sprites[static_cast<std::size_t>(id)].reset();
+    if (FindSprite(video, id) == nullptr) return;
+    FlushDraws(*video.state);
+    video.state->sprites[static_cast<std::size_t>(id)].reset();
 }
 
 bool SpriteExists(const Video& video, int id) {
@@ -948,10 +1046,10 @@ void PrepareFrameViews(Video& video, int id, int count) {
     }
     const SDL_Rect shown = sprite->shown;
     for (int frame = 0; frame < count; ++frame) {
-        sprite->shown.x = std::clamp(frame * shown.w, 0, sprite->width - shown.w);
-        ViewOf(*video.state, *sprite);
+        SDL_Rect view = shown;
+        view.x = std::clamp(frame * shown.w, 0, sprite->width - shown.w);
+        ViewOf(*video.state, *sprite, view, sprite->drawnWidth, sprite->drawnHeight);
     }
-    sprite->shown = shown;
 }
 
 int SpriteWidth(const Video& video, int id) {
@@ -1086,6 +1184,7 @@ bool DrawTextIntoSprite(Video& video, int target, int font, int x, int y, std::s
 bool GrabFrame(Video& video, int id, Rect rect) {
     if (!ScreenOpen(video) || !ValidId(id)) return false;
     VideoState& state = *video.state;
+    FlushDraws(state);
     const int x0 = std::clamp(rect.x, 0, state.width), y0 = std::clamp(rect.y, 0, state.height);
     const int x1 =
         static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect.x} + rect.width, 0, state.width));
@@ -1100,7 +1199,7 @@ bool GrabFrame(Video& video, int id, Rect rect) {
     auto sprite = MakeSprite(state, area.w, area.h, false, pixels);
     if (!sprite) return false;
     sprite->pixels = std::move(pixels);
-    Store(state.sprites, id, std::move(sprite));
+    StoreSprite(state, id, std::move(sprite));
     return true;
 }
 
@@ -1189,6 +1288,7 @@ const std::vector<DrawRecord>& PresentedDrawList(const Video& video) {
 bool ReadFramePixels(Video& video, std::vector<std::uint32_t>& pixels) {
     if (!ScreenOpen(video)) return false;
     VideoState& state = *video.state;
+    FlushDraws(state);
     pixels.resize(static_cast<std::size_t>(state.width) * state.height);
     const SDL_Rect area{0, 0, state.width, state.height};
     return SDL_RenderReadPixels(state.renderer, &area, PixelFormat, pixels.data(), state.width * 4) == 0;

@@ -93,6 +93,14 @@ Size ScreenSize(const Video& video);
 // drawn over the last one, and a present with nothing drawn since shows that frame again, exactly, and
 // keeps its draw list.
 void PresentFrame(Video& video);
+// A frame whose draws are exactly those of the frame on screen (the same sprites with the same pixels, at
+// the same places and sizes, in the same modes) is neither drawn nor presented again: the screen already
+// shows it. Drawing is collected until the present, or until something must see it or changes what it
+// shows, so the picture is exactly as if every draw had gone to the renderer at once.
+// RepaintFrame presents as PresentFrame does, but always presents, also a frame unchanged.
+void RepaintFrame(Video& video);
+// Test seam: how many presents found their frame unchanged.
+int FramesSkipped(const Video& video);
 // Switches the 60-per-second hold-back on or off (tests run frames back to back). On by default.
 void SetFrameCap(Video& video, bool on);
 

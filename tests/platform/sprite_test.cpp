@@ -1,6 +1,7 @@
 // Tests of sprites by number: PNG loading, sizes, copies, drawing into pixels, grabs, BMP files, overlap.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "video_fixture.h"
@@ -386,6 +387,55 @@ TEST_F(VideoFixture, ScaledViewsDrawAsTheRendererStretches) {
         draw(true, viewed);
         draw(false, stretched);
         EXPECT_EQ(viewed, stretched) << "step " << step;
+    }
+}
+
+// A frame drawn as the one on screen is not drawn again and the screen keeps showing it; any change of a
+// sprite's pixels, place, frame, size or mode draws the frame anew.
+TEST_F(VideoFixture, AnUnchangedFrameIsNotDrawnAgain) {
+    Picture sheet{40, 10, {}};
+    std::mt19937 random(11);
+    for (int i = 0; i < 400; ++i) sheet.pixels.push_back(static_cast<std::uint32_t>(random()));
+    ASSERT_TRUE(LoadPicture(3, sheet, SpriteAlpha));
+    ASSERT_TRUE(CreateSprite(video, 1, 320, 200, false));
+    ASSERT_TRUE(FillSpriteBox(video, 1, Rect{0, 0, 320, 200}, Colour{40, 80, 120, 255}));
+    ClipSprite(video, 3, Rect{0, 0, 20, 10});
+    ZoomSprite(video, 3, 77, 31);
+    int x = 5;
+    auto frame = [&] {
+        DrawSpriteOpaque(video, 1, 0, 0);
+        DrawSpriteTransparent(video, 3, x, 7);
+        PresentFrame(video);
+        std::vector<std::uint32_t> pixels;
+        EXPECT_TRUE(ReadFramePixels(video, pixels));
+        return pixels;
+    };
+    const std::vector<std::uint32_t> first = frame();
+    const int skipped = FramesSkipped(video);
+    EXPECT_EQ(frame(), first);
+    EXPECT_EQ(FramesSkipped(video), skipped + 1);
+    const std::function<void()> changes[] = {
+        [&] { x = 6; },
+        [&] { ShowSpriteFrame(video, 3, 20, 0); },
+        [&] { ZoomSprite(video, 3, 70, 30); },
+        [&] { ASSERT_TRUE(FillSpriteBox(video, 3, Rect{0, 0, 40, 3}, Colour{255, 0, 0, 255})); },
+        [&] { ASSERT_TRUE(FillSpriteBox(video, 1, Rect{0, 0, 320, 200}, Colour{90, 80, 70, 255})); },
+    };
+    std::vector<std::uint32_t> before = first;
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        const int count = FramesSkipped(video);
+        const std::vector<std::uint32_t> changed = frame();
+        EXPECT_EQ(FramesSkipped(video), count) << "change " << i;
+        EXPECT_NE(changed, before) << "change " << i;
+        // The same picture as drawing it into a cleared frame with nothing skipped.
+        const Colour corner{static_cast<std::uint8_t>(changed[0] >> 16), static_cast<std::uint8_t>(changed[0] >> 8),
+                            static_cast<std::uint8_t>(changed[0]), 255};
+        FillSpriteBox(video, 1, Rect{0, 0, 1, 1}, Colour{1, 2, 3, 255});
+        frame();
+        FillSpriteBox(video, 1, Rect{0, 0, 1, 1}, corner);
+        EXPECT_EQ(frame(), changed) << "change " << i;
+        before = changed;
     }
 }
 
