@@ -2,6 +2,7 @@
 #include "platform/video.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -165,6 +166,7 @@ struct VideoState {
     std::vector<PendingDraw> onScreen;    // the draws of the frame last presented
     bool frameOnScreenValid = false;      // the back buffer (or kept frame) holds that frame
     bool keepsFrame = false;              // drawing goes into pixels that survive a present
+    bool softwareRasteriser = false;      // OpenGL was found to run in software: SDL's software renderer
     int framesSkipped = 0;                // test seam
 
     bool recording = false;
@@ -474,13 +476,38 @@ void Draw(Video& video, int id, int x, int y, DrawMode mode, int intensity) {
     }
 }
 
-SDL_Renderer* MakeRenderer(SDL_Window* window) {
-    // Prefer an accelerated, retrace-synchronised renderer; SDL's software renderer serves otherwise
-    // (and under the dummy video driver). Render targets are needed to read sprites back.
+// True when an OpenGL renderer runs on a rasteriser in software (Mesa's), by the GL renderer's name.
+bool RunsOnSoftwareRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::string_view(info.name).rfind("opengl", 0) != 0) {
+        return false;
+    }
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return false;
+    const auto* name = reinterpret_cast<const char*>(getString(GL_RENDERER));
+    return name != nullptr && IsSoftwareRasteriser(name);
+}
+
+// Prefers an accelerated, retrace-synchronised renderer; SDL's software renderer serves otherwise (and
+// under the dummy video driver). Render targets are needed to read sprites back. OpenGL on a software
+// rasteriser costs several cores for what SDL's own software renderer draws on a fraction of one, so
+// there (unless the user named a renderer) no renderer is made and `softwareRasteriser` is set: the
+// caller makes the software renderer on a fresh window, so the OpenGL driver is let go again.
+SDL_Renderer* MakeRenderer(SDL_Window* window, bool& softwareRasteriser) {
+    if (softwareRasteriser) return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     const Uint32 attempts[] = {SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
                                SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_SOFTWARE};
     for (Uint32 flags : attempts) {
-        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) return renderer;
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+        if (renderer == nullptr) continue;
+        if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && RunsOnSoftwareRasteriser(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            softwareRasteriser = true;
+            return nullptr;
+        }
+        return renderer;
     }
     return nullptr;
 }
@@ -625,6 +652,13 @@ void ReadWindowEvents(VideoState& state, bool report) {
 
 }  // namespace
 
+bool IsSoftwareRasteriser(std::string_view glRenderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (glRenderer.find(name) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 // ---- Subsystem and desktop ----
 
 bool InitVideo(Video& video) {
@@ -646,6 +680,9 @@ bool InitVideo(Video& video) {
     for (Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
         SDL_EventState(type, SDL_DISABLE);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // SDL's software renderer shows its frames through the window system's own framebuffer, not through
+    // an OpenGL texture (which on a software rasteriser costs more than the drawing).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     return true;
 }
@@ -715,7 +752,15 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
     state.window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (state.window == nullptr) return false;
-    state.renderer = MakeRenderer(state.window);
+    const bool knownSoftware = state.softwareRasteriser;
+    state.renderer = MakeRenderer(state.window, state.softwareRasteriser);
+    if (state.renderer == nullptr && state.softwareRasteriser && !knownSoftware) {
+        SDL_DestroyWindow(state.window);
+        state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, flags);
+        if (state.window == nullptr) return false;
+        state.renderer = MakeRenderer(state.window, state.softwareRasteriser);
+    }
     if (state.renderer == nullptr) {
         if (mode == ScreenBorderless) SDL_ShowCursor(SDL_DISABLE);
         SDL_DestroyWindow(state.window);

@@ -74,6 +74,10 @@ inline constexpr int ScreenFullscreen = 0;  // exclusive full screen at width x 
 inline constexpr int ScreenWindowed = 1;    // centred window with a title bar, no resize border
 inline constexpr int ScreenBorderless = 2;  // borderless window covering the desktop, pointer hidden
 
+// Whether an OpenGL renderer name (GL_RENDERER) is that of a rasteriser running in software: Mesa's
+// llvmpipe, softpipe or swrast. On those the display takes SDL's software renderer instead.
+bool IsSoftwareRasteriser(std::string_view glRenderer);
+
 // Opens the display in the given mode with a drawing area of exactly width x height pixels, presenting
 // synchronised to the retrace. Windows (modes 1 and 2) are created hidden; ShowAndActivateWindow shows
 // them. Mode 2 hides the pointer; showing it again is the caller's (ShowPointer). An open display is
