@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct Mix_Chunk;  // SDL_mixer's sample, opaque outside audio.cpp
@@ -31,11 +32,16 @@ struct Channel {
     std::uint64_t play = 0;
 };
 
-// One loaded sound: the converted PCM bytes (owned here) and the mixer's view of them.
+// One loaded sound: the converted PCM bytes (owned here) and the mixer's view of them. A streamed sound
+// keeps its Ogg bytes instead, and its chunk is a short silence the mixer loops while the channel's
+// decoder writes the music over it.
 struct Sound {
     Mix_Chunk* chunk = nullptr;
     std::vector<std::uint8_t> bytes;
+    std::shared_ptr<const std::vector<std::uint8_t>> ogg;  // set for a streamed sound
 };
+
+struct MixCapture;
 
 // The sound mixer. Volumes are 0 (silent) to 100 (full); values outside are clamped.
 struct Audio {
@@ -43,6 +49,7 @@ struct Audio {
     std::vector<Sound> sounds;                // by sound number; a free number has no chunk
     std::vector<std::uint64_t> channelPlays;  // per mixer channel, the play last started on it
     std::uint64_t nextPlay = 1;
+    std::shared_ptr<MixCapture> capture;  // test seam: the mixer's output, while captured
 
     Audio() = default;
     Audio(const Audio&) = delete;
@@ -61,6 +68,23 @@ void QuitAudio(Audio& audio);
 bool LoadSound(Audio& audio, int sound, const void* data, std::size_t size);
 // The same from a sound already decoded (for example by DecodeOggVorbis on another thread).
 bool LoadSoundFromPcm(Audio& audio, int sound, const Pcm& pcm);
+// What decoding a whole Ogg Vorbis stream (without keeping its samples) found: whether every part
+// decodes, within the length DecodeOggVorbis accepts, and its layout. Needs no SDL (worker threads).
+struct OggCheck {
+    bool decodes = false;
+    int channels = 0;
+    int rate = 0;
+    int links = 0;  // chained streams
+};
+OggCheck CheckOggVorbis(const void* data, std::size_t size);
+// Keeps an Ogg Vorbis stream (the bytes are copied), checked by CheckOggVorbis, as sound number `sound`,
+// to be decoded as it plays (music): each looped play starts at its first sample, runs on from its last
+// sample into its first, and a pause and resume continue where it was, exactly as the decoded sound would.
+// Only looped plays: a play once of it does not start. A stream whose layout is not the mixer's is decoded
+// whole instead. False when the mixer is closed or the check found the stream broken.
+bool LoadStreamedSound(Audio& audio, int sound, const void* data, std::size_t size, const OggCheck& check);
+// Test seam: the bytes the sound keeps (PCM, or the Ogg bytes of a streamed sound); 0 for no sound.
+std::size_t SoundBytes(const Audio& audio, int sound);
 bool IsSound(const Audio& audio, int sound);
 // Frees one sound; channels playing it are stopped first.
 void FreeSound(Audio& audio, int sound);
@@ -82,6 +106,11 @@ int ChannelVolume(const Audio& audio, const Channel& channel);
 // Test seam: the sound numbers of the plays started since play number `mark` (see Audio::nextPlay) whose
 // channels still hold them, in the order they were started.
 std::vector<int> SoundsPlayedSince(const Audio& audio, std::uint64_t mark);
+
+// Test seam: while on, every sample the mixer puts out (interleaved 16-bit, after mixing) is kept;
+// CapturedMix gives what was kept so far. Switching it on starts afresh.
+void CaptureMix(Audio& audio, bool on);
+std::vector<std::int16_t> CapturedMix(const Audio& audio);
 
 // Sets the volume of every channel, playing or not. Sounds started later still play at their own volume
 // or at the volume they are started with.

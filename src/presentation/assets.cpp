@@ -115,27 +115,45 @@ bool LoadSounds(core::Game& game) {
         return false;
     }
     // Each sound is unpacked here, decoded on a worker, and handed to the mixer here in catalogue order.
+    // The music is kept as its Ogg bytes and decoded as it plays; the worker decodes it once only to
+    // check it, keeping no samples.
     struct Decoded {
         bool read = false;
         bool decoded = false;
         platform::Pcm pcm;
+        std::shared_ptr<std::uint8_t[]> ogg;
+        std::uint64_t size = 0;
+        platform::OggCheck check;
     };
     const std::span<const SoundEntry> sounds = SoundCatalogue();
+    auto streamed = [](SoundId sound) { return sound == MenuMusic || sound == RoundMusic; };
     auto start = [&](std::size_t i) {
         auto buffer = std::shared_ptr<std::uint8_t[]>(AllocateBuffer(ExtractionBufferSize).release());
         const std::uint64_t size =
             buffer ? archive::ReadEntry(pack, sounds[i].entry, buffer.get(), ExtractionBufferSize) : 0;
-        return [buffer, size] {
+        return [buffer, size, music = streamed(sounds[i].sound)] {
             Decoded decoded;
             decoded.read = size != 0;
-            decoded.decoded = decoded.read && platform::DecodeOggVorbis(buffer.get(), size, decoded.pcm);
+            if (!decoded.read) return decoded;
+            if (music) {
+                decoded.check = platform::CheckOggVorbis(buffer.get(), size);
+                decoded.decoded = decoded.check.decodes;
+                decoded.ogg = buffer;
+                decoded.size = size;
+            } else {
+                decoded.decoded = platform::DecodeOggVorbis(buffer.get(), size, decoded.pcm);
+            }
             return decoded;
         };
     };
     auto finish = [&](std::size_t i, Decoded decoded) {
-        if (!decoded.decoded || !platform::LoadSoundFromPcm(game.platform.audio, sounds[i].sound, decoded.pcm)) {
-            return Fail(game, pack, sounds[i].entry);
-        }
+        platform::Audio& audio = game.platform.audio;
+        const bool loaded =
+            decoded.decoded &&
+            (decoded.ogg ? platform::LoadStreamedSound(audio, sounds[i].sound, decoded.ogg.get(), decoded.size,
+                                                       decoded.check)
+                         : platform::LoadSoundFromPcm(audio, sounds[i].sound, decoded.pcm));
+        if (!loaded) return Fail(game, pack, sounds[i].entry);
         diagnostics::LogEntry(game.runLog, LoadAssetLabel(sounds[i].entry), "OK");
         return true;
     };
