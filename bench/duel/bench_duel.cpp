@@ -92,7 +92,8 @@ void RoundFrame(benchmark::State& state) {
     round.run->Hold(157, true);  // right Ctrl: the right pilot fires
     for (auto _ : state) {
         game.world.blocks = round.saved.blocks;
-        if (game.round.remainingTime < 30000) game.round.roundStartTime = platform::Milliseconds(game.platform.system);
+        if (game.round.remainingTime < 30000)
+            game.round.roundStartTime = platform::Milliseconds(game.platform.system);
         round.run->Frame();
     }
     state.counters["budget_ms"] = 1000.0 / 60.0;

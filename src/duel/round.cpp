@@ -112,7 +112,8 @@ void DrawClock(core::Game& game, std::int64_t remaining) {
     RoundState& round = game.round;
     // The same text draws the same picture: the sprite is rebuilt only when the text changes.
     if (text != round.clockText) {
-        DrawHudSprite(game, ClockSprite, text, [](int picture, int width) { return picture / 2 - width / 2; });
+        DrawHudSprite(game, ClockSprite, text,
+                      [](int picture, int width) { return picture / 2 - width / 2; });
         round.clockText = text;
     }
     // Each alarm follows the one before, and the stage moves on with effects off too, so switching them

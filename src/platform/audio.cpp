@@ -299,7 +299,8 @@ bool LoadSoundFromPcm(Audio& audio, int sound, const Pcm& pcm) {
 }
 
 bool LoadStreamedSound(Audio& audio, int sound, const void* data, std::size_t size, const OggCheck& check) {
-    if (!audio.open || sound < 0 || sound > MaxSoundNumber || data == nullptr || size == 0 || !check.decodes) {
+    if (!audio.open || sound < 0 || sound > MaxSoundNumber || data == nullptr || size == 0 ||
+        !check.decodes) {
         return false;
     }
     if (!StreamsAsMixed(check)) return LoadSound(audio, sound, data, size);

@@ -162,12 +162,12 @@ struct VideoState {
     // Draws are collected and handed to the renderer at the present (or before anything that must see
     // them): a frame equal to the one on screen is then neither drawn nor presented again.
     std::vector<PendingDraw> pending;
-    bool issuedThisFrame = false;         // part of this frame went to the renderer already
-    std::vector<PendingDraw> onScreen;    // the draws of the frame last presented
-    bool frameOnScreenValid = false;      // the back buffer (or kept frame) holds that frame
-    bool keepsFrame = false;              // drawing goes into pixels that survive a present
-    bool softwareRasteriser = false;      // OpenGL was found to run in software: SDL's software renderer
-    int framesSkipped = 0;                // test seam
+    bool issuedThisFrame = false;       // part of this frame went to the renderer already
+    std::vector<PendingDraw> onScreen;  // the draws of the frame last presented
+    bool frameOnScreenValid = false;    // the back buffer (or kept frame) holds that frame
+    bool keepsFrame = false;            // drawing goes into pixels that survive a present
+    bool softwareRasteriser = false;    // OpenGL was found to run in software: SDL's software renderer
+    int framesSkipped = 0;              // test seam
 
     bool recording = false;
     std::vector<DrawRecord> drawList;
@@ -444,7 +444,8 @@ void Issue(VideoState& state, const PendingDraw& draw) {
             source = nullptr;
         }
     }
-    SDL_SetTextureBlendMode(texture, draw.mode == DrawMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture,
+                            draw.mode == DrawMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(draw.intensity));
     const SDL_Rect target{draw.x, draw.y, draw.drawnWidth, draw.drawnHeight};
     SDL_RenderCopy(state.renderer, texture, source, &target);

@@ -150,8 +150,8 @@ bool LoadSounds(core::Game& game) {
         platform::Audio& audio = game.platform.audio;
         const bool loaded =
             decoded.decoded &&
-            (decoded.ogg ? platform::LoadStreamedSound(audio, sounds[i].sound, decoded.ogg.get(), decoded.size,
-                                                       decoded.check)
+            (decoded.ogg ? platform::LoadStreamedSound(audio, sounds[i].sound, decoded.ogg.get(),
+                                                       decoded.size, decoded.check)
                          : platform::LoadSoundFromPcm(audio, sounds[i].sound, decoded.pcm));
         if (!loaded) return Fail(game, pack, sounds[i].entry);
         diagnostics::LogEntry(game.runLog, LoadAssetLabel(sounds[i].entry), "OK");

@@ -57,7 +57,8 @@ std::vector<unsigned char> EncodeTone(int channels, int rate, int frames, float 
         int count = std::min(1024, frames - done);  // libvorbis takes the samples in small blocks
         float** buffer = vorbis_analysis_buffer(&dsp, count);
         for (int i = 0; i < count; ++i) {
-            float value = offset + (offset > 0.0f ? 0.3f : 0.5f) * std::sin(static_cast<float>(done + i) * 0.05f);
+            float value =
+                offset + (offset > 0.0f ? 0.3f : 0.5f) * std::sin(static_cast<float>(done + i) * 0.05f);
             for (int c = 0; c < channels; ++c) buffer[c][i] = value;
         }
         vorbis_analysis_wrote(&dsp, count);

@@ -418,8 +418,12 @@ TEST_F(VideoFixture, AnUnchangedFrameIsNotDrawnAgain) {
         [&] { x = 6; },
         [&] { ShowSpriteFrame(video, 3, 20, 0); },
         [&] { ZoomSprite(video, 3, 70, 30); },
-        [&] { ASSERT_TRUE(FillSpriteBox(video, 3, Rect{0, 0, 40, 3}, Colour{255, 0, 0, 255})); },
-        [&] { ASSERT_TRUE(FillSpriteBox(video, 1, Rect{0, 0, 320, 200}, Colour{90, 80, 70, 255})); },
+        [&] {
+            ASSERT_TRUE(FillSpriteBox(video, 3, Rect{0, 0, 40, 3}, Colour{255, 0, 0, 255}));
+        },
+        [&] {
+            ASSERT_TRUE(FillSpriteBox(video, 1, Rect{0, 0, 320, 200}, Colour{90, 80, 70, 255}));
+        },
     };
     std::vector<std::uint32_t> before = first;
     for (std::size_t i = 0; i < std::size(changes); ++i) {
@@ -429,8 +433,9 @@ TEST_F(VideoFixture, AnUnchangedFrameIsNotDrawnAgain) {
         EXPECT_EQ(FramesSkipped(video), count) << "change " << i;
         EXPECT_NE(changed, before) << "change " << i;
         // The same picture as drawing it into a cleared frame with nothing skipped.
-        const Colour corner{static_cast<std::uint8_t>(changed[0] >> 16), static_cast<std::uint8_t>(changed[0] >> 8),
-                            static_cast<std::uint8_t>(changed[0]), 255};
+        const Colour corner{static_cast<std::uint8_t>(changed[0] >> 16),
+                            static_cast<std::uint8_t>(changed[0] >> 8), static_cast<std::uint8_t>(changed[0]),
+                            255};
         FillSpriteBox(video, 1, Rect{0, 0, 1, 1}, Colour{1, 2, 3, 255});
         frame();
         FillSpriteBox(video, 1, Rect{0, 0, 1, 1}, corner);
