@@ -160,7 +160,7 @@ bool StreamsAsMixed(const OggCheck& check) {
 
 }  // namespace
 
-OggCheck CheckOggVorbis(const void* data, std::size_t size) {
+OggCheck CheckOggVorbis(const void* data, std::size_t size, bool whole) {
     OggCheck check;
     if (data == nullptr || size == 0) return check;
     MemoryStream stream{static_cast<const unsigned char*>(data), size, 0};
@@ -173,6 +173,11 @@ OggCheck CheckOggVorbis(const void* data, std::size_t size) {
         check.channels = info->channels;
         check.rate = static_cast<int>(info->rate);
         check.links = static_cast<int>(ov_streams(&file));
+    }
+    if (!whole) {
+        ov_clear(&file);
+        check.decodes = ok;
+        return check;
     }
     std::int16_t buffer[4096];
     std::size_t samples = 0;
@@ -298,14 +303,15 @@ bool LoadSoundFromPcm(Audio& audio, int sound, const Pcm& pcm) {
     return true;
 }
 
-bool LoadStreamedSound(Audio& audio, int sound, const void* data, std::size_t size, const OggCheck& check) {
-    if (!audio.open || sound < 0 || sound > MaxSoundNumber || data == nullptr || size == 0 ||
-        !check.decodes) {
-        return false;
-    }
-    if (!StreamsAsMixed(check)) return LoadSound(audio, sound, data, size);
+bool LoadStreamedSound(Audio& audio, int sound, const void* data, std::size_t size) {
+    if (!audio.open || sound < 0 || sound > MaxSoundNumber || data == nullptr || size == 0) return false;
+    const OggCheck headers = CheckOggVorbis(data, size, false);
+    if (!headers.decodes) return false;
+    if (!StreamsAsMixed(headers)) return LoadSound(audio, sound, data, size);
     const auto* begin = static_cast<const std::uint8_t*>(data);
     auto ogg = std::make_shared<const std::vector<std::uint8_t>>(begin, begin + size);
+    std::shared_future<OggCheck> check =
+        std::async(std::launch::async, [ogg] { return CheckOggVorbis(ogg->data(), ogg->size()); }).share();
     std::vector<std::uint8_t> silence(StreamChunkBytes, 0);
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
     if (chunk == nullptr) return false;
@@ -315,8 +321,15 @@ bool LoadStreamedSound(Audio& audio, int sound, const void* data, std::size_t si
     Sound& slot = audio.sounds[static_cast<std::size_t>(sound)];
     slot.bytes = std::move(silence);
     slot.ogg = std::move(ogg);
+    slot.check = std::move(check);
     slot.chunk = chunk;
     return true;
+}
+
+bool StreamedSoundDecodes(const Audio& audio, int sound) {
+    if (!IsSound(audio, sound)) return true;
+    const Sound& slot = audio.sounds[static_cast<std::size_t>(sound)];
+    return !slot.check.valid() || slot.check.get().decodes;
 }
 
 std::size_t SoundBytes(const Audio& audio, int sound) {
@@ -337,6 +350,7 @@ void FreeSound(Audio& audio, int sound) {
     slot.chunk = nullptr;
     slot.bytes = {};
     slot.ogg.reset();
+    slot.check = {};
 }
 
 Channel PlaySound(Audio& audio, int sound, bool looped, int volume) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,17 @@ struct Pcm {
 // Decodes a complete Ogg Vorbis stream held in memory. Needs no SDL, so content tests can use it.
 // False (and `pcm` left empty) when the bytes are not a decodable Ogg Vorbis stream.
 bool DecodeOggVorbis(const void* data, std::size_t size, Pcm& pcm);
+
+// What decoding a whole Ogg Vorbis stream (without keeping its samples) found: whether every part
+// decodes, within the length DecodeOggVorbis accepts, and its layout. With `whole` false only the headers
+// are read (and `decodes` tells whether they are sound). Needs no SDL (worker threads).
+struct OggCheck {
+    bool decodes = false;
+    int channels = 0;
+    int rate = 0;
+    int links = 0;  // chained streams
+};
+OggCheck CheckOggVorbis(const void* data, std::size_t size, bool whole = true);
 
 enum class ChannelStatus { Stopped, Playing, Paused };
 
@@ -39,6 +51,7 @@ struct Sound {
     Mix_Chunk* chunk = nullptr;
     std::vector<std::uint8_t> bytes;
     std::shared_ptr<const std::vector<std::uint8_t>> ogg;  // set for a streamed sound
+    std::shared_future<OggCheck> check;                    // a streamed sound's whole stream, decoded once
 };
 
 struct MixCapture;
@@ -68,21 +81,16 @@ void QuitAudio(Audio& audio);
 bool LoadSound(Audio& audio, int sound, const void* data, std::size_t size);
 // The same from a sound already decoded (for example by DecodeOggVorbis on another thread).
 bool LoadSoundFromPcm(Audio& audio, int sound, const Pcm& pcm);
-// What decoding a whole Ogg Vorbis stream (without keeping its samples) found: whether every part
-// decodes, within the length DecodeOggVorbis accepts, and its layout. Needs no SDL (worker threads).
-struct OggCheck {
-    bool decodes = false;
-    int channels = 0;
-    int rate = 0;
-    int links = 0;  // chained streams
-};
-OggCheck CheckOggVorbis(const void* data, std::size_t size);
-// Keeps an Ogg Vorbis stream (the bytes are copied), checked by CheckOggVorbis, as sound number `sound`,
-// to be decoded as it plays (music): each looped play starts at its first sample, runs on from its last
-// sample into its first, and a pause and resume continue where it was, exactly as the decoded sound would.
-// Only looped plays: a play once of it does not start. A stream whose layout is not the mixer's is decoded
-// whole instead. False when the mixer is closed or the check found the stream broken.
-bool LoadStreamedSound(Audio& audio, int sound, const void* data, std::size_t size, const OggCheck& check);
+// Keeps an Ogg Vorbis stream (the bytes are copied) as sound number `sound`, to be decoded as it plays
+// (music): each looped play starts at its first sample, runs on from its last sample into its first, and
+// a pause and resume continue where it was, exactly as the decoded sound would. Only looped plays: a play
+// once of it does not start. A stream whose layout is not the mixer's is decoded whole instead. False when
+// the mixer is closed or the headers are not Ogg Vorbis. The whole stream is decoded once on a thread of
+// its own, to check it; StreamedSoundDecodes waits for that check.
+bool LoadStreamedSound(Audio& audio, int sound, const void* data, std::size_t size);
+// False when sound `sound` is streamed and its stream turned out not to decode to its end (true for any
+// other sound number). Waits for the check when it is still running.
+bool StreamedSoundDecodes(const Audio& audio, int sound);
 // Test seam: the bytes the sound keeps (PCM, or the Ogg bytes of a streamed sound); 0 for no sound.
 std::size_t SoundBytes(const Audio& audio, int sound);
 bool IsSound(const Audio& audio, int sound);

@@ -115,15 +115,14 @@ bool LoadSounds(core::Game& game) {
         return false;
     }
     // Each sound is unpacked here, decoded on a worker, and handed to the mixer here in catalogue order.
-    // The music is kept as its Ogg bytes and decoded as it plays; the worker decodes it once only to
-    // check it, keeping no samples.
+    // The music is kept as its Ogg bytes and decoded as it plays; its check, decoding it once without
+    // keeping samples, runs on while the display opens (ConfirmStreamedSounds).
     struct Decoded {
         bool read = false;
         bool decoded = false;
         platform::Pcm pcm;
         std::shared_ptr<std::uint8_t[]> ogg;
         std::uint64_t size = 0;
-        platform::OggCheck check;
     };
     const std::span<const SoundEntry> sounds = SoundCatalogue();
     auto streamed = [](SoundId sound) { return sound == MenuMusic || sound == RoundMusic; };
@@ -136,8 +135,7 @@ bool LoadSounds(core::Game& game) {
             decoded.read = size != 0;
             if (!decoded.read) return decoded;
             if (music) {
-                decoded.check = platform::CheckOggVorbis(buffer.get(), size);
-                decoded.decoded = decoded.check.decodes;
+                decoded.decoded = true;
                 decoded.ogg = buffer;
                 decoded.size = size;
             } else {
@@ -148,17 +146,26 @@ bool LoadSounds(core::Game& game) {
     };
     auto finish = [&](std::size_t i, Decoded decoded) {
         platform::Audio& audio = game.platform.audio;
-        const bool loaded =
-            decoded.decoded &&
-            (decoded.ogg ? platform::LoadStreamedSound(audio, sounds[i].sound, decoded.ogg.get(),
-                                                       decoded.size, decoded.check)
-                         : platform::LoadSoundFromPcm(audio, sounds[i].sound, decoded.pcm));
+        const bool loaded = decoded.decoded &&
+                            (decoded.ogg ? platform::LoadStreamedSound(audio, sounds[i].sound,
+                                                                       decoded.ogg.get(), decoded.size)
+                                         : platform::LoadSoundFromPcm(audio, sounds[i].sound, decoded.pcm));
         if (!loaded) return Fail(game, pack, sounds[i].entry);
         diagnostics::LogEntry(game.runLog, LoadAssetLabel(sounds[i].entry), "OK");
         return true;
     };
     if (!RunOrderedJobs<Decoded>(sounds.size(), DecodeLookahead(), start, finish)) return false;
     archive::CloseDataPack(pack);
+    return true;
+}
+
+bool ConfirmStreamedSounds(core::Game& game) {
+    for (const SoundEntry& sound : SoundCatalogue()) {
+        if (!platform::StreamedSoundDecodes(game.platform.audio, sound.sound)) {
+            core::FatalAssetError(game, std::string(sound.entry));
+            return false;
+        }
+    }
     return true;
 }
 

@@ -224,9 +224,8 @@ TEST(StreamedMusic, PlaysTheDecodedSamplesWithExactLoopsPausesAndRestarts) {
     Pcm pcm;
     ASSERT_TRUE(DecodeOggVorbis(tone.data(), tone.size(), pcm));
     ASSERT_TRUE(std::find(pcm.samples.begin(), pcm.samples.end(), 0) == pcm.samples.end());
-    const OggCheck check = CheckOggVorbis(tone.data(), tone.size());
-    ASSERT_TRUE(check.decodes);
-    ASSERT_TRUE(LoadStreamedSound(audio, 3, tone.data(), tone.size(), check));
+    ASSERT_TRUE(LoadStreamedSound(audio, 3, tone.data(), tone.size()));
+    EXPECT_TRUE(StreamedSoundDecodes(audio, 3));
     EXPECT_EQ(SoundBytes(audio, 3), tone.size());
     EXPECT_EQ(PlaySound(audio, 3, false).channel, -1);  // looped plays only
 
