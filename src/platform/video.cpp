@@ -32,7 +32,7 @@ const std::vector<std::uint32_t> NoPixels;
 
 // Views of a sprite scaled once to their drawn sizes may hold up to this many screens' worth of pixels
 // together; beyond it the view drawn longest ago goes (and is made again when it is drawn again).
-constexpr std::int64_t ViewBudgetScreens = 8;
+constexpr std::int64_t ViewBudgetScreens = 4;
 // A sheet shows this many frames at most (the planes' animations), each one view.
 constexpr std::size_t MaxViewsPerSprite = 16;
 
@@ -296,6 +296,17 @@ void UploadIfChanged(VideoState& state, SpriteRecord& sprite) {
     sprite.serial = ++state.serials;
     for (auto& view : sprite.views) view->stale = true;  // they show the old pixels
     sprite.dirty = false;
+    // The texture holds the pixels now; drawing into the sprite again reads them back from it.
+    std::vector<std::uint32_t>().swap(sprite.pixels);
+}
+
+// Sends every sprite drawn into since up to its texture, which then holds the only copy of its pixels: done
+// at each present and before a new sprite is made, so the pictures being built are held twice only while
+// they are being drawn into.
+void SettleDrawnSprites(VideoState& state) {
+    for (const auto& sprite : state.sprites) {
+        if (sprite && sprite->dirty) UploadIfChanged(state, *sprite);
+    }
 }
 
 // Straight-alpha "source over destination" for one 0xAARRGGBB pixel.
@@ -865,6 +876,7 @@ void Present(Video& video, bool repaint) {
         std::swap(state.drawList, state.presentedList);
         state.drawList.clear();
     }
+    SettleDrawnSprites(state);
     if (state.mode == ScreenFullscreen) ReadWindowEvents(state, false);
     if (state.frameCap) HoldBackPresent(state);
 }
@@ -1001,6 +1013,7 @@ bool LoadSpriteAtSize(Video& video, int id, const void* png, std::size_t size, u
 
 bool CreateSprite(Video& video, int id, int width, int height, bool alpha) {
     if (!ScreenOpen(video) || !ValidId(id) || !ValidSize(width, height)) return false;
+    SettleDrawnSprites(*video.state);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, alpha ? 0u : OpaqueAlpha);
     auto sprite = MakeSprite(*video.state, width, height, alpha, pixels);
     if (!sprite) return false;
@@ -1032,6 +1045,7 @@ bool CopySprite(Video& video, int target, int source, bool withAlpha) {
         existing->currentMask = nullptr;
         return true;
     }
+    SettleDrawnSprites(*video.state);
     auto copy = MakeSprite(*video.state, original->width, original->height, alpha, pixels);
     if (!copy) return false;
     copy->pixels = std::move(pixels);
