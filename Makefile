@@ -2,8 +2,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Where `make install` puts the game; DESTDIR, when given, is put in front of it (staged installs).
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps configure build run test asan fuzz bench clean
+.PHONY: all deps configure build run test asan fuzz bench clean install uninstall package screenshots
 
 all: build
 
@@ -21,6 +24,22 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes what the last `make install` put there (listed in $(BUILD)/install_manifest.txt); give it the
+# same DESTDIR.
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+
+# The Debian package $(BUILD)/skirmora_<version>_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# The README's screenshots in docs/, taken from the built game running headless under Xvfb.
+screenshots: build
+	scripts/screenshots $(BUILD)/game/skirmora docs
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: export LSAN_OPTIONS = suppressions=$(CURDIR)/.lsan-suppressions

@@ -7,6 +7,7 @@
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
 #include "duel/round_world.h"
+#include "duel/screen_extras.h"
 
 namespace core {
 
@@ -111,7 +112,10 @@ void DrawScreenState(Game& game) {
     const LayoutMetrics& layout = game.display.layout;
     const int state = game.loop.screenState;
     if (state >= RoundPlaying && state <= MatchOverScreen) duel::DrawRoundWorld(game);
-    if (duel::DrawRoundScreen(game, state)) return;
+    if (duel::DrawRoundScreen(game, state)) {
+        duel::DrawScreenExtras(game, state);
+        return;
+    }
     for (const ScreenPicture& screen : kScreens) {
         if (screen.state != game.loop.screenState) continue;
         if (screen.background) platform::DrawSpriteOpaque(video, kMenuBackground, 0, 0);
@@ -121,7 +125,10 @@ void DrawScreenState(Game& game) {
         for (const presentation::ButtonSlot& slot : screen.slots(layout)) {
             Draw(video, slot.sprite, {slot.x, slot.y}, screen.slotMode);
         }
-        if (state == PilotSelectLeft || state == PilotSelectRight) duel::DrawPilotGrid(game);
+        if (state == PilotSelectLeft || state == PilotSelectRight) {
+            duel::DrawPilotGrid(game);
+            duel::DrawScreenExtras(game, state);
+        }
         return;
     }
 }

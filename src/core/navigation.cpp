@@ -10,6 +10,7 @@
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
 #include "duel/round.h"
+#include "duel/screen_extras.h"
 #include "presentation/music.h"
 #include "settings/settings_screen.h"
 
@@ -169,6 +170,7 @@ struct StateRule;
 void MoveInList(Game& game, const StateRule& rule, Direction direction);
 void MoveInGrid(Game& game, const StateRule& rule, Direction direction);
 void MoveInSettings(Game& game, const StateRule& rule, Direction direction);
+void MoveInMatchOver(Game& game, const StateRule& rule, Direction direction);
 
 // ---------------------------------------------------------------------------------------------------------
 // Enter, per state (fromPad: the gamepad's Enter button rather than a key).
@@ -337,6 +339,16 @@ void EnterDebriefingQuitConfirm(Game& game, bool /*fromPad*/) {
     GoTo(game, yes ? MainMenu : DebriefingScreen);
 }
 
+// MENU as before, or REMATCH: the same pilots, round length and count again from the first briefing.
+void EnterMatchOver(Game& game, bool /*fromPad*/) {
+    Confirm(game);
+    if (game.round.matchOverChoice == duel::MatchOverRematchChoice) {
+        duel::StartRematch(game);
+    } else {
+        GoTo(game, MainMenu);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Esc, per state. Esc never clicks.
 
@@ -436,7 +448,7 @@ constexpr StateRule kStates[] = {
     {DebriefingScreen, DebriefList, MoveInList, AtOnce, Ignored, EnterDebriefing, EscapeDebriefing},
     {DebriefingQuitConfirm, QuitList, MoveInList, AtOnce, Ignored, EnterDebriefingQuitConfirm,
      EscapeDebriefingQuitConfirm},
-    {MatchOverScreen, NoList, nullptr, Ignored, Ignored, EnterBackToMainMenu, EscapeToMainMenu},
+    {MatchOverScreen, NoList, MoveInMatchOver, Ignored, Countdown, EnterMatchOver, EscapeToMainMenu},
 };
 static_assert(std::size(kStates) == MatchOverScreen + 1);
 
@@ -480,6 +492,13 @@ void MoveInGrid(Game& game, const StateRule& /*rule*/, Direction direction) {
 
 void MoveInSettings(Game& game, const StateRule& /*rule*/, Direction direction) {
     SettingsMove(game, direction);
+}
+
+// Left and Right choose between MENU and REMATCH, which stand side by side.
+void MoveInMatchOver(Game& game, const StateRule& /*rule*/, Direction direction) {
+    if (direction != Direction::Left && direction != Direction::Right) return;
+    MoveSelection(game, game.round.matchOverChoice, direction == Direction::Right ? 1 : -1,
+                  duel::MatchOverRematchChoice);
 }
 
 void Move(Game& game, Direction direction) {
@@ -535,6 +554,33 @@ constexpr KeyDirection kKeyDirections[] = {{KeyDown, Direction::Down},
                                            {KeyUp, Direction::Up},
                                            {KeyLeft, Direction::Left},
                                            {KeyRight, Direction::Right}};
+// The left player's keys in the menus, C last as Enter.
+constexpr KeyDirection kHandKeys[] = {{KeyS, Direction::Down},
+                                      {KeyW, Direction::Up},
+                                      {KeyA, Direction::Left},
+                                      {KeyD, Direction::Right}};
+constexpr std::size_t kHandEnter = std::size(kHandKeys);
+static_assert(kHandEnter + 1 == std::tuple_size_v<decltype(Navigation::handKeysArmed)>);
+
+// In a round (playing, paused or its quit dialog) the left player's keys fly and fire.
+bool InMenus(const Game& game) {
+    const int state = game.loop.screenState;
+    return state < RoundPlaying || state > RoundQuitConfirm;
+}
+
+// A hand key acts on its release like the menu key it stands for, but only after it went down in a menu.
+bool HandKeyActs(Game& game, std::size_t index, int key) {
+    const platform::Input& input = game.platform.input;
+    bool& armed = game.navigation.handKeysArmed[index];
+    if (!InMenus(game)) {
+        armed = false;
+        return false;
+    }
+    if (platform::KeyPressed(input, key)) armed = true;
+    if (!armed || !platform::KeyReleased(input, key)) return false;
+    armed = false;
+    return true;
+}
 
 void RunKeyboard(Game& game) {
     platform::Input& input = game.platform.input;
@@ -543,14 +589,21 @@ void RunKeyboard(Game& game) {
     for (const KeyDirection& key : kKeyDirections) {
         if (platform::KeyReleased(input, key.key)) Move(game, key.direction);
     }
+    for (std::size_t i = 0; i < std::size(kHandKeys); ++i) {
+        if (HandKeyActs(game, i, kHandKeys[i].key)) Move(game, kHandKeys[i].direction);
+    }
     if (platform::KeyReleased(input, KeyEnter) || platform::KeyReleased(input, KeyPadEnter))
         Enter(game, false);
+    if (HandKeyActs(game, kHandEnter, KeyC)) Enter(game, false);
     if (platform::KeyReleased(input, KeyF2)) diagnostics::SaveScreenshot(game);  // a failure is only logged
     if (platform::KeyReleased(input, KeyM)) ToggleMusic(game);
     if (platform::KeyReleased(input, KeyN)) ToggleSoundEffects(game);
     if (platform::KeyReleased(input, KeyEscape)) Escape(game);
     if (platform::KeyHeld(input, KeyPadPlus)) ChangeVolume(game, 1);
     if (platform::KeyHeld(input, KeyPadMinus)) ChangeVolume(game, -1);
+    // The main keyboard's "=" / "+" and "-" for keyboards without a keypad.
+    if (platform::KeyHeld(input, KeyEquals)) ChangeVolume(game, 1);
+    if (platform::KeyHeld(input, KeyMinus)) ChangeVolume(game, -1);
 }
 
 // A held stick direction: at once, or once the pad's countdown has run out (and then the countdown starts

@@ -27,6 +27,8 @@ struct Navigation {
     // The pause menu's and the debriefing's choices are the round's (duel::RoundState).
     int settingsIndex = 0;                // highlighted settings entry
     std::array<PadNavigation, 2> pads{};  // the left player's pad, then the right player's
+    // W, S, A, D and C: set while the key went down in a menu, so one held in a round never acts there.
+    std::array<bool, 5> handKeysArmed{};
 };
 
 // Key numbers of the menus and global keys (DirectInput scan codes).
@@ -42,6 +44,14 @@ inline constexpr int KeyM = 50;
 inline constexpr int KeyN = 49;
 inline constexpr int KeyPadPlus = 78;
 inline constexpr int KeyPadMinus = 74;
+// The left player's keys, which also choose in the menus, and the main keyboard's volume keys.
+inline constexpr int KeyW = 17;
+inline constexpr int KeyS = 31;
+inline constexpr int KeyA = 30;
+inline constexpr int KeyD = 32;
+inline constexpr int KeyC = 46;
+inline constexpr int KeyEquals = 13;  // "=" and, shifted, "+"
+inline constexpr int KeyMinus = 12;
 
 // The highlight operations: every slot of the list normal, then the slot at `index` highlighted (an index
 // outside the list leaves every slot normal). They neither click nor change the selection variable.

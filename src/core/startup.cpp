@@ -20,19 +20,22 @@ void ReleaseEverything(Game& game) {
     platform::QuitInput(game.platform.input);
     diagnostics::CloseRunLog(game.runLog);
     platform::QuitVideo(game.platform.video);
-    platform::QuitSystem(game.platform.system);
 }
 
-void EndProgram(Game& game) {
+// A fatal exit ends with status 1, so a launcher can tell "could not start" from a normal quit (0).
+constexpr int kNormalExit = 0;
+constexpr int kFatalExit = 1;
+
+void EndProgram(Game& game, int exitCode) {
     game.end.ended = true;
-    game.end.exitCode = 0;
+    game.end.exitCode = exitCode;
 }
 
 void ShowFatalMessage(Game& game, const std::string& textKey, const std::string& suffix) {
     platform::ShowMessageBox(game.platform.system, FatalTitle(game),
                              localisation::LookupText(game.localisation, textKey) + suffix);
     ReleaseEverything(game);
-    EndProgram(game);
+    EndProgram(game, kFatalExit);
 }
 
 // Step 5: the font out of the data pack. The bytes are kept in memory and every font is opened from
@@ -56,14 +59,15 @@ bool ExtractFont(Game& game) {
     return true;
 }
 
-// Step 6: the preferences beside the program, else in the per-user folder.
+// Step 6: the preferences beside the program, else in the per-user folder. Without a per-user folder the
+// program folder stays the save folder, so what one run saves the next one reads.
 void ReadStartupPreferences(Game& game) {
     if (settings::ReadPreferences(game.preferences, game.folders.programFolder)) return;
     if (!game.folders.userFolder.empty()) {
         if (!platform::FolderExists(game.folders.userFolder)) platform::CreateFolderPath(game.folders.userFolder);
         settings::ReadPreferences(game.preferences, game.folders.userFolder);
+        game.folders.saveFolder = game.folders.userFolder;
     }
-    game.folders.saveFolder = game.folders.userFolder;
     if (game.preferences.language.empty()) {
         game.preferences.language = localisation::SystemLanguageCode(platform::LocaleName());
         if (game.preferences.language.empty()) game.preferences.language = localisation::kDefaultLanguage;
@@ -174,9 +178,10 @@ bool Startup(Game& game, int argc, const char* const* argv) {
     settings::KeepInRange(game.preferences);
     OpenStartupRunLog(game);
 
-    // Step 8: the settings the game starts with.
-    const std::string_view modeWord = presentation::GameScreenName(game.preferences.gameScreen);
-    if (!modeWord.empty()) diagnostics::LogEntry(game.runLog, "GameScreen:", modeWord);
+    // Step 8: the settings the game starts with. A display mode the program does not know is taken as
+    // the default mode, and the line names the mode taken, so it is never missing.
+    const std::int32_t mode = presentation::ValidGameScreen(game.preferences.gameScreen);
+    diagnostics::LogEntry(game.runLog, "GameScreen:", presentation::GameScreenName(mode));
     diagnostics::LogEntry(game.runLog, "Music:", game.preferences.music == 1 ? "On" : "Off");
     diagnostics::LogEntry(game.runLog, "ScreenMode:", game.preferences.resolution);
 
@@ -204,7 +209,7 @@ bool Startup(Game& game, int argc, const char* const* argv) {
 void Shutdown(Game& game) {
     settings::WritePreferences(game.preferences, game.folders.saveFolder);
     ReleaseEverything(game);
-    EndProgram(game);
+    EndProgram(game, kNormalExit);
 }
 
 }  // namespace core

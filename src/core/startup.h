@@ -14,7 +14,8 @@ bool Startup(Game& game, int argc, const char* const* argv);
 // Saves the preferences, releases everything and marks the program ended with exit code 0.
 void Shutdown(Game& game);
 
-// Each shows its message box, releases everything without saving and marks the program ended.
+// Each shows its message box, releases everything without saving and marks the program ended with exit
+// code 1.
 void FatalSubsystemError(Game& game, const std::string& label, const std::string& suffix);
 void FatalDisplayError(Game& game);
 void FatalAssetError(Game& game, const std::string& name);

@@ -267,6 +267,7 @@ void SetUpRoundWorld(core::Game& game) {
     world.asteroidsEnabled = obstacles == Obstacles::Asteroids ? 1 : 0;
     world.enemyCraftEnabled = obstacles == Obstacles::EnemyCraft ? 1 : 0;
     world.asteroids.clear();
+    ClearRoundEffects(world.effects);
     world.enemyCraft.clear();
 
     if (world.enemyCraftEnabled == 1) {

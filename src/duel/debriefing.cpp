@@ -247,6 +247,7 @@ void ShowMatchResult(core::Game& game) {
     LayoutMetrics& layout = game.display.layout;
     ShowMedals(layout.LeftMedalGrid, game.world.left.roundsWon);
     ShowMedals(layout.RightMedalGrid, game.world.right.roundsWon);
+    game.round.matchOverChoice = 0;  // MENU, so Enter and Esc keep their meaning
     game.loop.screenState = core::MatchOverScreen;
 }
 

@@ -32,6 +32,7 @@ struct RoundState {
     std::int32_t roundResult = 0;         // 0 nobody hit, 1 left won, 2 right won, 3 a draw
     std::int32_t pauseChoice = 0;         // `PauseChoice`: 0 RESUME, 1 QUIT
     std::int32_t debriefChoice = 0;       // `DebriefChoice`: 0 NEXT, 1 QUIT
+    std::int32_t matchOverChoice = 0;     // the match result's choice: 0 MENU, 1 REMATCH
     std::int32_t debriefRoundSprite = 0;  // the debriefing's round label, 183 + `RoundNumber`
     std::int32_t briefingRoundSprite = 168;  // the briefing's round label, 167 + its round number
     std::int32_t briefingPageSprite = 156;   // the briefing's page, 155 + its round number

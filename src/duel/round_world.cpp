@@ -68,6 +68,13 @@ void MoveEnemyCraft(core::Game& game, RoundWorld& world) {
     }
 }
 
+// The front tip of a shot, where it meets what it hits: the right player's shots fly left.
+presentation::Point ShotTip(platform::Video& video, const Player& shooter, const Bullet& bullet) {
+    const std::int32_t front =
+        shooter.bulletSprite == RightBulletSprite ? 0 : platform::SpriteWidth(video, shooter.bulletSprite);
+    return {bullet.x + front, bullet.y + platform::SpriteHeight(video, shooter.bulletSprite) / 2};
+}
+
 // The shooter's bullets against the target's plane: each hit scores and dims the target for a frame.
 void HitPlane(core::Game& game, Player& shooter, Player& target, int side) {
     platform::Video& video = game.platform.video;
@@ -79,12 +86,15 @@ void HitPlane(core::Game& game, Player& shooter, Player& target, int side) {
         ++shooter.roundHits;
         target.intensity = HitIntensity;
         DrawScoreCounter(game, side, shooter.roundHits);
+        const presentation::Point tip = ShotTip(video, shooter, bullet);
+        AddPlaneHit(game, side, tip.x, tip.y);
         return true;
     });
 }
 
 // Each bullet wears down the first live block it overlaps, column by column, row by row.
-void HitBlocks(platform::Video& video, BlockGrid& blocks, Player& shooter) {
+void HitBlocks(core::Game& game, BlockGrid& blocks, Player& shooter) {
+    platform::Video& video = game.platform.video;
     RemoveWhere(shooter.bullets, [&](const Bullet& bullet) {
         for (auto& column : blocks) {
             for (BlockCell& cell : column) {
@@ -96,6 +106,7 @@ void HitBlocks(platform::Video& video, BlockGrid& blocks, Player& shooter) {
                 --cell.hitPoints;
                 cell.alpha -= BlockAlphaPerHit;
                 if (cell.alpha == 3) cell.alpha = 0;
+                if (cell.hitPoints == 0) AddBlockBreak(game, cell.x, cell.y);
                 return true;
             }
         }
@@ -105,11 +116,14 @@ void HitBlocks(platform::Video& video, BlockGrid& blocks, Player& shooter) {
 
 // Obstacles swallow the bullets that touch them and take no harm.
 template <typename List>
-void HitObstacles(platform::Video& video, const List& obstacles, int obstacleSprite, Player& shooter) {
+void HitObstacles(core::Game& game, const List& obstacles, int obstacleSprite, Player& shooter) {
+    platform::Video& video = game.platform.video;
     RemoveWhere(shooter.bullets, [&](const Bullet& bullet) {
         for (const auto& obstacle : obstacles) {
             if (platform::PixelCollision(video, shooter.bulletSprite, bullet.x, bullet.y, obstacleSprite,
                                          obstacle.x, obstacle.y)) {
+                const presentation::Point tip = ShotTip(video, shooter, bullet);
+                AddSwallowedShot(game, tip.x, tip.y);
                 return true;
             }
         }
@@ -126,6 +140,7 @@ void UpdateRoundWorld(core::Game& game) {
     platform::Video& video = game.platform.video;
     const std::int32_t W = game.display.layout.ScreenWidth;
 
+    StepRoundEffects(game);
     Animate(video, left, right);
     left.intensity = FullIntensity;
     right.intensity = FullIntensity;
@@ -137,15 +152,15 @@ void UpdateRoundWorld(core::Game& game) {
 
     HitPlane(game, left, right, LeftSide);
     HitPlane(game, right, left, RightSide);
-    HitBlocks(video, world.blocks, left);
-    HitBlocks(video, world.blocks, right);
+    HitBlocks(game, world.blocks, left);
+    HitBlocks(game, world.blocks, right);
     if (world.asteroidsEnabled != 0) {
-        HitObstacles(video, world.asteroids, AsteroidSprite, left);
-        HitObstacles(video, world.asteroids, AsteroidSprite, right);
+        HitObstacles(game, world.asteroids, AsteroidSprite, left);
+        HitObstacles(game, world.asteroids, AsteroidSprite, right);
     }
     if (world.enemyCraftEnabled != 0) {
-        HitObstacles(video, world.enemyCraft, EnemyCraftSprite, left);
-        HitObstacles(video, world.enemyCraft, EnemyCraftSprite, right);
+        HitObstacles(game, world.enemyCraft, EnemyCraftSprite, left);
+        HitObstacles(game, world.enemyCraft, EnemyCraftSprite, right);
     }
 
     RemoveWhere(left.bullets, [&](Bullet& bullet) {
@@ -197,6 +212,7 @@ void DrawRoundWorld(core::Game& game) {
         }
     }
     platform::DrawSpriteTransparent(video, ClockSprite, layout.ClockBox.x, layout.ClockBox.y);
+    DrawRoundEffects(game);
 }
 
 }  // namespace duel

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "duel/round_effects.h"
+
 namespace core {
 struct Game;
 }
@@ -100,6 +102,7 @@ struct RoundWorld {
     std::uint8_t enemyCraftEnabled = 0;
     std::int32_t asteroidCountdown = AsteroidInterval;  // never reset by a round start
     std::int32_t roundBackground = FirstRoundBackground;
+    RoundEffects effects;  // what the round shows on top of its rules; no rule reads it
 };
 
 // One frame of a running round: animation, cooldowns, obstacles, hits on planes, blocks and obstacles,

@@ -28,7 +28,7 @@ inline constexpr std::array<std::string_view, 6> DescriptiveKeys = {
 };
 
 // Every text key the program looks up; a complete pack carries each of them.
-inline constexpr std::array<TextKey, 65> TextKeys = {{
+inline constexpr std::array<TextKey, 81> TextKeys = {{
     {"tMenuHEADER", TextForm::Line},
     {"tMenuSTART", TextForm::Line},
     {"tMenuSETTINGS", TextForm::Line},
@@ -94,6 +94,22 @@ inline constexpr std::array<TextKey, 65> TextKeys = {{
     {"tErrorASSET", TextForm::Line},
     {"tErrorSCREEN", TextForm::Line},
     {"tErrorSUBSYSTEM", TextForm::Line},
+    {"tDebriefingNOHITS", TextForm::Line},
+    {"tDebriefingDRAW", TextForm::Line},
+    {"tMatchOverWINNER", TextForm::Line},
+    {"tMatchOverDRAW", TextForm::Line},
+    {"tMatchOverREMATCH", TextForm::Line},
+    {"tHintFLY", TextForm::Line},
+    {"tHintFIRE", TextForm::Line},
+    {"tHintLEFTKEYS", TextForm::Line},
+    {"tHintLEFTFIRE", TextForm::Line},
+    {"tHintUP", TextForm::Line},
+    {"tHintDOWN", TextForm::Line},
+    {"tHintRIGHTCTRL", TextForm::Line},
+    {"tHintPAD", TextForm::Line},
+    {"tHintSTICK", TextForm::Line},
+    {"tHintBUTTON", TextForm::Line},
+    {"tHintSELECT", TextForm::Line},
 }};
 
 // The entry of TextKeys with exactly this key, if there is one.

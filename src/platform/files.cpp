@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,24 +41,6 @@ std::string ProgramFolder(const System& system) {
     std::string folder = WithSlash(base);
     SDL_free(base);
     return folder;
-}
-
-std::string TemporaryFolder(const System& system) {
-    if (!system.temporaryFolderOverride.empty()) return WithSlash(system.temporaryFolderOverride);
-    std::string tmpdir = Environment("TMPDIR");
-    if (!tmpdir.empty() && FolderExists(tmpdir)) return WithSlash(tmpdir);
-    return "/tmp/";
-}
-
-std::string PrivateTemporaryFolder(System& system) {
-    if (!system.privateTemporaryFolder.empty() && FolderExists(system.privateTemporaryFolder)) {
-        return system.privateTemporaryFolder;
-    }
-    // mkdtemp makes the folder with a fresh random name and mode 0700, failing rather than reusing one.
-    std::string templ = TemporaryFolder(system) + "skirmora-XXXXXX";
-    if (mkdtemp(templ.data()) == nullptr) return {};
-    system.privateTemporaryFolder = WithSlash(templ);
-    return system.privateTemporaryFolder;
 }
 
 std::string HomeFolder(const System& system) {
@@ -196,6 +179,68 @@ bool WriteWholeFile(const std::string& path, const void* data, std::size_t size,
     if (!CreateNewFile(file, path, mode)) return false;
     bool written = WriteToFile(file, data, size);
     return CloseFile(file) && written;
+}
+
+namespace {
+
+// The file a path names once every symbolic link on the way is followed (it need not exist); empty when
+// the links go round in a loop or cannot be read.
+std::string FollowLinks(std::string path) {
+    constexpr int kMaxLinks = 40;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) return {};
+        path = target.is_absolute() ? target.string()
+                                    : (std::filesystem::path(path).parent_path() / target).string();
+    }
+    return {};
+}
+
+bool WriteAllAndSync(int fd, const void* data, std::size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = write(fd, bytes, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return fsync(fd) == 0;
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::string& path, const void* data, std::size_t size) {
+    const std::string target = FollowLinks(path);
+    if (target.empty()) return false;
+    struct stat existing {};
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists) {
+        if (!S_ISREG(existing.st_mode)) return false;
+        // Root may write anything; a file without any write bit is read-only on purpose all the same.
+        if ((existing.st_mode & 0222) == 0 || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return false;
+    }
+    const std::string partial = target + ".new";
+    unlink(partial.c_str());  // a leftover of an interrupted save, or anything planted there
+    const int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    if (exists) {
+        // Only root may give a file away; a user's own file keeps its owner anyway, so a refusal is fine.
+        [[maybe_unused]] const int owner = fchown(fd, existing.st_uid, existing.st_gid);
+        ok = fchmod(fd, existing.st_mode & 07777) == 0;
+    }
+    ok = ok && WriteAllAndSync(fd, data, size);
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(partial.c_str(), target.c_str()) != 0) {
+        unlink(partial.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {

@@ -197,6 +197,33 @@ void ClosePads(Input& input) {
     input.gamepads.clear();
 }
 
+int KeyOfScancode(SDL_Scancode scancode) {
+    for (const KeyMapping& mapping : KeyTable) {
+        if (mapping.scancode == scancode) return mapping.key;
+    }
+    return -1;
+}
+
+// Follows the keys and the window focus as SDL posts their events, in SDL's order, whoever later takes
+// the events from the queue. Keeps every event. SDL posts key and window events from the thread that
+// pumps the events, the program's only thread.
+int WatchKeyEvents(void* userdata, SDL_Event* event) {
+    Input& input = *static_cast<Input*>(userdata);
+    if (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) {
+        const int key = KeyOfScancode(event->key.keysym.scancode);
+        if (key >= 0) input.keysDown[static_cast<std::size_t>(key)] = event->type == SDL_KEYDOWN ? 1 : 0;
+    } else if (event->type == SDL_WINDOWEVENT) {
+        if (event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            input.keyboardFocus = true;
+            input.focusChanged = true;
+        } else if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            input.keyboardFocus = false;
+            input.focusChanged = true;
+        }
+    }
+    return 1;
+}
+
 int HatAxis(Uint8 hat, int axis) {
     if (axis == 0) return ((hat & SDL_HAT_RIGHT) != 0 ? 1000 : 0) - ((hat & SDL_HAT_LEFT) != 0 ? 1000 : 0);
     return ((hat & SDL_HAT_DOWN) != 0 ? 1000 : 0) - ((hat & SDL_HAT_UP) != 0 ? 1000 : 0);
@@ -214,6 +241,12 @@ bool InitKeyboard(Input& input) {
     input.keyboardOpen = true;
     input.keysNow.fill(0);
     input.keysLast.fill(0);
+    input.keysDown.fill(0);
+    input.keysIgnored.fill(0);
+    input.keyboardFocus = true;
+    input.focusChanged = false;
+    SDL_AddEventWatch(WatchKeyEvents, &input);
+    input.keyEventsWatched = true;
     return true;
 }
 
@@ -225,13 +258,23 @@ void ExamineKeyboard(Input& input) {
     }
     input.keysNow.fill(0);
     if (!input.keyboardOpen) return;
-    SDL_PumpEvents();
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    if (state == nullptr) return;
-    for (const KeyMapping& mapping : KeyTable) {
-        if (mapping.scancode < count)
-            input.keysNow[static_cast<std::size_t>(mapping.key)] = state[mapping.scancode];
+    SDL_PumpEvents();  // the watch sees what the system delivers now
+    // When SDL takes the focus away it first lets every held key go, then posts the focus loss, both in
+    // one pump; so a frame with any focus change cannot tell a real release from that clearing.
+    const bool focusKept = input.keyboardFocus && !input.focusChanged;
+    input.focusChanged = false;
+    for (std::size_t key = 0; key < KeyCount; ++key) {
+        const bool down = input.keysDown[key] != 0;
+        if (!focusKept) {
+            if (down || input.keysLast[key] != 0) input.keysIgnored[key] = 1;
+        } else if (!down) {
+            input.keysIgnored[key] = 0;
+        }
+        if (input.keysIgnored[key] != 0) {
+            input.keysLast[key] = 0;  // no release, no press
+        } else {
+            input.keysNow[key] = down ? 1 : 0;
+        }
     }
 }
 
@@ -382,10 +425,26 @@ void QuitInput(Input& input) {
         SDL_QuitSubSystem(GamepadSubsystems);
         input.gamepadsOpen = false;
     }
+    if (input.keyEventsWatched) {
+        SDL_DelEventWatch(WatchKeyEvents, &input);
+        input.keyEventsWatched = false;
+    }
     if (input.keyboardOpen) {
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
         input.keyboardOpen = false;
     }
+}
+
+bool PostKeyEvent(int key, bool down) {
+    const int scancode = ScancodeOfKey(key);
+    if (scancode == SDL_SCANCODE_UNKNOWN) return false;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.timestamp = SDL_GetTicks();
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    event.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
+    return SDL_PushEvent(&event) == 1;
 }
 
 bool AttachVirtualGamepad(VirtualGamepad& pad, bool controller, int axes, int buttons, int hats) {

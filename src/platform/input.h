@@ -23,7 +23,14 @@ struct Input {
     bool gamepadsOpen = false;
     std::array<std::uint8_t, KeyCount> keysNow{};   // 1 while held, by key number, as of the last examine
     std::array<std::uint8_t, KeyCount> keysLast{};  // the examine before that
-    // Test seam: when scripted, ExamineKeyboard reads scriptedKeys instead of SDL's keyboard state.
+    // Followed through SDL's key and focus events as SDL posts them (an event watch on this record).
+    std::array<std::uint8_t, KeyCount> keysDown{};  // 1 while SDL reports the key down
+    // 1 for a key held across a focus change: it reads as up until SDL reports it up with the focus here.
+    std::array<std::uint8_t, KeyCount> keysIgnored{};
+    bool keyboardFocus = true;  // the window had the keyboard focus at the last focus event
+    bool focusChanged = false;  // a focus event came since the last examine
+    bool keyEventsWatched = false;
+    // Test seam: when scripted, ExamineKeyboard reads scriptedKeys instead of SDL's keys.
     bool scriptedKeyboard = false;
     std::array<std::uint8_t, KeyCount> scriptedKeys{};
     std::vector<Gamepad> gamepads;
@@ -37,6 +44,9 @@ struct Input {
 // Starts SDL's event subsystem, which carries the keyboard state. True on success.
 bool InitKeyboard(Input& input);
 // Takes this frame's keyboard state; the previous one becomes the state to compare with. Once per frame.
+// A key counts only while the window keeps the focus: one held when the focus goes or comes (SDL lets
+// every key go when the window loses the focus) reads as up, and neither its letting go nor a press
+// ends that until it has been seen up with the focus kept.
 void ExamineKeyboard(Input& input);
 // Held in this frame.
 bool KeyHeld(const Input& input, int key);
@@ -81,6 +91,9 @@ int GamepadStickY(const Input& input, int pad, int stick);
 bool GamepadButton(const Input& input, int pad, int button);
 // Closes the gamepads and stops the subsystems this record started.
 void QuitInput(Input& input);
+
+// Test helper: posts a key going down or up into SDL's event queue, as the system's keyboard would.
+bool PostKeyEvent(int key, bool down);
 
 // Test helper: a virtual joystick that SDL lists like a plugged-in device, so the real gamepad code runs.
 // As a game controller its buttons are SDL's controller buttons in SDL's order (0 A, 1 B, 2 X, 3 Y, 4 back,

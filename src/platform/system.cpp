@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -51,22 +50,11 @@ bool IsHeadlessVideoDriver(const char* name) {
 
 }  // namespace
 
-System::~System() {
-    QuitSystem(*this);
-}
-
 void InitSystem(System& system, int argc, const char* const* argv) {
     system.parameters.clear();
     for (int i = 1; i < argc; ++i) system.parameters.emplace_back(argv[i] != nullptr ? argv[i] : "");
     std::random_device device;
     SeedRandom(system, (static_cast<std::uint64_t>(device()) << 32) ^ device());
-}
-
-void QuitSystem(System& system) {
-    if (system.privateTemporaryFolder.empty()) return;
-    std::error_code error;
-    std::filesystem::remove_all(system.privateTemporaryFolder, error);
-    system.privateTemporaryFolder.clear();
 }
 
 int CountProgramParameters(const System& system) {

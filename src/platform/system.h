@@ -35,7 +35,6 @@ struct System {
     std::string programFolderOverride;
     std::string applicationDataFolderOverride;
     std::string homeFolderOverride;
-    std::string temporaryFolderOverride;
 
     // Seam: the scripted clock. While `scriptedClock` is set the millisecond clock reads `scriptedMs`,
     // and Wait advances it instead of sleeping.
@@ -55,18 +54,13 @@ struct System {
     bool recordMessageBoxes = false;
     std::vector<MessageBoxRecord> messageBoxes;
 
-    std::string privateTemporaryFolder;  // made on first use, removed by QuitSystem
-
     System() = default;
     System(const System&) = delete;
     System& operator=(const System&) = delete;
-    ~System();  // calls QuitSystem
 };
 
 // Keeps the program parameters (argv[1] onwards) and seeds the random source from the machine.
 void InitSystem(System& system, int argc, const char* const* argv);
-// Removes the private temporary folder and what is in it.
-void QuitSystem(System& system);
 
 int CountProgramParameters(const System& system);
 // Parameter `index` counting from 0; empty when there is none.
@@ -75,11 +69,6 @@ std::string ProgramParameter(const System& system, int index);
 // Folders. Every folder path ends with "/"; an empty result means the machine could not name it.
 // The folder holding the executable (from /proc/self/exe, else SDL_GetBasePath).
 std::string ProgramFolder(const System& system);
-// $TMPDIR when it names a folder, else "/tmp/".
-std::string TemporaryFolder(const System& system);
-// A folder inside the temporary folder that only this user can enter, made with a random name on first
-// use. Files the program must put in a temporary place go here, so no other user can pre-empt them.
-std::string PrivateTemporaryFolder(System& system);
 // $XDG_DATA_HOME when it is an absolute path, else the home folder + ".local/share/".
 std::string ApplicationDataFolder(const System& system);
 // $HOME, else the home folder of the user's account.
@@ -133,6 +122,13 @@ bool CloseFile(File& file);
 // Creates (as CreateNewFile), writes and closes a whole file in one step.
 bool WriteWholeFile(const std::string& path, const void* data, std::size_t size,
                     CreateMode mode = CreateMode::Replace);
+// Replaces the file at `path` with the bytes without ever leaving it half written: the bytes go to a
+// new file beside it (name + ".new"), which is flushed to the disk and then renamed over it. A symbolic
+// link is followed and its target replaced, in the target's folder. The new file takes the old one's
+// mode (and, where allowed, its owner). A file that is not a regular file, or that nobody may write (no
+// write permission for this user, or no write bit at all), is left unchanged. False when nothing was
+// replaced or created.
+bool ReplaceFile(const std::string& path, const void* data, std::size_t size);
 // Reads a whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 bool DeleteFilePath(const std::string& path);

@@ -193,6 +193,17 @@ bool LoadDisplayAssets(core::Game& game) {
     if (!RunOrderedJobs<DecodedPicture>(screens.size() + pictures.size(), DecodeLookahead(), start, finish)) {
         return false;
     }
+    // The effect pictures after the rest, so every earlier sprite and log line keeps its place.
+    const std::span<const PictureEntry> effects = EffectPictureCatalogue();
+    auto startEffect = [&](std::size_t i) {
+        return ReadForDecoding(pack, effects[i].entry, effects[i].bufferSize, SpriteOptions(effects[i]), 0);
+    };
+    auto finishEffect = [&](std::size_t i, DecodedPicture decoded) {
+        return FinishPicture(game, pack, effects[i], decoded);
+    };
+    if (!RunOrderedJobs<DecodedPicture>(effects.size(), DecodeLookahead(), startEffect, finishEffect)) {
+        return false;
+    }
     archive::CloseDataPack(pack);
     platform::CopySprite(game.platform.video, ShadeCopy.target, ShadeCopy.source, ShadeCopy.alpha);
     ZoomByRule(game, ShadeCopy.target, ShadeCopy.size);

@@ -94,6 +94,16 @@ constexpr auto Pictures = std::to_array<PictureEntry>({
     {198, "medal_small.png", PictureBufferSize, false, false, SizeRule::SmallMedal, 0},
 });
 
+// Sprite numbers from 300 on belong to the effects and the screens' additions.
+constexpr auto EffectPictures = std::to_array<PictureEntry>({
+    {300, "spark.png", PictureBufferSize, true, false, SizeRule::Own, 0},
+    {301, "puff.png", PictureBufferSize, true, false, SizeRule::Own, 0},
+    {302, "debris.png", PictureBufferSize, true, false, SizeRule::Own, 0},
+    {303, "clock_glow.png", PictureBufferSize, true, false, SizeRule::ClockGlow, 0},
+    {304, "plane_marker.png", PictureBufferSize, true, false, SizeRule::PlaneMarker, 0},
+    {305, "winner_ribbon.png", PictureBufferSize, true, false, SizeRule::WideButton, 0},
+});
+
 // Grouped by source in the order the sources are loaded; copies of 56, 75, 61 and 62 keep alpha.
 constexpr auto Copies = std::to_array<SpriteCopy>({
     {56, 54, true, SizeRule::Own},          {56, 55, true, SizeRule::Own},
@@ -175,10 +185,16 @@ std::span<const PictureEntry> PictureCatalogue() {
     return Pictures;
 }
 
+std::span<const PictureEntry> EffectPictureCatalogue() {
+    return EffectPictures;
+}
+
 const PictureEntry* FindPicture(SpriteId sprite) {
-    const auto found = std::find_if(Pictures.begin(), Pictures.end(),
-                                    [sprite](const PictureEntry& entry) { return entry.sprite == sprite; });
-    return found == Pictures.end() ? nullptr : &*found;
+    const auto matches = [sprite](const PictureEntry& entry) { return entry.sprite == sprite; };
+    const auto found = std::find_if(Pictures.begin(), Pictures.end(), matches);
+    if (found != Pictures.end()) return &*found;
+    const auto effect = std::find_if(EffectPictures.begin(), EffectPictures.end(), matches);
+    return effect == EffectPictures.end() ? nullptr : &*effect;
 }
 
 std::span<const SpriteCopy> CopiesOf(SpriteId source) {
@@ -245,6 +261,10 @@ Size DrawnSize(SizeRule rule, const LayoutMetrics& layout, Size shown) {
         }
         case SizeRule::SmallMedal:
             return {AU / 3, AU / 3};
+        case SizeRule::ClockGlow:
+            return {layout.ScoreBoxWidth + AU / 2, layout.ScoreBoxHeight + AU / 2};
+        case SizeRule::PlaneMarker:
+            return {AU / 4, AU};
     }
     return shown;
 }

@@ -69,6 +69,8 @@ enum class SizeRule : std::uint8_t {
     SelectPanel,    // BH x 10 by BH x 8
     Colonel,        // R x R, R the nearest integer to BH x 2.5
     SmallMedal,     // ArenaUnit / 3 square
+    ClockGlow,      // ScoreBoxWidth + ArenaUnit / 2 by ScoreBoxHeight + ArenaUnit / 2
+    PlaneMarker,    // ArenaUnit / 4 by ArenaUnit
 };
 
 // A picture loaded from the data pack, in the load order of LoadDisplayAssets.
@@ -119,6 +121,10 @@ std::span<const ScreenPicture> ScreenPictures();
 
 // Every other picture of the data pack, in load order.
 std::span<const PictureEntry> PictureCatalogue();
+
+// The round's effect pictures and the match result's ribbon, loaded after every picture above. The
+// effect sheets (frames side by side) load at their own size; the round effects clip and size them.
+std::span<const PictureEntry> EffectPictureCatalogue();
 
 // The catalogue entry of a loaded picture; nullptr for a sprite not loaded from the data pack.
 const PictureEntry* FindPicture(SpriteId sprite);

@@ -2,7 +2,6 @@
 #include "presentation/display_modes.h"
 
 #include <charconv>
-#include <cmath>
 
 namespace presentation {
 
@@ -36,10 +35,6 @@ std::int32_t NumberOf(std::string_view text) {
     std::int32_t value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
-}
-
-double ValidScale(double scale) {
-    return (scale > 0.0 && std::isfinite(scale)) ? scale : 1.0;
 }
 
 }  // namespace
@@ -110,11 +105,6 @@ DisplayChoice ChooseDisplaySize(Size desktop, std::int32_t gameScreen, std::int3
 
 Size DisplaySizeForMode(std::int32_t gameScreen, std::int32_t resolution, Size desktop) {
     return ValidGameScreen(gameScreen) == WindowedMode ? ResolutionSize(resolution) : desktop;
-}
-
-Size WindowInnerSize(Size pixels, double scaleX, double scaleY) {
-    return Size{NearestInteger(pixels.width / ValidScale(scaleX)),
-                NearestInteger(pixels.height / ValidScale(scaleY))};
 }
 
 }  // namespace presentation

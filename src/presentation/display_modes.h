@@ -67,9 +67,4 @@ DisplayChoice ChooseDisplaySize(Size desktop, std::int32_t gameScreen, std::int3
 // the desktop's size otherwise.
 Size DisplaySizeForMode(std::int32_t gameScreen, std::int32_t resolution, Size desktop);
 
-// The inner size to request for a window whose client area must be pixels on a desktop scaled by the
-// given factors (dots per inch / 96): each side divided by its factor and rounded to nearest. A factor
-// that is not positive counts as 1.
-Size WindowInnerSize(Size pixels, double scaleX, double scaleY);
-
 }  // namespace presentation

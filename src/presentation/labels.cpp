@@ -8,6 +8,7 @@
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
 #include "duel/round.h"
+#include "duel/screen_extras.h"
 #include "presentation/credits_lines.h"
 #include "presentation/formatted_text.h"
 #include "settings/settings_screen.h"
@@ -206,6 +207,7 @@ void BuildEveryLabel(core::Game& game) {
     duel::BuildPauseLabels(game);
     duel::BuildMatchSetupLabels(game);
     duel::BuildRoundScreenLabels(game);
+    duel::BuildScreenExtras(game);
 }
 
 }  // namespace presentation

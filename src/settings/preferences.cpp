@@ -2,8 +2,6 @@
 #include "settings/preferences.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <vector>
 
 #include "platform/system.h"
@@ -77,19 +75,10 @@ std::string FormatPreferences(const Preferences& preferences) {
 
 bool WritePreferences(const Preferences& preferences, const std::string& folder) {
     // Written beside the file and then renamed over it, so a full disk or a crash mid-write leaves the
-    // previous preferences intact rather than an empty file.
+    // previous preferences intact rather than an empty file; a linked file is replaced where it lies, and
+    // a read-only one is left alone.
     const std::string text = FormatPreferences(preferences);
-    const std::string path = folder + kPreferencesFileName;
-    const std::string partial = path + ".new";
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (file.fail() || std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::remove(partial.c_str());
-        return false;
-    }
-    return true;
+    return platform::ReplaceFile(folder + kPreferencesFileName, text.data(), text.size());
 }
 
 }  // namespace settings

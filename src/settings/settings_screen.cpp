@@ -103,8 +103,20 @@ void MakeRowSprite(core::Game& game, int sprite, std::string_view text, platform
 }
 
 int LanguageCount(const core::Game& game) {
-    const int count = static_cast<int>(game.localisation.languageList.size());
-    return count < MaxLanguageLabels ? count : MaxLanguageLabels;
+    return static_cast<int>(game.localisation.languageList.size());
+}
+
+void MakeLanguageLabels(core::Game& game, int position) {
+    const auto& entry = game.localisation.languageList[static_cast<std::size_t>(position)];
+    const std::string name = UpperCase(entry.name);
+    MakeRowSprite(game, LanguageLabel(position, false), name, NormalColour, Align::Right);
+    MakeRowSprite(game, LanguageLabel(position, true), name, HighlightedColour, Align::Right);
+}
+
+// The shared pair past the labels made in advance takes the name of the entry under the cursor.
+void LabelLanguageUnderCursor(core::Game& game) {
+    const int cursor = game.localisation.languageListCursor;
+    if (cursor >= MaxLanguageLabels && cursor < LanguageCount(game)) MakeLanguageLabels(game, cursor);
 }
 
 bool WindowPending(const core::Game& game) {
@@ -128,6 +140,7 @@ bool ChangeRow(core::Game& game, int row, int step) {
             Click(game);
             loc.languageListCursor = next;
             pending.language = loc.languageList[static_cast<std::size_t>(next)].code;
+            LabelLanguageUnderCursor(game);
             return true;
         }
         case MusicRow:
@@ -189,7 +202,8 @@ int ResolutionLabel(int resolution, int variant) {
 }
 
 int LanguageLabel(int position, bool highlighted) {
-    return FirstLanguageLabel + position * 2 + (highlighted ? 1 : 0);
+    const int pair = position < MaxLanguageLabels ? position : MaxLanguageLabels;
+    return FirstLanguageLabel + pair * 2 + (highlighted ? 1 : 0);
 }
 
 std::string UpperCase(const std::string& text) {
@@ -262,17 +276,16 @@ void BuildSettingsLabels(core::Game& game) {
         }
     }
     const int languages = LanguageCount(game);
-    for (int i = 0; i < MaxLanguageLabels; ++i) {
+    for (int i = 0; i <= MaxLanguageLabels; ++i) {
         // Sprites beyond the list are freed so no earlier run's label is left behind.
         if (i >= languages) {
             platform::FreeSprite(game.platform.video, LanguageLabel(i, false));
             platform::FreeSprite(game.platform.video, LanguageLabel(i, true));
-            continue;
+        } else if (i < MaxLanguageLabels) {
+            MakeLanguageLabels(game, i);
         }
-        const std::string name = UpperCase(game.localisation.languageList[static_cast<std::size_t>(i)].name);
-        MakeRowSprite(game, LanguageLabel(i, false), name, NormalColour, Align::Right);
-        MakeRowSprite(game, LanguageLabel(i, true), name, HighlightedColour, Align::Right);
     }
+    LabelLanguageUnderCursor(game);
     HighlightSettings(game, game.navigation.settingsIndex);
 }
 
@@ -321,6 +334,7 @@ void HighlightSettings(core::Game& game, int index) {
 void PrepareSettingsScreen(core::Game& game) {
     const settings::Preferences& prefs = game.preferences;
     localisation::PointListAtLanguage(game.localisation, prefs.language);
+    LabelLanguageUnderCursor(game);
     game.pendingSettings = {prefs.language, prefs.music, prefs.soundFx, prefs.gameScreen, prefs.resolution};
     HighlightSettings(game, 0);
 }

@@ -35,7 +35,9 @@ inline constexpr int OkSprite = 92;      // 93 highlighted
 inline constexpr int CancelSprite = 94;  // 95 highlighted
 // The resolution values: three sprites per entry (normal, highlighted, dimmed) from here on.
 inline constexpr int FirstResolutionLabel = 1000;
-// The language values: two sprites per language list entry (normal, highlighted) from here on.
+// The language values: two sprites per language list entry (normal, highlighted) from here on, made in
+// advance for the first MaxLanguageLabels entries. A longer list shares one more pair among the entries
+// past those, made for the entry under the cursor whenever the cursor comes to one.
 inline constexpr int FirstLanguageLabel = 1100;
 inline constexpr int MaxLanguageLabels = 400;
 

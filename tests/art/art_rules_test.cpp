@@ -91,7 +91,7 @@ TEST(ArtRules, LimitsFollowTheGamesBuffers) {
     EXPECT_EQ(art::GameBufferLimit("vtl_16x9.png"), 4194304);
     EXPECT_EQ(art::GameBufferLimit("music1.ogg"), 0);
     EXPECT_EQ(art::EffectiveLimit(Entry("medal.png", 64, 64, "opaque,limit=5000")), 5000);
-    EXPECT_EQ(art::GamePictureEntries().size(), 69u);
+    EXPECT_EQ(art::GamePictureEntries().size(), 75u);
 }
 
 TEST(ArtRules, OptionsParseOrFailWithTheReason) {

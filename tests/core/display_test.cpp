@@ -179,7 +179,7 @@ TEST_F(Display, ADisplayThatCannotOpenAtAReopenIsFatal) {
     platform::RefuseScreenOpens(run.Game().platform.video, true);
     EXPECT_FALSE(presentation::OpenDisplay(run.Game(), 1, 3));
     EXPECT_FALSE(run.Frame());
-    EXPECT_EQ(run.Game().end.exitCode, 0);
+    EXPECT_EQ(run.Game().end.exitCode, 1);
     ASSERT_EQ(run.MessageBoxes().size(), 1u);
     auto& text = run.Game().localisation.textTable;
     EXPECT_EQ(run.MessageBoxes()[0].title, "Skirmora::" + text["tErrorERROR"]);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 
+#include "core/frame_loop.h"
 #include "core/screen_state.h"
 #include "harness.h"
 #include "presentation/music.h"
@@ -199,6 +201,92 @@ TEST_F(FrameLoop, KeysReleasedWhileInactiveDoNotAct) {
     EXPECT_TRUE(run_->Frame());
     EXPECT_FALSE(run_->Ended());
     EXPECT_EQ(Game().loop.screenState, core::MainMenu);
+}
+
+// The keyboard read through SDL's own event queue: key and focus events posted as SDL posts them. When
+// the focus goes, SDL lets every held key go and then posts the focus loss, and that may happen inside
+// the input step's own read of the keyboard, before the frame loop has seen the focus event.
+class FocusAndKeys : public FrameLoop {
+protected:
+    void StartInMainMenu() {
+        Start();
+        if (IsSkipped()) return;
+        run_->Frames(202);
+        ASSERT_EQ(Game().loop.screenState, core::MainMenu);
+        platform::UseScriptedKeyboard(Game().platform.input, false);
+    }
+    void Key(int key, bool down) { ASSERT_TRUE(platform::PostKeyEvent(key, down)); }
+    void Focus(bool gained) {
+        const auto event = gained ? platform::WindowEvent::Activated : platform::WindowEvent::Deactivated;
+        platform::InjectWindowEvent(Game().platform.video, event);
+    }
+    // SDL clears the held keys and the focus goes while the input step reads the keyboard; the frame
+    // loop sees the focus event in the next frame.
+    void FocusLostDuringTheInputStep(std::initializer_list<int> held) {
+        for (int key : held) Key(key, false);
+        Focus(false);
+        core::RunInputStep(Game());
+        run_->Frames(3);
+    }
+    void FocusBack(std::initializer_list<int> stillHeld) {
+        Focus(true);
+        for (int key : stillHeld) Key(key, true);  // the system reports keys held on coming back
+        run_->Frames(3);
+    }
+    int MenuIndex() { return Game().navigation.mainMenuIndex; }
+};
+
+TEST_F(FocusAndKeys, AKeyHeldWhenTheFocusGoesIsNotReleased) {
+    StartInMainMenu();
+    Key(core::KeyDown, true);
+    Key(core::KeyEscape, true);
+    run_->Frames(2);
+    FocusLostDuringTheInputStep({core::KeyDown, core::KeyEscape});
+    EXPECT_FALSE(run_->Ended());
+    EXPECT_EQ(Game().loop.quitRequested, 0);
+    EXPECT_EQ(MenuIndex(), 0);
+    FocusBack({});
+    EXPECT_EQ(MenuIndex(), 0);
+    // A key that goes down and up with the focus here acts as before.
+    Key(core::KeyDown, true);
+    run_->Frame();
+    Key(core::KeyDown, false);
+    run_->Frame();
+    EXPECT_EQ(MenuIndex(), 1);
+}
+
+TEST_F(FocusAndKeys, AKeyHeldAcrossTheFocusGoingAndComingBackNeverActs) {
+    StartInMainMenu();
+    Key(core::KeyDown, true);
+    run_->Frames(2);
+    FocusLostDuringTheInputStep({core::KeyDown});
+    FocusBack({core::KeyDown});
+    Key(core::KeyDown, false);
+    run_->Frames(2);
+    EXPECT_EQ(MenuIndex(), 0);
+    // Pressed while another window had the focus, let go after it came back: no move either.
+    Focus(false);
+    run_->Frame();
+    Key(core::KeyDown, true);
+    run_->Frame();
+    FocusBack({});
+    Key(core::KeyDown, false);
+    run_->Frames(2);
+    EXPECT_EQ(MenuIndex(), 0);
+    // Let go while another window has the focus: nothing either.
+    Key(core::KeyDown, true);
+    run_->Frame();
+    Focus(false);
+    run_->Frame();
+    Key(core::KeyDown, false);
+    run_->Frame();
+    FocusBack({});
+    EXPECT_EQ(MenuIndex(), 0);
+    Key(core::KeyDown, true);
+    run_->Frame();
+    Key(core::KeyDown, false);
+    run_->Frame();
+    EXPECT_EQ(MenuIndex(), 1);
 }
 
 }  // namespace

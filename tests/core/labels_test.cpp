@@ -9,6 +9,7 @@
 
 #include "archive/data_pack.h"
 #include "core/screen_state.h"
+#include "duel/screen_extras.h"
 #include "harness.h"
 #include "localisation/language.h"
 #include "presentation/catalogue.h"
@@ -17,6 +18,7 @@
 #include "presentation/formatted_text.h"
 #include "presentation/labels.h"
 #include "presentation/layout.h"
+#include "settings/preferences.h"
 
 namespace {
 
@@ -310,6 +312,81 @@ TEST(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
             if (fit.boxHeight > 0) std::printf(", lowest bottom %d of %d", fit.worstBottom, fit.boxHeight);
             std::printf("\n");
         }
+    }
+    platform::QuitVideo(video);
+}
+
+// The captions the screens' additions draw, in every shipped language at every window size: the button
+// and ribbon captions inside their base pictures, NO HITS and DRAW inside their boxes, and each pilot
+// screen's hint line in the strip under the grid, drawn at least three quarters of its full size.
+TEST(LanguageFit, EveryAddedCaptionFitsItsBoxAtEveryWindowSize) {
+    if (!harness::BuiltContentAvailable()) GTEST_SKIP() << "the data pack has not been built";
+    const std::string game = harness::BuiltGameFolder();
+    archive::DataPack pack;
+    ASSERT_TRUE(archive::OpenDataPack(pack, game + "/Skirmora.data"));
+    std::vector<std::uint8_t> font(presentation::ExtractionBufferSize);
+    font.resize(archive::ReadEntry(pack, presentation::FontFileName, font.data(), font.size()));
+    archive::CloseDataPack(pack);
+    ASSERT_FALSE(font.empty());
+
+    platform::Video video;
+    ASSERT_TRUE(platform::InitVideo(video));
+    const std::string languages = game + "/" + localisation::kLanguageSourceName;
+    localisation::Localisation catalogue;
+    ASSERT_TRUE(localisation::DiscoverLanguages(catalogue, languages));
+    ASSERT_GE(catalogue.languageList.size(), 3u);
+    const auto fontEntry = [](presentation::FontId id) {
+        return *std::find_if(presentation::FontCatalogue().begin(), presentation::FontCatalogue().end(),
+                             [id](const presentation::FontEntry& f) { return f.font == id; });
+    };
+    constexpr presentation::FontId SmallFont = 4;
+    // Text areas in the base pictures' own pixels: the wide button's 414 less a margin, the ribbon's body.
+    constexpr int ButtonTextWidth = 414 - 2 * 24;
+    constexpr int RibbonTextWidth = 334 - 2 * 16;
+    const settings::Preferences prefs;
+
+    for (const localisation::LanguageListEntry& language : catalogue.languageList) {
+        localisation::Localisation texts;
+        ASSERT_TRUE(localisation::LoadLanguage(texts, languages, language.code)) << language.code;
+        const auto text = [&](std::string_view key) {
+            const std::string value = localisation::LookupText(texts, key);
+            EXPECT_FALSE(value.empty()) << language.code << " " << key;
+            return value;
+        };
+        int smallestHint = 1000;  // per mille of the hint's full size, the worst of all sizes
+        for (int resolution = 0; resolution <= presentation::LastResolutionIndex; ++resolution) {
+            const presentation::Size size = presentation::ResolutionSize(resolution);
+            const LayoutMetrics l = presentation::ComputeLayout(size.width, size.height);
+            const std::string at = language.code + " at " + std::to_string(size.width) + "x" +
+                                   std::to_string(size.height);
+            for (const presentation::FontId id : {presentation::ButtonFont, SmallFont}) {
+                ASSERT_TRUE(platform::LoadFont(video, id, font.data(), font.size(),
+                                               presentation::FontPointSize(fontEntry(id), l, 1.0)));
+            }
+            const auto width = [&](presentation::FontId id, std::string_view value) {
+                return platform::MeasureText(video, id, value).width;
+            };
+            EXPECT_LE(width(presentation::ButtonFont, text("tMatchOverREMATCH")), ButtonTextWidth) << at;
+            EXPECT_LE(width(presentation::ButtonFont, text("tMatchOverWINNER")), RibbonTextWidth) << at;
+            EXPECT_LE(width(presentation::ButtonFont, text("tMatchOverDRAW")), RibbonTextWidth) << at;
+            EXPECT_LE(width(SmallFont, text("tDebriefingNOHITS")), l.ArenaUnit * 2) << at;
+            EXPECT_LE(width(SmallFont, text("tDebriefingDRAW")), l.ButtonWidth) << at;
+            const duel::HintStrip strip = duel::PilotHintStrip(l);
+            ASSERT_GT(strip.height, 0) << at;
+            for (const bool right : {false, true}) {
+                for (const bool pad : {false, true}) {
+                    const std::string hint = duel::KeysHintText(texts, prefs, right, pad);
+                    const platform::Size box = platform::MeasureText(video, SmallFont, hint);
+                    const int height = std::min(strip.height * 4 / 5, box.height);
+                    const int full = box.width * height / box.height;
+                    const int kept = full <= strip.width ? 1000 : strip.width * 1000 / full;
+                    EXPECT_GE(kept, 750) << at << ": " << hint;
+                    smallestHint = std::min(smallestHint, kept);
+                }
+            }
+        }
+        std::printf("%s hint lines: drawn at %d per mille of their size or more\n", language.code.c_str(),
+                    smallestHint);
     }
     platform::QuitVideo(video);
 }

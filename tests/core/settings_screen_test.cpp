@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -348,6 +349,50 @@ TEST_F(SettingsScreen, ASizeChangedAwayFromTheWindowIsDroppedAndAFailedReopenEnd
     EXPECT_FALSE(settings::ApplySettings(Game()));
     EXPECT_TRUE(run_->Ended());
     EXPECT_EQ(State(), core::SettingsScreen);
+}
+
+// A list longer than the labels made in advance: every entry the cursor reaches shows its name.
+TEST_F(SettingsScreen, EveryLanguageOfALongListShowsItsName) {
+    constexpr int kExtra = settings::MaxLanguageLabels + 5;  // after Deutsch, English, Français
+    for (int i = 0; i < kExtra; ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", i);
+        folder_.WriteFile("Skirmora.languages/zz_" + std::string(number) + ".language",
+                          "[LANGUAGE FILE]\r\ntLangFileNAME = Zz " + std::string(number) + "\r\n");
+    }
+    Start();
+    const int last = 3 + kExtra - 1;
+    constexpr std::uint32_t kPanel = 0xFF272736;
+    auto shown = [&](bool highlighted) {
+        const int cursor = Game().localisation.languageListCursor;
+        EXPECT_EQ(Slot(1), LanguageLabel(cursor, highlighted)) << cursor;
+        const std::vector<std::uint32_t> pixels = Pixels(Slot(1));
+        EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != kPanel; }))
+            << "no name at " << cursor;
+        return pixels;
+    };
+    TapTimes(KeyRight, settings::MaxLanguageLabels - 2);
+    ASSERT_EQ(Game().localisation.languageListCursor, settings::MaxLanguageLabels - 1);
+    const std::vector<std::uint32_t> lastMadeInAdvance = shown(true);
+    run_->Tap(KeyRight);
+    const std::vector<std::uint32_t> first = shown(true);
+    EXPECT_NE(first, lastMadeInAdvance);
+    run_->Tap(KeyRight);
+    EXPECT_NE(shown(true), first);
+    run_->Tap(KeyLeft);
+    EXPECT_EQ(shown(true), first);
+    TapTimes(KeyRight, last);
+    EXPECT_EQ(Game().localisation.languageListCursor, last);
+    EXPECT_EQ(Pending().language, "zz_" + std::to_string(kExtra - 1));
+    const std::vector<std::uint32_t> end = shown(true);
+    run_->Tap(KeyDown);
+    shown(false);
+    // Entering again with such a language active shows its name at once.
+    run_->Tap(KeyEscape);
+    Game().preferences.language = "zz_402";
+    OpenSettings();
+    EXPECT_EQ(Game().localisation.languageListCursor, 3 + 402);
+    EXPECT_NE(shown(true), end);
 }
 
 // Language names are shown in upper case, letters beyond ASCII included; broken UTF-8 passes through.

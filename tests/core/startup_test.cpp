@@ -1,9 +1,18 @@
 // Start-up and shutdown of the real program: where it looks for its files, the run log, the fatal exits.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "harness.h"
 
@@ -48,7 +57,7 @@ TEST(Startup, WithoutDataPackEndsWithEmptyFontMessage) {
     harness::Run run(folder);
     EXPECT_FALSE(run.Start({"/LOG"}));
     EXPECT_TRUE(run.Ended());
-    EXPECT_EQ(run.Game().end.exitCode, 0);
+    EXPECT_EQ(run.Game().end.exitCode, 1);
     ASSERT_EQ(run.MessageBoxes().size(), 1u);
     EXPECT_EQ(run.MessageBoxes()[0].title, "Skirmora::");
     EXPECT_EQ(run.MessageBoxes()[0].text, "");
@@ -169,6 +178,37 @@ TEST(Startup, RunLogRecordsTheStartInOrder) {
     }
 }
 
+TEST(Startup, RunLogWritesEveryInitialSettingWhateverTheFileHolds) {
+    REQUIRE_CONTENT();
+    struct Case {
+        std::string preferences;
+        std::vector<std::string> lines;  // after "[INITIAL SETTINGS]", in this order
+    };
+    const Case cases[] = {
+        {"Language = en_GB\r\nGameScreen = 7\r\nMusic = 0\r\nResolution = 3\r\n",
+         {"Language:\t\ten_GB", "GameScreen:\t\tBorderless", "Music:\t\tOff", "ScreenMode:\t\t3"}},
+        {"Language = en_GB\r\nGameScreen = -1\r\nMusic = 5\r\nResolution = 42\r\n",
+         {"Language:\t\ten_GB", "GameScreen:\t\tBorderless", "Music:\t\tOff", "ScreenMode:\t\t1"}},
+        {"Language = en_GB\r\nGameScreen = 0\r\n",
+         {"Language:\t\ten_GB", "GameScreen:\t\tFullscreen", "Music:\t\tOn", "ScreenMode:\t\t1"}},
+    };
+    for (const Case& c : cases) {
+        harness::ProgramFolder folder;
+        folder.InstallBuiltContent();
+        folder.WritePreferences(folder.Program(), c.preferences);
+        harness::Run run(folder);
+        ASSERT_TRUE(run.Start({"/LOG"}));
+        run.Game().loop.quitRequested = 1;
+        run.Frame();
+        const std::vector<std::string> lines =
+            harness::ReadLogLines(harness::LogFiles(folder.Program()).at(0));
+        const auto section = std::find(lines.begin(), lines.end(), "[INITIAL SETTINGS]");
+        ASSERT_NE(section, lines.end());
+        ASSERT_GE(lines.end() - section, 5);
+        EXPECT_EQ(std::vector<std::string>(section + 1, section + 5), c.lines) << c.preferences;
+    }
+}
+
 TEST(Startup, UnknownLanguageFallsBackToEnglish) {
     REQUIRE_CONTENT();
     harness::ProgramFolder folder;
@@ -216,7 +256,7 @@ TEST(Startup, MissingAssetsAreFatalWithTheirNames) {
         folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\n");
         harness::Run run(folder);
         EXPECT_FALSE(run.Start({"/LOG"})) << c.leftOut;
-        EXPECT_EQ(run.Game().end.exitCode, 0);
+        EXPECT_EQ(run.Game().end.exitCode, 1);
         ASSERT_EQ(run.MessageBoxes().size(), 1u) << c.leftOut;
         if (c.logLine.empty()) {
             EXPECT_EQ(run.MessageBoxes()[0].title, "Skirmora::");
@@ -287,6 +327,183 @@ TEST(Startup, OutOfRangeDisplayPreferencesStillOpenADisplay) {
     const std::string saved = folder.ReadFile("Skirmora.prefs");
     EXPECT_NE(saved.find("GameScreen = 1\r\n"), std::string::npos);
     EXPECT_NE(saved.find("Resolution = 1\r\n"), std::string::npos);
+}
+
+// The real program, started as a launcher would: a copy of the built executable in the test's program
+// folder, under SDL's dummy drivers, by default with the test's home.
+struct Launch {
+    std::vector<std::string> environment;  // before the defaults: the program takes the first of a name
+    bool home = true;                      // HOME and XDG_DATA_HOME name the test's home
+    uid_t user = 0;                        // another user to run as (the test must be root), 0 for this one
+    std::vector<std::string> parameters;
+};
+
+// Copies the built executable into the program folder (once) and gives its path.
+std::string InstallExecutable(const harness::ProgramFolder& folder) {
+    const std::string executable = folder.Program() + "skirmora";
+    if (!fs::exists(executable)) fs::copy_file(harness::BuiltGameFolder() + "/skirmora", executable);
+    return executable;
+}
+
+class Program {
+public:
+    Program(const harness::ProgramFolder& folder, const Launch& launch) {
+        const std::string executable = InstallExecutable(folder);
+        std::vector<std::string> variables = launch.environment;
+        variables.push_back("SDL_VIDEODRIVER=dummy");
+        variables.push_back("SDL_AUDIODRIVER=dummy");
+        if (launch.home) {
+            variables.push_back("HOME=" + folder.Home());
+            variables.push_back("XDG_DATA_HOME=" + folder.DataHome());
+        }
+        std::vector<char*> envp;
+        for (std::string& variable : variables) envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> arguments = {executable};
+        arguments.insert(arguments.end(), launch.parameters.begin(), launch.parameters.end());
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const std::string workingFolder = folder.Root().string();  // not the program folder
+        pid_ = fork();
+        if (pid_ == 0) {
+            // Only calls that are safe between fork and exec.
+            if (chdir(workingFolder.c_str()) != 0) _exit(127);
+            if (launch.user != 0 && (setgroups(0, nullptr) != 0 || setgid(launch.user) != 0 ||
+                                     setuid(launch.user) != 0)) {
+                _exit(127);
+            }
+            execve(executable.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+    }
+    ~Program() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    // Waits until the program is far enough to take a close request, sends it and gives the exit status.
+    int Quit() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!CatchesTerminate() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Terminate();
+        return ExitStatus();
+    }
+    // True once the program catches SIGTERM (SDL turns it into a close request).
+    bool CatchesTerminate() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("SigCgt:", 0) == 0)
+                return (std::stoull(line.substr(7), nullptr, 16) & (1ULL << (SIGTERM - 1))) != 0;
+        }
+        return false;
+    }
+    void Terminate() const { kill(pid_, SIGTERM); }
+    // The exit status, or -1 when the program did not exit by itself within a minute.
+    int ExitStatus() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int status = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+};
+
+TEST(Program, FatalExitsEndWithStatusOneAndANormalQuitWithZero) {
+    REQUIRE_CONTENT();
+    struct Case {
+        const char* what;
+        bool content;
+        std::vector<std::string> environment;
+    };
+    const Case fatal[] = {
+        {"no data pack", false, {}},
+        {"no sound", true, {"SDL_AUDIODRIVER=no-such-driver"}},
+    };
+    for (const Case& c : fatal) {
+        harness::ProgramFolder folder;
+        if (c.content) folder.InstallBuiltContent();
+        folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\n");
+        Launch launch;
+        launch.environment = c.environment;
+        Program program(folder, launch);
+        ASSERT_TRUE(program.Started()) << c.what;
+        EXPECT_EQ(program.ExitStatus(), 1) << c.what;
+    }
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\nMusicVolume = 41\r\n");
+    Program program(folder, {});
+    ASSERT_TRUE(program.Started());
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_NE(folder.ReadFile("Skirmora.prefs").find("MusicVolume = 41\r\n"), std::string::npos);
+}
+
+// A user without a home: no HOME, no XDG_DATA_HOME and no entry in the password database.
+TEST(Program, WithoutAPerUserFolderThePreferencesStayInTheProgramFolder) {
+    REQUIRE_CONTENT();
+    if (geteuid() != 0) GTEST_SKIP() << "running as a user without an account needs root";
+    uid_t nobody = 0;
+    for (uid_t candidate = 54321; nobody == 0 && candidate < 54400; ++candidate) {
+        if (getpwuid(candidate) == nullptr && getgrgid(candidate) == nullptr) nobody = candidate;
+    }
+    ASSERT_NE(nobody, 0u);
+    Launch launch;
+    launch.home = false;
+    launch.user = nobody;
+    launch.parameters = {"/LOG"};
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    fs::permissions(folder.Root(), fs::perms::all);  // the temporary root is the test's own
+    ASSERT_EQ(chown(folder.Program().c_str(), nobody, nobody), 0);
+    {
+        Program first(folder, launch);
+        ASSERT_TRUE(first.Started());
+        EXPECT_EQ(first.Quit(), 0);
+    }
+    ASSERT_TRUE(fs::exists(folder.Program() + "Skirmora.prefs"));
+    ASSERT_EQ(harness::LogFiles(folder.Program()).size(), 1u);
+    const std::vector<std::string> lines = harness::ReadLogLines(harness::LogFiles(folder.Program())[0]);
+    EXPECT_TRUE(Contains(lines, "UserDir:\t\t"));
+    EXPECT_TRUE(Contains(lines, "SaveTo:\t\t" + folder.Program()));
+    // What the first run saved, the next one reads: the music it switches off stays off.
+    const std::string saved = folder.ReadFile("Skirmora.prefs");
+    folder.WriteFile("Skirmora.prefs", saved.substr(0, saved.find("Music = 1")) + "Music = 0" +
+                                           saved.substr(saved.find("Music = 1") + 9));
+    {
+        Program second(folder, launch);
+        EXPECT_EQ(second.Quit(), 0);
+    }
+    EXPECT_NE(folder.ReadFile("Skirmora.prefs").find("Music = 0\r\n"), std::string::npos);
+
+    // A program folder the user cannot write: nothing is written, and the game runs and quits as usual.
+    harness::ProgramFolder locked;
+    locked.InstallBuiltContent();
+    fs::permissions(locked.Root(), fs::perms::all);
+    InstallExecutable(locked);
+    ASSERT_EQ(chmod(locked.Program().c_str(), 0555), 0);
+    Program program(locked, launch);
+    ASSERT_TRUE(program.Started());
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_FALSE(fs::exists(locked.Program() + "Skirmora.prefs"));
+    EXPECT_TRUE(harness::LogFiles(locked.Program()).empty());
+    chmod(locked.Program().c_str(), 0755);
 }
 
 }  // namespace

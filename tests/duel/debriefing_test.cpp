@@ -36,7 +36,8 @@ class RoundScreens : public duel_test::RoundFixture {
 
     void ExpectScreen(const std::vector<Expected>& expected, const std::string& what) {
         const std::vector<platform::DrawRecord> draws = ScreenDraws();
-        ASSERT_EQ(draws.size(), expected.size() + 1) << what;
+        // The screen's own draws come first and unchanged; the additions follow them.
+        ASSERT_GE(draws.size(), expected.size() + 1) << what;
         for (std::size_t i = 0; i < expected.size(); ++i) {
             const platform::DrawRecord& d = draws[i + 1];
             EXPECT_EQ(d.sprite, expected[i].sprite) << what << ", draw " << i + 1;

@@ -274,8 +274,9 @@ TEST_F(MatchSetup, ThePilotScreensDrawTheirGridRowByRowThenBack) {
     auto expectDrawn = [&](const std::vector<Expected>& expected) {
         run_->Frame();
         const std::vector<platform::DrawRecord>& drawn = run_->LastFrameDraws();
-        ASSERT_EQ(drawn.size(), expected.size());
-        for (std::size_t i = 0; i < drawn.size(); ++i) {
+        // The screen's own draws come first and unchanged; the additions (hints, plane badges) follow.
+        ASSERT_GE(drawn.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
             SCOPED_TRACE("draw " + std::to_string(i));
             EXPECT_EQ(drawn[i].sprite, expected[i].sprite);
             EXPECT_EQ(drawn[i].x, expected[i].x);
@@ -296,7 +297,7 @@ TEST_F(MatchSetup, ThePilotScreensDrawTheirGridRowByRowThenBack) {
     EXPECT_EQ(drawn[4].width, layout.ArenaUnit);
     EXPECT_EQ(drawn[5].width, layout.ArenaUnit);
     EXPECT_EQ(drawn[5].height, layout.SmallButtonHeight);
-    EXPECT_EQ(drawn.back().width, layout.ButtonWidth);
+    EXPECT_EQ(drawn[3 + 3 * 10].width, layout.ButtonWidth);
 
     TapAll({KeyRight, KeyRight, KeyRight, KeyDown});
     expectDrawn(expectedFrame(125, 3, 1, duel::LeftPortraits));

@@ -95,7 +95,6 @@ Run::Run(const ProgramFolder& folder) : game_(std::make_unique<core::Game>()) {
     system.programFolderOverride = folder.Program();
     system.homeFolderOverride = folder.Home();
     system.applicationDataFolderOverride = folder.DataHome();
-    system.temporaryFolderOverride = (folder.Root() / "tmp").string() + "/";
     fs::create_directories(folder.Root() / "tmp");
     system.recordMessageBoxes = true;
     platform::UseScriptedClock(system, 1000);

@@ -125,21 +125,5 @@ TEST_F(Files, ProgramAndUserFolders) {
         unsetenv("XDG_DATA_HOME");
 }
 
-TEST_F(Files, PrivateTemporaryFolderIsTheUsersAloneAndGoesAtQuit) {
-    System system;
-    system.temporaryFolderOverride = root;
-    std::string folder = PrivateTemporaryFolder(system);
-    ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(folder.rfind(root, 0), 0u);
-    EXPECT_EQ(PrivateTemporaryFolder(system), folder);  // one folder per run
-    struct stat info {};
-    ASSERT_EQ(stat(folder.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    ASSERT_TRUE(WriteWholeFile(folder + "BebasNeue-Regular.ttf", "ttf", 3, CreateMode::Private));
-    QuitSystem(system);
-    EXPECT_FALSE(FolderExists(folder));
-    EXPECT_EQ(TemporaryFolder(system), root);
-}
-
 }  // namespace
 }  // namespace platform

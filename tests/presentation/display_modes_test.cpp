@@ -90,14 +90,6 @@ TEST(DisplaySizeForMode, WindowUsesTheListOthersTheDesktop) {
     EXPECT_EQ(DisplaySizeForMode(3, 4, desktop), desktop);
 }
 
-TEST(WindowInnerSize, DividedByTheDesktopScale) {
-    EXPECT_EQ(WindowInnerSize({1280, 720}, 1.5, 1.5), (Size{853, 480}));
-    EXPECT_EQ(WindowInnerSize({1280, 720}, 1.0, 1.0), (Size{1280, 720}));
-    EXPECT_EQ(WindowInnerSize({1280, 720}, 1.25, 1.25), (Size{1024, 576}));
-    EXPECT_EQ(WindowInnerSize({1920, 1080}, 1.75, 2.0), (Size{1097, 540}));
-    EXPECT_EQ(WindowInnerSize({1280, 720}, 0.0, -1.0), (Size{1280, 720}));
-}
-
 TEST(GameScreenName, LogWords) {
     EXPECT_EQ(GameScreenName(0), "Fullscreen");
     EXPECT_EQ(GameScreenName(1), "Windowed");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,6 +104,84 @@ TEST_F(PreferencesFile, EmptyLanguageIsWrittenWithItsTrailingBlank) {
 TEST_F(PreferencesFile, UnwritableFolderFails) {
     settings::Preferences preferences;
     EXPECT_FALSE(settings::WritePreferences(preferences, Folder() + "missing/"));
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool NoPartialFileLeft(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".new") return false;
+    }
+    return true;
+}
+
+TEST_F(PreferencesFile, ALinkedFileIsReplacedWhereItLiesAndTheLinkStays) {
+    settings::Preferences preferences;
+    preferences.language = "de_DE";
+    const std::string written = settings::FormatPreferences(preferences);
+    const fs::path elsewhere = folder_ / "elsewhere";
+    struct Case {
+        const char* what;
+        fs::path link;    // what "Skirmora.prefs" points at
+        fs::path target;  // the file that must hold the preferences afterwards
+        bool chained;     // through a second link in the other folder
+    };
+    const Case cases[] = {
+        {"relative", "elsewhere/real.prefs", elsewhere / "real.prefs", false},
+        {"absolute", elsewhere / "real.prefs", elsewhere / "real.prefs", false},
+        {"through a second link", "elsewhere/hop.prefs", elsewhere / "real.prefs", true},
+        {"to a file not there yet", "elsewhere/new.prefs", elsewhere / "new.prefs", false},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(elsewhere);
+        fs::create_directories(elsewhere);
+        std::ofstream(elsewhere / "real.prefs", std::ios::binary) << "old";
+        if (c.chained) fs::create_symlink("real.prefs", elsewhere / "hop.prefs");
+        fs::remove(folder_ / "Skirmora.prefs");
+        fs::create_symlink(c.link, folder_ / "Skirmora.prefs");
+        ASSERT_TRUE(settings::WritePreferences(preferences, Folder())) << c.what;
+        EXPECT_TRUE(fs::is_symlink(folder_ / "Skirmora.prefs")) << c.what;
+        EXPECT_EQ(fs::read_symlink(folder_ / "Skirmora.prefs"), c.link) << c.what;
+        EXPECT_EQ(FileText(c.target), written) << c.what;
+        if (c.chained) {
+            EXPECT_TRUE(fs::is_symlink(elsewhere / "hop.prefs"));
+        }
+        EXPECT_TRUE(NoPartialFileLeft(folder_) && NoPartialFileLeft(elsewhere)) << c.what;
+    }
+}
+
+TEST_F(PreferencesFile, TheFileKeepsItsModeAndAReadOnlyFileStaysAsItIs) {
+    settings::Preferences preferences;
+    preferences.musicVolume = 12;
+    struct Case {
+        mode_t mode;
+        bool replaced;
+    };
+    // A file without any write bit is read-only for everyone, root included.
+    const Case cases[] = {{0600, true},  {0640, true},  {0664, true},
+                          {0444, false}, {0400, false}, {0555, false}};
+    for (const Case& c : cases) {
+        Write("old");
+        ASSERT_EQ(chmod((folder_ / "Skirmora.prefs").c_str(), c.mode), 0);
+        EXPECT_EQ(settings::WritePreferences(preferences, Folder()), c.replaced) << std::oct << c.mode;
+        EXPECT_EQ(Read() == "old", !c.replaced) << std::oct << c.mode;
+        struct stat info {};
+        ASSERT_EQ(stat((folder_ / "Skirmora.prefs").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.mode) << std::oct << c.mode;
+        EXPECT_TRUE(NoPartialFileLeft(folder_));
+        chmod((folder_ / "Skirmora.prefs").c_str(), 0600);
+    }
+    // Through a link, the target's own mode decides.
+    fs::remove(folder_ / "Skirmora.prefs");
+    std::ofstream(folder_ / "target.prefs", std::ios::binary) << "old";
+    ASSERT_EQ(chmod((folder_ / "target.prefs").c_str(), 0444), 0);
+    fs::create_symlink("target.prefs", folder_ / "Skirmora.prefs");
+    EXPECT_FALSE(settings::WritePreferences(preferences, Folder()));
+    EXPECT_EQ(FileText(folder_ / "target.prefs"), "old");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "Skirmora.prefs"));
 }
 
 TEST(TextFormat, IntegersReadAsTheGameReadsThem) {

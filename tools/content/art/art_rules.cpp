@@ -50,7 +50,7 @@ struct RuleRow {
 };
 
 // Every picture entry the game reads, in its load order.
-constexpr std::array<RuleRow, 26> kRuleRows{{
+constexpr std::array<RuleRow, 32> kRuleRows{{
     {"title_16x9.png", 0, false, kScreenBuffer, Shape::Exact, 1920, 1080, kNeedOpaque},
     {"vtl_16x9.png", 0, false, kScreenBuffer, Shape::Exact, 1920, 1080, kNeedOpaque},
     {"plane_%02d_%s.png", 10, true, kSheetBuffer, Shape::PlaneSheet, 0, 0, kNeedSolid},
@@ -77,6 +77,13 @@ constexpr std::array<RuleRow, 26> kRuleRows{{
     {"colonel.png", 0, false, kPictureBuffer, Shape::Square, 0, 0, kNeedOpaque},
     {"medal.png", 0, false, kPictureBuffer, Shape::Square, 0, 0, kNeedOpaque},
     {"medal_small.png", 0, false, kPictureBuffer, Shape::Square, 0, 0, kNeedOpaque},
+    // The round's effects and the match result's ribbon, loaded after the rest.
+    {"spark.png", 0, false, kPictureBuffer, Shape::Ratio, 4, 1, kNeedNothing},
+    {"puff.png", 0, false, kPictureBuffer, Shape::Ratio, 4, 1, kNeedNothing},
+    {"debris.png", 0, false, kPictureBuffer, Shape::Ratio, 4, 1, kNeedNothing},
+    {"clock_glow.png", 0, false, kPictureBuffer, Shape::Ratio, 5, 2, kNeedNothing},
+    {"plane_marker.png", 0, false, kPictureBuffer, Shape::Ratio, 1, 4, kNeedNothing},
+    {"winner_ribbon.png", 0, false, kPictureBuffer, Shape::Exact, 414, 128, kNeedNothing},
 }};
 
 // Every picture entry the game reads, expanded from the table.

@@ -1,4 +1,4 @@
-// The modes of skirmora-art: rasterise one picture, make the contact sheet, check the font.
+// The modes of skirmora-art: rasterise one picture or a desktop icon, make the contact sheet, check the font.
 #pragma once
 
 #include <string>
@@ -8,6 +8,9 @@ namespace art {
 
 // render <entry> <svg> <width> <height> <options> <out.png>: rasterise, check and write one picture.
 int RunRender(const std::vector<std::string>& args);
+
+// icon <svg> <size> <out.png>: rasterise a square desktop icon at size × size pixels.
+int RunIcon(const std::vector<std::string>& args);
 
 // sheet <out.png> <report.txt> <pictures dir> <manifest.tsv>...: thumbnails of every picture on a
 // checkerboard, and a report of every entry's size against its limit.

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 1 ? 2 : 1), argv + argc);
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "render") return art::RunRender(args);
+    if (mode == "icon") return art::RunIcon(args);
     if (mode == "sheet") return art::RunSheet(args);
     if (mode == "font") return art::RunFont(args);
-    return art::Fail("usage: skirmora-art render|sheet|font ... (see content/art/README.md)");
+    return art::Fail("usage: skirmora-art render|icon|sheet|font ... (see content/art/README.md)");
 }

@@ -151,6 +151,15 @@ void BleedEdges(Image& image, int frames) {
     }
 }
 
+bool WritePicture(const std::string& out, const std::vector<uint8_t>& png) {
+    const std::string temporary = out + ".part";
+    if (!WriteFile(temporary, png)) return false;
+    std::error_code ec;
+    std::filesystem::rename(temporary, out, ec);
+    if (ec) std::filesystem::remove(temporary, ec);
+    return !ec;
+}
+
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args) {
@@ -186,14 +195,30 @@ int RunRender(const std::vector<std::string>& args) {
         return Fail(entry.entry + ": " + std::to_string(png.size()) + " bytes (" + report.format +
                     ") is over the limit of " + std::to_string(limit) + " bytes");
     }
-    const std::string temporary = out + ".part";
-    if (!WriteFile(temporary, png)) return Fail(entry.entry + ": cannot write " + temporary);
-    std::error_code ec;
-    std::filesystem::rename(temporary, out, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return Fail(entry.entry + ": cannot write " + out);
+    if (!WritePicture(out, png)) return Fail(entry.entry + ": cannot write " + out);
+    return 0;
+}
+
+int RunIcon(const std::vector<std::string>& args) {
+    if (args.size() != 3) return Fail("usage: skirmora-art icon <svg> <size> <out.png>");
+    int size = 0;
+    try {
+        size = std::stoi(args[1]);
+    } catch (...) {
+        return Fail("icon: the size must be a number");
     }
+    if (size < 16 || size > 1024) return Fail("icon: the size must be 16 to 1024 pixels");
+    Image image;
+    std::string error;
+    const std::string name = "icon " + std::to_string(size);
+    if (!Rasterise(name, args[0], size, size, image, error)) return Fail(error);
+    // Desktops draw icons on any background: the clear pixels around the badge take its colour so a
+    // scaled-down icon keeps no dark fringe.
+    BleedEdges(image, 1);
+    EncodeReport report;
+    const std::vector<uint8_t> png = EncodePng(image, false, report);
+    if (png.empty()) return Fail(name + ": PNG encoding failed");
+    if (!WritePicture(args[2], png)) return Fail(name + ": cannot write " + args[2]);
     return 0;
 }
 

@@ -1,0 +1,211 @@
+// The round's effects: added by the hit rules, advanced with the world, drawn after the round scene.
+#include "duel/round_effects.h"
+
+#include <array>
+
+#include "core/game.h"
+#include "core/screen_state.h"
+#include "duel/round.h"
+#include "presentation/formatted_text.h"
+
+namespace duel {
+
+namespace {
+
+constexpr std::int32_t Sub = 64;  // 1/64 pixels per pixel
+constexpr presentation::FontId HudFont = 1;
+constexpr platform::Colour InkColour{20, 20, 31, 255};
+
+// The debris pieces: their start within the block (in quarters of its size), their speeds and the fall,
+// in thousandths of an arena unit per frame.
+struct DebrisPiece {
+    std::int32_t quarterX;
+    std::int32_t quarterY;
+    std::int32_t vx;
+    std::int32_t vy;
+};
+constexpr std::array<DebrisPiece, DebrisPieces> Pieces = {{
+    {0, 0, -12, -26},
+    {2, 0, 11, -30},
+    {0, 2, -7, -12},
+    {2, 2, 8, -17},
+}};
+constexpr std::int32_t DebrisFall = 3;
+
+std::int32_t PerMille(std::int32_t arenaUnit, std::int32_t value) {
+    return arenaUnit * value * Sub / 1000;
+}
+
+// The frame of a sheet shown at `age` of `life` frames.
+std::int32_t SheetFrame(std::int32_t age, std::int32_t life) {
+    const std::int32_t frame = age * EffectSheetFrames / life;
+    return frame < EffectSheetFrames ? frame : EffectSheetFrames - 1;
+}
+
+std::int32_t Fading(std::int32_t age, std::int32_t life, std::int32_t lowest) {
+    return FullIntensity - (FullIntensity - lowest) * age / life;
+}
+
+void ShowSheetFrame(platform::Video& video, int sprite, std::int32_t frame) {
+    const platform::Size image = platform::SpriteImageSize(video, sprite);
+    platform::ShowSpriteFrame(video, sprite, frame * (image.width / EffectSheetFrames), 0);
+}
+
+// Clips a sheet to its first frame and draws it `width` x `height`; the same again is harmless.
+void PrepareSheet(platform::Video& video, int sprite, std::int32_t width, std::int32_t height) {
+    const platform::Size image = platform::SpriteImageSize(video, sprite);
+    platform::ClipSprite(video, sprite, {0, 0, image.width / EffectSheetFrames, image.height});
+    platform::ZoomSprite(video, sprite, width, height);
+}
+
+// "+1" in the HUD's font, white inside a dark outline so it reads on sky and cloud alike.
+void MakeScorePop(core::Game& game) {
+    platform::Video& video = game.platform.video;
+    const std::string text = "+1";
+    const platform::Size box = platform::MeasureText(video, HudFont, text);
+    const std::int32_t rim = box.height / 20 + 1;
+    platform::FreeSprite(video, ScorePopSprite);
+    if (box.width == 0 ||
+        !platform::CreateSprite(video, ScorePopSprite, box.width + 2 * rim, box.height + 2 * rim, true)) {
+        return;
+    }
+    platform::TextStyle style;
+    style.colour = InkColour;
+    for (std::int32_t dy = -rim; dy <= rim; dy += rim) {
+        for (std::int32_t dx = -rim; dx <= rim; dx += rim) {
+            platform::DrawTextIntoSprite(video, ScorePopSprite, HudFont, rim + dx, rim + dy, text, style);
+        }
+    }
+    style.colour = presentation::TextColour;
+    platform::DrawTextIntoSprite(video, ScorePopSprite, HudFont, rim, rim, text, style);
+    const std::int32_t height = game.display.layout.ScoreBoxHeight;
+    platform::ZoomSprite(video, ScorePopSprite, height * (box.width + 2 * rim) / (box.height + 2 * rim),
+                         height);
+}
+
+}  // namespace
+
+std::int32_t SparkSize(std::int32_t arenaUnit) {
+    return arenaUnit;
+}
+std::int32_t PuffSize(std::int32_t arenaUnit) {
+    return arenaUnit * 3 / 4;
+}
+std::int32_t DebrisSize(std::int32_t arenaUnit) {
+    return arenaUnit / 4;
+}
+
+std::int32_t GlowIntensity(std::int32_t glowFrames) {
+    constexpr std::int32_t period = 30;
+    const std::int32_t phase = glowFrames % period;
+    const std::int32_t rise = phase < period / 2 ? phase : period - phase;
+    return 80 + rise * (FullIntensity - 80) / (period / 2);
+}
+
+void ClearRoundEffects(RoundEffects& effects) {
+    effects.effects.clear();
+    effects.glowFrames = 0;
+}
+
+void AddPlaneHit(core::Game& game, int side, std::int32_t x, std::int32_t y) {
+    const presentation::LayoutMetrics& layout = game.display.layout;
+    RoundEffects& effects = game.world.effects;
+    const std::int32_t spark = SparkSize(layout.ArenaUnit);
+    effects.effects.push_back(
+        {EffectKind::Sparks, (x - spark / 2) * Sub, (y - spark / 2) * Sub, 0, 0, 0, SparkLife, 0});
+    // Under the counter's digits, which end 60 of the box picture's 512 pixels from its inner edge.
+    const presentation::Point box = side == LeftSide ? layout.LeftScoreBox : layout.RightScoreBox;
+    const std::int32_t inset = layout.ScoreBoxWidth * 60 / 512;
+    const std::int32_t width = platform::SpriteWidth(game.platform.video, ScorePopSprite);
+    const std::int32_t popX = side == LeftSide ? box.x + layout.ScoreBoxWidth - inset - width : box.x + inset;
+    const std::int32_t popY = box.y + layout.ScoreBoxHeight + layout.ArenaUnit / 8;
+    effects.effects.push_back({EffectKind::ScorePop, popX * Sub, popY * Sub, 0,
+                               -(layout.ArenaUnit / 3) * Sub / ScorePopLife, 0, ScorePopLife, 0});
+}
+
+void AddBlockBreak(core::Game& game, std::int32_t x, std::int32_t y) {
+    const std::int32_t unit = game.display.layout.ArenaUnit;
+    const std::int32_t quarter = unit / 2 / 4;
+    for (int piece = 0; piece < DebrisPieces; ++piece) {
+        const DebrisPiece& p = Pieces[static_cast<std::size_t>(piece)];
+        game.world.effects.effects.push_back({EffectKind::Debris, (x + p.quarterX * quarter) * Sub,
+                                              (y + p.quarterY * quarter) * Sub, PerMille(unit, p.vx),
+                                              PerMille(unit, p.vy), 0, DebrisLife, piece});
+    }
+}
+
+void AddSwallowedShot(core::Game& game, std::int32_t x, std::int32_t y) {
+    const std::int32_t puff = PuffSize(game.display.layout.ArenaUnit);
+    game.world.effects.effects.push_back(
+        {EffectKind::Puff, (x - puff / 2) * Sub, (y - puff / 2) * Sub, 0, 0, 0, PuffLife, 0});
+}
+
+void StepRoundEffects(core::Game& game) {
+    RoundEffects& effects = game.world.effects;
+    const std::int32_t fall = PerMille(game.display.layout.ArenaUnit, DebrisFall);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < effects.effects.size(); ++i) {
+        Effect effect = effects.effects[i];
+        if (++effect.age >= effect.life) continue;
+        effect.x += effect.vx;
+        effect.y += effect.vy;
+        if (effect.kind == EffectKind::Debris) effect.vy += fall;
+        effects.effects[kept++] = effect;
+    }
+    effects.effects.resize(kept);
+    if (game.round.alarmStage >= 1) ++effects.glowFrames;
+}
+
+void DrawRoundEffects(core::Game& game) {
+    const int state = game.loop.screenState;
+    if (state < core::RoundPlaying || state > core::RoundQuitConfirm) return;
+    platform::Video& video = game.platform.video;
+    const presentation::LayoutMetrics& layout = game.display.layout;
+    const RoundWorld& world = game.world;
+
+    // The glow is cut out where the clock's box is, so it lights only the sky around the box.
+    if (game.round.alarmStage >= 1) {
+        const std::int32_t margin = layout.ArenaUnit / 4;
+        platform::DrawSpriteIntensity(video, ClockGlowSprite, layout.ClockBox.x - margin,
+                                      layout.ClockBox.y - margin, GlowIntensity(world.effects.glowFrames));
+    }
+    // Both on the same plane: the right one carries a bracket in its side's colour beside its outer edge.
+    if (world.left.pilot == world.right.pilot) {
+        const std::int32_t planeWidth = platform::SpriteWidth(video, world.right.planeSprite);
+        platform::DrawSpriteTransparent(video, PlaneMarkerSprite,
+                                        world.right.x + planeWidth + layout.ArenaUnit / 16, world.right.y);
+    }
+    for (const Effect& effect : world.effects.effects) {
+        const std::int32_t x = effect.x / Sub;
+        const std::int32_t y = effect.y / Sub;
+        switch (effect.kind) {
+            case EffectKind::Sparks:
+                ShowSheetFrame(video, SparkSprite, SheetFrame(effect.age, effect.life));
+                platform::DrawSpriteIntensity(video, SparkSprite, x, y, Fading(effect.age, effect.life, 140));
+                break;
+            case EffectKind::Puff:
+                ShowSheetFrame(video, PuffSprite, SheetFrame(effect.age, effect.life));
+                platform::DrawSpriteIntensity(video, PuffSprite, x, y, Fading(effect.age, effect.life, 60));
+                break;
+            case EffectKind::Debris:
+                ShowSheetFrame(video, DebrisSprite, effect.variant);
+                platform::DrawSpriteIntensity(video, DebrisSprite, x, y, Fading(effect.age, effect.life, 0));
+                break;
+            case EffectKind::ScorePop:
+                platform::DrawSpriteIntensity(video, ScorePopSprite, x, y,
+                                              Fading(effect.age, effect.life, 0));
+                break;
+        }
+    }
+}
+
+void PrepareEffectSprites(core::Game& game) {
+    platform::Video& video = game.platform.video;
+    const std::int32_t unit = game.display.layout.ArenaUnit;
+    PrepareSheet(video, SparkSprite, SparkSize(unit), SparkSize(unit));
+    PrepareSheet(video, PuffSprite, PuffSize(unit), PuffSize(unit));
+    PrepareSheet(video, DebrisSprite, DebrisSize(unit), DebrisSize(unit));
+    MakeScorePop(game);
+}
+
+}  // namespace duel

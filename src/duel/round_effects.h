@@ -1,0 +1,73 @@
+// What the round shows on top of its rules: sparks where a shot hits a plane, a rising "+1" at the
+// shooter's counter, debris where a block breaks, a puff where an obstacle swallows a shot, the clock's
+// red glow in the last seconds and the right plane's mark when both fly the same plane. None of it
+// touches a collision or a rule; it lives in the round world and is advanced with it, frame by frame,
+// without chance, so a replayed round shows the same effects.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace core {
+struct Game;
+}
+
+namespace duel {
+
+enum class EffectKind : std::uint8_t { Sparks, ScorePop, Debris, Puff };
+
+// One effect in flight. Positions and speeds are in 1/64 pixels so slow falls stay smooth.
+struct Effect {
+    EffectKind kind = EffectKind::Sparks;
+    std::int32_t x = 0;  // top-left corner, 1/64 pixels
+    std::int32_t y = 0;
+    std::int32_t vx = 0;  // 1/64 pixels per frame
+    std::int32_t vy = 0;
+    std::int32_t age = 0;      // frames drawn so far
+    std::int32_t life = 0;     // frames it is drawn
+    std::int32_t variant = 0;  // the debris piece's picture
+};
+
+struct RoundEffects {
+    std::vector<Effect> effects;  // oldest first, drawn in this order
+    std::int32_t glowFrames = 0;  // frames of play since the first alarm, the glow's pulse
+};
+
+// Sprites of the effects (300 on: the additions' own numbers).
+inline constexpr int SparkSprite = 300;
+inline constexpr int PuffSprite = 301;
+inline constexpr int DebrisSprite = 302;
+inline constexpr int ClockGlowSprite = 303;
+inline constexpr int PlaneMarkerSprite = 304;
+inline constexpr int ScorePopSprite = 310;  // "+1"
+
+inline constexpr int EffectSheetFrames = 4;
+inline constexpr std::int32_t SparkLife = 15;     // a quarter of a second
+inline constexpr std::int32_t ScorePopLife = 45;  // three quarters of a second
+inline constexpr std::int32_t DebrisLife = 40;
+inline constexpr std::int32_t PuffLife = 18;
+inline constexpr int DebrisPieces = 4;
+
+// A round starts without effects.
+void ClearRoundEffects(RoundEffects& effects);
+// A shot of `side` hit the other plane at the point (x, y): sparks there and "+1" at the side's counter.
+void AddPlaneHit(core::Game& game, int side, std::int32_t x, std::int32_t y);
+// The block at (x, y) lost its last hit point: its debris.
+void AddBlockBreak(core::Game& game, std::int32_t x, std::int32_t y);
+// An obstacle swallowed a shot at the point (x, y).
+void AddSwallowedShot(core::Game& game, std::int32_t x, std::int32_t y);
+// One frame of the effects: each ages and moves, and goes once its life is over; the glow pulses on.
+void StepRoundEffects(core::Game& game);
+// Draws the effects over the round scene, in states 12 to 14 only.
+void DrawRoundEffects(core::Game& game);
+// The effect sheets clipped to one frame at their drawn sizes, and the "+1" label; run with the labels.
+void PrepareEffectSprites(core::Game& game);
+
+// Drawn sizes of the effects in this layout.
+std::int32_t SparkSize(std::int32_t arenaUnit);
+std::int32_t PuffSize(std::int32_t arenaUnit);
+std::int32_t DebrisSize(std::int32_t arenaUnit);
+// The glow's intensity after `glowFrames` frames: it pulses twice a second between 80 and 255.
+std::int32_t GlowIntensity(std::int32_t glowFrames);
+
+}  // namespace duel

@@ -1,0 +1,79 @@
+// Additions to the screens around the round, each drawn after what the screen draws: the side's keys and
+// pad buttons under the pilot grid and each pilot's plane on its card, "NO HITS" or "DRAW" on the
+// debriefing of a round nobody won, and the match result's winner banner with its REMATCH button.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace core {
+struct Game;
+}
+namespace localisation {
+struct Localisation;
+}
+namespace settings {
+struct Preferences;
+}
+namespace presentation {
+struct LayoutMetrics;
+}
+
+namespace duel {
+
+// Sprites of the additions (from 311; 300 to 310 are the round effects').
+inline constexpr int RematchSprite = 311;
+inline constexpr int RematchHighlightedSprite = 312;
+inline constexpr int MatchMenuNormalSprite = 313;  // MENU shown normal while REMATCH is chosen
+inline constexpr int WinnerBannerSprite = 314;
+inline constexpr int DrawBannerSprite = 315;
+inline constexpr int NoHitsSprite = 316;
+inline constexpr int DebriefDrawSprite = 317;
+inline constexpr int LeftKeysHintSprite = 318;
+inline constexpr int LeftKeysAndPadHintSprite = 319;
+inline constexpr int RightKeysHintSprite = 320;
+inline constexpr int RightKeysAndPadHintSprite = 321;
+inline constexpr int FirstPlaneBadgeSprite = 330;  // + 2 × (plane − 1), + 1 for the right side
+inline constexpr int WinnerRibbonSprite = 305;
+
+// The match result's choices: MENU (the default) and REMATCH.
+inline constexpr int MatchOverMenuChoice = 0;
+inline constexpr int MatchOverRematchChoice = 1;
+
+// The free strip between the pilot grid's lower row and BACK, where the hint line stands: the hint is
+// drawn at most four fifths of its height high and at most `width` wide.
+struct HintStrip {
+    std::int32_t top;
+    std::int32_t height;
+    std::int32_t width;
+};
+HintStrip PilotHintStrip(const presentation::LayoutMetrics& layout);
+
+// The hint lines of the pilot screens in the current language: the side's keys, and with `withPad` the
+// side's gamepad buttons after them.
+std::string KeysHintText(const localisation::Localisation& texts, const settings::Preferences& prefs,
+                         bool rightPlayer, bool withPad);
+
+// The additions' sprites in the current language and layout, the round effects' included; run with the
+// other label builders.
+void BuildScreenExtras(core::Game& game);
+
+// Draws the additions of `state` (pilot screens, debriefing, match result) after the screen itself.
+void DrawScreenExtras(core::Game& game, int state);
+
+// The winner of the match just ended: 0 the left player, 1 the right player, -1 a draw.
+int MatchWinner(const core::Game& game);
+
+// REMATCH: a new match with the same pilots, round length and count, at the first briefing.
+void StartRematch(core::Game& game);
+
+// Where the REMATCH button stands and how large it is drawn (beside MENU, a little smaller).
+struct ButtonPlace {
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t width;
+    std::int32_t height;
+};
+ButtonPlace RematchPlace(const core::Game& game);
+
+}  // namespace duel

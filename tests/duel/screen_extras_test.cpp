@@ -1,0 +1,299 @@
+// The screens' additions on the real program: REMATCH beside MENU on the match result, the winner's banner,
+// NO HITS and DRAW on the debriefing, the pilot screens' hints and planes, W S A D C in the menus only,
+// and the main keyboard's volume keys.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/navigation.h"
+#include "core/screen_state.h"
+#include "duel/debriefing.h"
+#include "duel/match_setup.h"
+#include "duel/screen_extras.h"
+#include "round_fixture.h"
+
+namespace {
+
+using namespace core;
+
+class ScreenExtras : public duel_test::RoundFixture {
+  protected:
+    int State() { return Game().loop.screenState; }
+    // A released key acts after that frame's drawing; the next frame shows its result.
+    void Press(int key) {
+        run_->Tap(key);
+        PlayFrame();
+    }
+    std::vector<int> Sprites() {
+        std::vector<int> sprites;
+        for (const auto& d : run_->LastFrameDraws()) sprites.push_back(d.sprite);
+        return sprites;
+    }
+    // The draws from the screen's last own sprite on: what the additions appended.
+    std::vector<int> After(int lastOwnSprite) {
+        const std::vector<int> all = Sprites();
+        const auto last = std::find(all.rbegin(), all.rend(), lastOwnSprite);
+        EXPECT_NE(last, all.rend()) << "sprite " << lastOwnSprite << " not drawn";
+        if (last == all.rend()) return {};
+        return {last.base(), all.end()};
+    }
+    // The last round of a three-round match (pilots 2 and 5) ended, then NEXT with these rounds won.
+    void MatchOver(int leftWon, int rightWon) {
+        Left().pilot = 2;
+        Right().pilot = 5;  // the portraits of the last round's pilots
+        Begin(Round().roundDuration, 3);
+        Round().roundsInMatch = 3;
+        Left().roundsWon = leftWon;
+        Right().roundsWon = rightWon;
+        Game().loop.screenState = DebriefingScreen;
+        Round().debriefChoice = 0;
+        Press(KeyEnter);
+        ASSERT_EQ(State(), MatchOverScreen);
+    }
+};
+
+TEST_F(ScreenExtras, MatchResultStartsOnMenuSoEnterAndEscKeepTheirWay) {
+    MatchOver(2, 1);
+    EXPECT_EQ(Round().matchOverChoice, duel::MatchOverMenuChoice);
+    // MENU is drawn highlighted as before; REMATCH, normal, is appended.
+    const std::vector<int> added = After(duel::MatchOverMenuSprite);
+    EXPECT_NE(std::find(added.begin(), added.end(), duel::RematchSprite), added.end());
+    EXPECT_EQ(std::find(added.begin(), added.end(), duel::MatchMenuNormalSprite), added.end());
+    Press(KeyEnter);
+    EXPECT_EQ(State(), MainMenu);
+    MatchOver(2, 1);
+    Press(KeyEscape);
+    EXPECT_EQ(State(), MainMenu);
+}
+
+TEST_F(ScreenExtras, RematchKeepsPilotsLengthAndCountAndStartsRoundOne) {
+    Round().roundDuration = 180000;
+    MatchOver(1, 2);
+    Round().roundsInMatch = 5;  // as the set-up left it
+    std::uint64_t plays = Plays();
+    Press(KeyLeft);  // already on MENU: nothing, no click
+    EXPECT_EQ(Round().matchOverChoice, duel::MatchOverMenuChoice);
+    EXPECT_EQ(Plays(), plays);
+    Press(KeyRight);
+    EXPECT_EQ(Round().matchOverChoice, duel::MatchOverRematchChoice);
+    EXPECT_EQ(Plays(), plays + 1);  // the navigation click
+    const std::vector<int> added = After(duel::MatchOverMenuSprite);
+    EXPECT_NE(std::find(added.begin(), added.end(), duel::MatchMenuNormalSprite), added.end());
+    EXPECT_NE(std::find(added.begin(), added.end(), duel::RematchHighlightedSprite), added.end());
+    Press(KeyRight);  // at the bound
+    EXPECT_EQ(Round().matchOverChoice, duel::MatchOverRematchChoice);
+    plays = Plays();
+    Press(KeyEnter);
+    EXPECT_EQ(Plays(), plays + 1);  // the confirmation click
+    ASSERT_EQ(State(), BriefingScreen);
+    EXPECT_EQ(Round().roundNumber, 1);
+    EXPECT_EQ(Round().briefingRoundSprite, duel::FirstBriefingRoundSprite + 1);
+    EXPECT_EQ(Round().briefingPageSprite, duel::FirstBriefingPageSprite + 1);
+    EXPECT_EQ(Left().roundsWon, 0);
+    EXPECT_EQ(Right().roundsWon, 0);
+    EXPECT_EQ(Left().pilot, 2);
+    EXPECT_EQ(Right().pilot, 5);
+    EXPECT_EQ(Round().roundDuration, 180000);
+    EXPECT_EQ(Round().roundsInMatch, 5);
+    // The next match result starts on MENU again.
+    MatchOver(0, 0);
+    EXPECT_EQ(Round().matchOverChoice, duel::MatchOverMenuChoice);
+}
+
+TEST_F(ScreenExtras, TheMatchResultNamesTheWinnerOrADraw) {
+    struct Case {
+        int left, right;
+        int banner;
+        int portrait;  // -1: none
+    };
+    for (const Case c : {Case{3, 1, duel::WinnerBannerSprite, 0}, Case{0, 2, duel::WinnerBannerSprite, 1},
+                         Case{2, 2, duel::DrawBannerSprite, -1}, Case{0, 0, duel::DrawBannerSprite, -1}}) {
+        SCOPED_TRACE(std::to_string(c.left) + ":" + std::to_string(c.right));
+        MatchOver(c.left, c.right);
+        const std::vector<int> added = After(duel::MatchOverMenuSprite);
+        EXPECT_NE(std::find(added.begin(), added.end(), c.banner), added.end());
+        const int portrait = c.portrait == 0 ? Left().portraitSprite : Right().portraitSprite;
+        if (c.portrait >= 0) {
+            ASSERT_FALSE(added.empty());
+            EXPECT_EQ(added.front(), portrait);
+        } else {
+            EXPECT_NE(added.front(), Left().portraitSprite);
+        }
+        Press(KeyEscape);
+    }
+}
+
+TEST_F(ScreenExtras, ADebriefingOfARoundNobodyWonSaysSo) {
+    struct Case {
+        int left, right;
+        int label;  // 0: none
+        int count;
+    };
+    for (const Case c : {Case{0, 0, duel::NoHitsSprite, 2}, Case{3, 3, duel::DebriefDrawSprite, 1},
+                         Case{4, 1, 0, 0}, Case{0, 2, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.left) + ":" + std::to_string(c.right));
+        Begin(60000, 1);
+        Left().roundHits = c.left;
+        Right().roundHits = c.right;
+        FrameAt(Now() + 60001);
+        ASSERT_EQ(State(), DebriefingScreen);
+        PlayFrame();
+        // The debriefing's own draws end with QUIT; the label follows them.
+        const std::vector<int> added = After(Round().debriefChoice == 0 ? 182 : 183);
+        EXPECT_EQ(std::count(added.begin(), added.end(), c.label == 0 ? duel::NoHitsSprite : c.label),
+                  c.count);
+        if (c.label == 0) {
+            EXPECT_TRUE(added.empty());
+        }
+    }
+}
+
+TEST_F(ScreenExtras, PilotScreensShowTheSidesKeysAndEachPilotsPlaneAfterTheirOwnDraws) {
+    Game().loop.screenState = MainMenu;
+    Press(KeyEnter);
+    ASSERT_EQ(State(), PilotSelectLeft);
+    std::vector<int> added = After(Layout().SelectBackSprite);
+    ASSERT_EQ(added.size(), 11u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(added[i], duel::FirstPlaneBadgeSprite + 2 * i);
+    EXPECT_EQ(added[10], duel::LeftKeysHintSprite);
+    // The hint stands in the strip under the grid, not over the grid or BACK.
+    const auto& draws = run_->LastFrameDraws();
+    const platform::DrawRecord& hint = draws.back();
+    const duel::HintStrip strip = duel::PilotHintStrip(Layout());
+    EXPECT_GE(hint.y, strip.top);
+    EXPECT_LE(hint.y + hint.height, strip.top + strip.height);
+    EXPECT_LE(hint.width, strip.width);
+    EXPECT_GT(hint.height, 0);
+    // A pad found: the line with its buttons.
+    Game().display.padCount = 1;
+    PlayFrame();
+    EXPECT_EQ(Sprites().back(), duel::LeftKeysAndPadHintSprite);
+    Press(KeyEnter);
+    ASSERT_EQ(State(), PilotSelectRight);
+    added = After(Layout().SelectBackSprite);
+    ASSERT_EQ(added.size(), 11u);
+    EXPECT_EQ(added[0], duel::FirstPlaneBadgeSprite + 1);
+    EXPECT_EQ(added[10], duel::RightKeysHintSprite);  // the right pad is read only with two
+    Game().display.padCount = 2;
+    PlayFrame();
+    EXPECT_EQ(Sprites().back(), duel::RightKeysAndPadHintSprite);
+}
+
+TEST_F(ScreenExtras, TheHintLinesNameTheKeysAndThePadsButtons) {
+    Game().preferences.fireLeft = 4;
+    Game().preferences.buttonLeft = 3;
+    const auto& texts = Game().localisation;
+    const auto& prefs = Game().preferences;
+    EXPECT_EQ(duel::KeysHintText(texts, prefs, false, false), "FLY W / S   ·   FIRE C");
+    EXPECT_EQ(duel::KeysHintText(texts, prefs, true, false), "FLY UP / DOWN   ·   FIRE RIGHT CTRL");
+    EXPECT_EQ(duel::KeysHintText(texts, prefs, false, true),
+              "FLY W / S   ·   FIRE C   ·   GAMEPAD:  FLY STICK   ·   FIRE BUTTON 4   ·   SELECT BUTTON 3");
+}
+
+TEST_F(ScreenExtras, WSADAndCChooseInTheMenusOnly) {
+    Game().loop.screenState = MainMenu;
+    Press(KeyS);
+    EXPECT_EQ(Game().navigation.mainMenuIndex, 1);
+    Press(KeyS);
+    Press(KeyW);
+    EXPECT_EQ(Game().navigation.mainMenuIndex, 1);
+    Press(KeyW);
+    Press(KeyC);
+    ASSERT_EQ(State(), PilotSelectLeft);
+    Press(KeyD);
+    Press(KeyD);
+    Press(KeyA);
+    EXPECT_EQ(Game().navigation.gridColumn, 1);
+    Press(KeyS);
+    EXPECT_EQ(Game().navigation.gridRow, 1);
+    // The match result: D and A choose like Right and Left.
+    MatchOver(1, 0);
+    Press(KeyD);
+    EXPECT_EQ(Round().matchOverChoice, duel::MatchOverRematchChoice);
+    Press(KeyA);
+    EXPECT_EQ(Round().matchOverChoice, duel::MatchOverMenuChoice);
+
+    // In a round the keys fly and fire: the pause menu does not move under W and S.
+    Begin(60000, 1);
+    Press(KeyEscape);
+    ASSERT_EQ(State(), RoundPaused);
+    Press(KeyS);
+    EXPECT_EQ(Round().pauseChoice, 0);
+    Press(KeyC);
+    EXPECT_EQ(State(), RoundPaused);
+    Press(KeyEscape);
+    ASSERT_EQ(State(), RoundPlaying);
+    // A key held as the round ends does not act when it is let go on the debriefing.
+    Hold(KeyS, true);
+    Hold(KeyC, true);
+    PlayFrame();
+    FrameAt(Now() + 60001);
+    ASSERT_EQ(State(), DebriefingScreen);
+    PlayFrame();
+    Hold(KeyS, false);
+    Hold(KeyC, false);
+    PlayFrame();
+    PlayFrame();
+    EXPECT_EQ(State(), DebriefingScreen);
+    EXPECT_EQ(Round().debriefChoice, 0);
+}
+
+TEST_F(ScreenExtras, EqualsAndMinusStepTheVolumeWithinItsRange) {
+    struct Case {
+        int key;
+        int from;
+        int frames;
+        int to;
+    };
+    for (const Case c : {Case{KeyEquals, 90, 30, 100}, Case{KeyEquals, 40, 5, 45}, Case{KeyMinus, 5, 10, 0},
+                         Case{KeyMinus, 50, 3, 47}}) {
+        for (const int state : {MainMenu, RoundPlaying}) {
+            if (state == RoundPlaying) {
+                Begin(60000, 1);
+            } else {
+                Game().loop.screenState = state;
+            }
+            Game().preferences.musicVolume = c.from;
+            Hold(c.key, true);
+            for (int frame = 0; frame < c.frames; ++frame) PlayFrame();
+            Hold(c.key, false);
+            PlayFrame();
+            EXPECT_EQ(Game().preferences.musicVolume, c.to) << c.key << " from " << c.from << " in " << state;
+        }
+    }
+}
+
+// The pad's stick chooses on the match result too, after its repeat countdown; its Enter button confirms.
+TEST(ScreenExtrasPad, TheStickChoosesRematchAndTheButtonStartsIt) {
+    ASSERT_TRUE(harness::BuiltContentAvailable());
+    platform::VirtualGamepad pad;
+    ASSERT_TRUE(platform::AttachVirtualGamepad(pad, true, 6, 15, 0));
+    {
+        harness::ProgramFolder folder;
+        folder.InstallBuiltContent();
+        folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\nResolution = 0\r\n");
+        harness::Run run(folder);
+        ASSERT_TRUE(run.Start());
+        ASSERT_EQ(run.Game().display.padCount, 1);
+        core::Game& game = run.Game();
+        game.world.left.roundsWon = 1;
+        duel::ShowMatchResult(game);
+        constexpr int kLeftStickX = 0;
+        constexpr int kSouthButton = 0;
+        ASSERT_TRUE(platform::SetVirtualAxis(pad, kLeftStickX, 32767));
+        for (int frame = 0; frame < 12; ++frame) run.Frame();
+        EXPECT_EQ(game.round.matchOverChoice, duel::MatchOverRematchChoice);
+        ASSERT_TRUE(platform::SetVirtualAxis(pad, kLeftStickX, 0));
+        run.Frame();
+        ASSERT_TRUE(platform::SetVirtualButton(pad, kSouthButton, true));
+        run.Frame();
+        ASSERT_TRUE(platform::SetVirtualButton(pad, kSouthButton, false));
+        run.Frame();
+        EXPECT_EQ(game.loop.screenState, BriefingScreen);
+        EXPECT_EQ(game.round.roundNumber, 1);
+    }
+    platform::DetachVirtualGamepad(pad);
+}
+
+}  // namespace
