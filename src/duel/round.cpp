@@ -3,11 +3,13 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "core/game.h"
 #include "core/screen_state.h"
 #include "duel/arena.h"
 #include "duel/debriefing.h"
+#include "duel/round_effects.h"
 #include "duel/round_world.h"
 #include "presentation/catalogue.h"
 #include "presentation/labels.h"
@@ -22,6 +24,16 @@ constexpr int HudTextTop = 20;      // top of the HUD text in the score picture'
 constexpr int ScoreTextInset = 60;  // the counters' text ends (left) or starts (right) this far from the edge
 constexpr int AlarmStages = 3;
 constexpr std::array<std::string_view, AlarmStages> AlarmTexts{"00:02", "00:01", "00:00"};  // in stage order
+
+// The effects' sprites drawn zoomed in a round, with the frames of their sheets.
+constexpr std::array<std::pair<int, int>, 6> RoundSceneSheets{{
+    {SparkSprite, EffectSheetFrames},
+    {PuffSprite, EffectSheetFrames},
+    {DebrisSprite, EffectSheetFrames},
+    {ClockGlowSprite, 1},
+    {PlaneMarkerSprite, 1},
+    {ScorePopSprite, 1},
+}};
 
 constexpr std::array<presentation::LabelEntry, 5> PauseLabels = {{
     {PauseTitleSprite, "tInGamePAUSED", {}, presentation::PlateFont, 75},
@@ -71,10 +83,13 @@ void StartRound(core::Game& game) {
     game.display.padCount = platform::InitGamepads(game.platform.input);
     round.pauseChoice = 0;
     SetUpRoundWorld(game);
-    // Every frame of both planes' animation scaled now, rather than one by one in the frames of play.
+    // Every frame of both planes' animation and of the effects scaled now, rather than one by one in the
+    // frames of play.
     for (const Player* player : {&game.world.left, &game.world.right}) {
         platform::PrepareFrameViews(game.platform.video, player->planeSprite, presentation::PlaneFrameCount);
     }
+    for (const auto& [sprite, frames] : RoundSceneSheets)
+        platform::PrepareFrameViews(game.platform.video, sprite, frames);
     DrawScoreCounter(game, LeftSide, 0);
     DrawScoreCounter(game, RightSide, 0);
     round.alarmStage = 0;
