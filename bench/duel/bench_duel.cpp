@@ -90,6 +90,9 @@ void RoundFrame(benchmark::State& state) {
     game.round.roundDuration = 240000;
     round.run->Hold(46, true);   // C: the left pilot fires
     round.run->Hold(157, true);  // right Ctrl: the right pilot fires
+    // Every frame of the planes' animation drawn once first: the round's start scales them all ahead.
+    round.run->Frames(120);
+    const int made = platform::TexturesMade(game.platform.video);
     for (auto _ : state) {
         game.world.blocks = round.saved.blocks;
         if (game.round.remainingTime < 30000)
@@ -97,6 +100,7 @@ void RoundFrame(benchmark::State& state) {
         round.run->Frame();
     }
     state.counters["budget_ms"] = 1000.0 / 60.0;
+    state.counters["textures_made"] = platform::TexturesMade(game.platform.video) - made;
     if (game.loop.screenState != core::RoundPlaying) state.SkipWithError("the round did not stay in play");
 }
 BENCHMARK(RoundFrame)->Arg(0)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond);

@@ -92,6 +92,8 @@ struct SpriteRecord {
     std::shared_ptr<const SolidMask> solid;
     std::vector<std::unique_ptr<FrameMask>> frameMasks;
     const SolidMask* currentMask = nullptr;  // mask of the shown rectangle at the drawn size, once found
+    // The PNG bytes of a picture kept without a texture between uses (see PreparedSprite::source).
+    std::shared_ptr<const std::vector<std::uint8_t>> source;
     // Scaled views of the picture as it is drawn (shown rectangle at drawn size); they go with its pixels.
     std::vector<std::unique_ptr<ScaledView>> views;
     std::int64_t* viewBytes = nullptr;  // the display's count of view bytes, kept as views come and go
@@ -255,11 +257,24 @@ std::unique_ptr<SpriteRecord> MakeSprite(VideoState& state, int width, int heigh
 
 // The sprite's whole picture: its CPU-side pixels when it has them, otherwise read back from its
 // texture through a render target.
+// The pixels of a sprite kept as its PNG bytes, decoded as they were loaded.
+bool DecodeSource(const SpriteRecord& sprite, std::vector<std::uint32_t>& out) {
+    Picture picture;
+    if (!sprite.source || !DecodePng(sprite.source->data(), sprite.source->size(), picture) ||
+        picture.width != sprite.width || picture.height != sprite.height) {
+        return false;
+    }
+    if (!sprite.alpha) ForceOpaque(picture.pixels);
+    out = std::move(picture.pixels);
+    return true;
+}
+
 bool PictureOf(VideoState& state, const SpriteRecord& sprite, std::vector<std::uint32_t>& out) {
     if (!sprite.pixels.empty()) {
         out = sprite.pixels;
         return true;
     }
+    if (sprite.texture == nullptr) return DecodeSource(sprite, out);
     if (state.renderer == nullptr) return false;
     SDL_Texture* target =
         SDL_CreateTexture(state.renderer, PixelFormat, SDL_TEXTUREACCESS_TARGET, sprite.width, sprite.height);
@@ -289,9 +304,26 @@ bool EnsurePixels(VideoState& state, SpriteRecord& sprite) {
     return true;
 }
 
+// Gives a sprite kept as its PNG bytes a texture again, until the end of the frame.
+bool EnsureTexture(VideoState& state, SpriteRecord& sprite) {
+    if (sprite.texture != nullptr) return true;
+    std::vector<std::uint32_t> pixels;
+    if (!(sprite.pixels.empty() ? DecodeSource(sprite, pixels) : (pixels = sprite.pixels, true)))
+        return false;
+    sprite.texture =
+        SDL_CreateTexture(state.renderer, PixelFormat, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+    if (sprite.texture == nullptr) return false;
+    ++state.texturesMade;
+    SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
+    SDL_UpdateTexture(sprite.texture, nullptr, pixels.data(), sprite.width * 4);
+    return true;
+}
+
 void UploadIfChanged(VideoState& state, SpriteRecord& sprite) {
     if (!sprite.dirty) return;
     FlushDraws(state);  // draws asked for before show the old pixels
+    sprite.source.reset();  // drawn into: its own pixels from now on
+    if (!EnsureTexture(state, sprite)) return;
     SDL_UpdateTexture(sprite.texture, nullptr, sprite.pixels.data(), sprite.width * 4);
     sprite.serial = ++state.serials;
     for (auto& view : sprite.views) view->stale = true;  // they show the old pixels
@@ -395,8 +427,8 @@ bool EvictOldestView(VideoState& state) {
 
 // Scales the sprite's shown rectangle into the view's texture: the renderer draws it stretched (with its
 // bilinear filter, unblended), which is exactly what drawing it stretched would put on the screen.
-bool ScaleIntoView(VideoState& state, const SpriteRecord& sprite, ScaledView& view) {
-    bool ok = SDL_SetRenderTarget(state.renderer, view.texture) == 0;
+bool ScaleIntoView(VideoState& state, SpriteRecord& sprite, ScaledView& view) {
+    bool ok = EnsureTexture(state, sprite) && SDL_SetRenderTarget(state.renderer, view.texture) == 0;
     if (ok) {
         SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
         SDL_SetTextureAlphaMod(sprite.texture, 255);
@@ -446,7 +478,7 @@ void Issue(VideoState& state, const PendingDraw& draw) {
     if (draw.sprite < 0 || static_cast<std::size_t>(draw.sprite) >= state.sprites.size()) return;
     SpriteRecord* sprite = state.sprites[static_cast<std::size_t>(draw.sprite)].get();
     if (sprite == nullptr) return;
-    SDL_Texture* texture = sprite->texture;
+    SDL_Texture* texture = nullptr;
     const SDL_Rect shown{draw.shownX, draw.shownY, draw.shownWidth, draw.shownHeight};
     const SDL_Rect* source = &shown;
     if (state.scaledViews && (shown.w != draw.drawnWidth || shown.h != draw.drawnHeight)) {
@@ -454,6 +486,10 @@ void Issue(VideoState& state, const PendingDraw& draw) {
             texture = view->texture;
             source = nullptr;
         }
+    }
+    if (texture == nullptr) {
+        if (!EnsureTexture(state, *sprite)) return;
+        texture = sprite->texture;
     }
     SDL_SetTextureBlendMode(texture,
                             draw.mode == DrawMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -877,6 +913,13 @@ void Present(Video& video, bool repaint) {
         state.drawList.clear();
     }
     SettleDrawnSprites(state);
+    // Pictures kept as their PNG bytes let go of the textures they were given during the frame.
+    for (const auto& sprite : state.sprites) {
+        if (sprite && sprite->source && sprite->texture != nullptr) {
+            SDL_DestroyTexture(sprite->texture);
+            sprite->texture = nullptr;
+        }
+    }
     if (state.mode == ScreenFullscreen) ReadWindowEvents(state, false);
     if (state.frameCap) HoldBackPresent(state);
 }
@@ -983,9 +1026,31 @@ bool PrepareSprite(const void* png, std::size_t size, unsigned options, Prepared
     return PreparePicture(std::move(picture), options, prepared);
 }
 
+void KeepPictureSource(PreparedSprite& prepared, const void* png, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(png);
+    prepared.source = std::make_shared<const std::vector<std::uint8_t>>(bytes, bytes + size);
+}
+
 bool LoadPreparedSprite(Video& video, int id, PreparedSprite& prepared) {
     if (!ScreenOpen(video) || !ValidId(id) || !prepared.ready) return false;
     const Picture& picture = prepared.picture;
+    if (prepared.source) {
+        if (!ValidSize(picture.width, picture.height)) return false;
+        auto sprite = std::make_unique<SpriteRecord>();
+        sprite->width = picture.width;
+        sprite->height = picture.height;
+        sprite->alpha = prepared.alpha;
+        sprite->shown = SDL_Rect{0, 0, picture.width, picture.height};
+        sprite->drawnWidth = picture.width;
+        sprite->drawnHeight = picture.height;
+        sprite->viewBytes = &video.state->viewBytes;
+        sprite->serial = ++video.state->serials;
+        sprite->solid = std::move(prepared.solid);
+        sprite->source = std::move(prepared.source);
+        StoreSprite(*video.state, id, std::move(sprite));
+        prepared = PreparedSprite{};  // the bytes stand for the pixels now
+        return true;
+    }
     auto sprite = MakeSprite(*video.state, picture.width, picture.height, prepared.alpha, picture.pixels);
     if (!sprite) return false;
     sprite->solid = std::move(prepared.solid);

@@ -158,7 +158,13 @@ struct PreparedSprite {
     std::shared_ptr<const SolidMask> solid;
     bool alpha = false;
     bool ready = false;
+    // With its PNG bytes kept (KeepPictureSource), the sprite holds no texture of its own pixels: a picture
+    // only drawn zoomed is drawn from its scaled views, which are made from these bytes when needed.
+    std::shared_ptr<const std::vector<std::uint8_t>> source;
 };
+// Keeps the picture's PNG bytes (copied) with the prepared sprite; for pictures that are only drawn at
+// another size than their own and that nothing copies or draws into.
+void KeepPictureSource(PreparedSprite& prepared, const void* png, std::size_t size);
 bool PrepareSprite(const void* png, std::size_t size, unsigned options, PreparedSprite& prepared);
 // The same from pixels already decoded (and perhaps resized).
 bool PreparePicture(Picture&& picture, unsigned options, PreparedSprite& prepared);

@@ -43,6 +43,8 @@ struct DecodedPicture {
     bool allocated = false;
     bool read = false;
     platform::PreparedSprite prepared;
+    std::shared_ptr<std::uint8_t[]> png;  // the unpacked bytes
+    std::uint64_t pngSize = 0;
 };
 
 // Unpacks an entry into a buffer of its catalogue capacity and returns the work that decodes it. With a
@@ -56,6 +58,8 @@ auto ReadForDecoding(archive::DataPack& pack, std::string_view entry, std::int32
         DecodedPicture decoded;
         decoded.allocated = buffer != nullptr;
         decoded.read = size != 0;
+        decoded.png = buffer;
+        decoded.pngSize = size;
         platform::Picture picture;
         if (!decoded.read || !platform::DecodePng(buffer.get(), static_cast<std::size_t>(size), picture)) return decoded;
         if (screenWidth > 0) {
@@ -86,6 +90,18 @@ bool FinishScreenPicture(core::Game& game, archive::DataPack& pack, const Screen
 // every later screen expects each catalogued sprite to exist at its drawn size.
 bool FinishPicture(core::Game& game, archive::DataPack& pack, const PictureEntry& picture, DecodedPicture& decoded) {
     platform::Video& video = game.platform.video;
+    // A picture only ever drawn at another size than its own, that nothing copies, keeps its PNG bytes
+    // instead of a texture of its own pixels: the frames draw its scaled views.
+    if (decoded.prepared.ready && CopiesOf(picture.sprite).empty() && picture.sprite != ShadeCopy.source) {
+        const platform::Picture& image = decoded.prepared.picture;
+        const Size own = picture.plane != 0 ? PlaneFrameSize(picture.plane) : Size{image.width, image.height};
+        const Size drawn = DrawnSize(picture.size, game.display.layout, own);
+        if (drawn.width != own.width || drawn.height != own.height) {
+            platform::KeepPictureSource(decoded.prepared, decoded.png.get(),
+                                        static_cast<std::size_t>(decoded.pngSize));
+        }
+    }
+    decoded.png.reset();
     if (!decoded.allocated || !decoded.read || !platform::LoadPreparedSprite(video, picture.sprite, decoded.prepared)) {
         return Fail(game, pack, picture.entry);
     }

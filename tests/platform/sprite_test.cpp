@@ -444,5 +444,42 @@ TEST_F(VideoFixture, AnUnchangedFrameIsNotDrawnAgain) {
     }
 }
 
+// A picture kept as its PNG bytes holds no texture: it reads back as loaded and draws zoomed as the
+// renderer stretches it, in every frame, from views made from its bytes when needed.
+TEST_F(VideoFixture, APictureKeptAsItsBytesDrawsAndReadsAsLoaded) {
+    Picture picture{30, 12, {}};
+    std::mt19937 random(5);
+    for (int i = 0; i < 360; ++i) picture.pixels.push_back(static_cast<std::uint32_t>(random()));
+    const std::vector<std::uint8_t> png = EncodePng(picture);
+    ASSERT_TRUE(LoadPicture(4, picture, SpriteAlpha));  // the same picture with a texture, for reference
+    PreparedSprite prepared;
+    ASSERT_TRUE(PrepareSprite(png.data(), png.size(), SpriteAlpha | SpriteMask, prepared));
+    KeepPictureSource(prepared, png.data(), png.size());
+    const int made = TexturesMade(video);
+    ASSERT_TRUE(LoadPreparedSprite(video, 5, prepared));
+    EXPECT_EQ(TexturesMade(video), made);
+    EXPECT_EQ(SpritePixels(5), SpritePixels(4));
+    EXPECT_TRUE(SpriteMaskSolid(video, 5, 0, 0) == ((picture.pixels[0] >> 24) == 255));
+    for (int id : {4, 5}) {
+        ClipSprite(video, id, Rect{10, 0, 10, 12});
+        ZoomSprite(video, id, 41, 29);
+    }
+    auto frameOf = [&](int id, bool views) {
+        UseScaledViews(video, views);
+        DrawSpriteOpaque(video, 1, 0, 0);
+        DrawSpriteTransparent(video, id, 3, 4);
+        DrawSpriteIntensity(video, id, 100, 50, 77);
+        std::vector<std::uint32_t> pixels;
+        EXPECT_TRUE(ReadFramePixels(video, pixels));
+        PresentFrame(video);
+        return pixels;
+    };
+    ASSERT_TRUE(CreateSprite(video, 1, 320, 200, false));
+    const std::vector<std::uint32_t> reference = frameOf(4, false);
+    EXPECT_EQ(frameOf(5, false), reference);
+    EXPECT_EQ(frameOf(5, true), reference);
+    EXPECT_EQ(frameOf(5, true), reference);  // its texture let go, the view drawn again
+}
+
 }  // namespace
 }  // namespace platform
