@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test asan fuzz bench clean install uninstall package screenshots
+.PHONY: all deps configure build run test asan fuzz bench tournament clean install uninstall package screenshots
 
 all: build
 
@@ -48,21 +48,38 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
-# The fuzz targets, built with clang's libFuzzer, each run for FUZZ_SECONDS.
+# The fuzz targets, built with clang's libFuzzer under ASan and UBSan, each run for FUZZ_SECONDS from its seeds
+# (fuzz/NAME/seeds, and any made at build time) and the corpus it grew before (build-fuzz/corpus/TARGET).
+# Each target's output goes to build-fuzz/logs/TARGET.log and a crashing input to build-fuzz/artifacts/;
+# the first failure stops the run with the log's end shown.
 FUZZ_SECONDS ?= 60
+fuzz: export LSAN_OPTIONS = suppressions=$(CURDIR)/fuzz/lsan-suppressions
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSKIRMORA_FUZZ=ON -DSKIRMORA_TESTS=OFF -DSKIRMORA_BENCH=OFF -DSKIRMORA_CONTENT=OFF $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)
+	@mkdir -p build-fuzz/logs build-fuzz/artifacts
 	@for f in build-fuzz/fuzz/*/fuzz_*; do \
 	  [ -x "$$f" ] || continue; \
-	  corpus=build-fuzz/corpus/$$(basename $$f); mkdir -p $$corpus; \
-	  echo "fuzzing $$f for $(FUZZ_SECONDS) s"; \
-	  "$$f" -max_total_time=$(FUZZ_SECONDS) $$corpus $$(dirname $$f)/seeds || exit 1; \
+	  name=$$(basename $$f); folder=$$(basename $$(dirname $$f)); \
+	  corpus=build-fuzz/corpus/$$name; mkdir -p $$corpus; \
+	  seeds=""; for s in fuzz/$$folder/seeds $$(dirname $$f)/seeds; do [ -d "$$s" ] && seeds="$$seeds $$s"; done; \
+	  dict=""; [ -f fuzz/$$folder/$$name.dict ] && dict="-dict=fuzz/$$folder/$$name.dict"; \
+	  log=build-fuzz/logs/$$name.log; \
+	  echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
+	  if ! "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=2560 $$dict \
+	      -artifact_prefix=build-fuzz/artifacts/$$name- $$corpus $$seeds > $$log 2>&1; then \
+	    tail -n 60 $$log; echo "$$name failed; its log: $$log"; exit 1; \
+	  fi; \
+	  grep -E "^Done [0-9]+ runs" $$log | sed "s/^/  $$name: /"; \
 	done
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The computer pilots' standard table: every pairing the goals name, 20 one-minute rounds per arena.
+tournament: build
+	$(BUILD)/tools/skirmora-tournament --standard
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

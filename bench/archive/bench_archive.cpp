@@ -111,13 +111,16 @@ Bytes BuildCorpus(std::size_t size) {
 struct PackedCorpus {
     std::vector<Bytes> blocks;
     std::size_t packedSize = 0;
+    std::vector<bool> fullTag;  // the block's last tag word is used up
 };
 
 PackedCorpus PackCorpus(const Bytes& corpus, int level, std::size_t blockSize) {
     PackedCorpus packed;
     for (std::size_t at = 0; at < corpus.size(); at += blockSize) {
         const std::size_t n = std::min(blockSize, corpus.size() - at);
-        packed.blocks.push_back(archive::PackBlock(std::span(corpus).subspan(at, n), level).bytes);
+        archive::PackedBlock block = archive::PackBlock(std::span(corpus).subspan(at, n), level);
+        packed.fullTag.push_back(block.unusedTagBits == 0);
+        packed.blocks.push_back(std::move(block.bytes));
         packed.packedSize += packed.blocks.back().size();
     }
     return packed;
@@ -171,8 +174,43 @@ std::vector<std::string> GameEntryNames() {
     return names;
 }
 
+void Append64(Bytes& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// A data pack whose entries "level:N" hold the corpus as block containers of the packed blocks, and
+// "delimited:N" the same as a packer that ends every block with a delimiter bit writes them (a word 0x00 0x80
+// after each block whose tag word is used up).
+bool WriteCorpusPack(const std::string& path, const Bytes& corpus, const std::vector<PackedCorpus>& byLevel) {
+    Bytes file = {'2', 'z', 'l', 'p'};
+    for (const char* kind : {"level:", "delimited:"}) {
+        for (int level : {archive::kFastestLevel, archive::kBestLevel}) {
+            const PackedCorpus& packed = byLevel[static_cast<std::size_t>(level)];
+            const bool delimited = kind[0] == 'd';
+            const std::string name = kind + std::to_string(level);
+            std::size_t words = 0;
+            for (bool full : packed.fullTag) words += delimited && full ? 1 : 0;
+            Append64(file, corpus.size());
+            Append64(file, archive::kContainerHeaderSize + packed.packedSize + 2 * words);
+            file.push_back(static_cast<std::uint8_t>(name.size()));
+            file.push_back(0);
+            file.insert(file.end(), name.begin(), name.end());
+            file.insert(file.end(), {'1', 'z', 'l', 'b', 0, 0, 0, 0});
+            Append64(file, corpus.size());
+            Append64(file, kBlockSize);
+            for (std::size_t i = 0; i < packed.blocks.size(); ++i) {
+                file.insert(file.end(), packed.blocks[i].begin(), packed.blocks[i].end());
+                if (delimited && packed.fullTag[i]) file.insert(file.end(), {0x00, 0x80});
+            }
+        }
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    return static_cast<bool>(out);
+}
+
 void RegisterAll(const Bytes& corpus, const std::vector<PackedCorpus>& byLevel, const std::string& packPath,
-                 const std::vector<std::string>& names) {
+                 const std::vector<std::string>& names, const std::string& corpusPackPath) {
     const double total = static_cast<double>(corpus.size());
 
     benchmark::RegisterBenchmark("Memcpy/corpus", [&corpus](benchmark::State& state) {
@@ -208,6 +246,29 @@ void RegisterAll(const Bytes& corpus, const std::vector<PackedCorpus>& byLevel, 
                 state.counters["ratio"] = static_cast<double>(packed.packedSize) / total;
             })
             ->Unit(benchmark::kMillisecond);
+    }
+
+    // The whole reader: the stored bytes read from the file and the container unpacked block by block.
+    for (const std::string kind : {"level:", "delimited:"}) {
+        for (int level : {archive::kFastestLevel, archive::kBestLevel}) {
+            benchmark::RegisterBenchmark(
+                ("ReadEntry/1MiB-blocks/" + kind + std::to_string(level)).c_str(),
+                [&corpus, &corpusPackPath, kind, level](benchmark::State& state) {
+                    archive::DataPack pack;
+                    archive::OpenDataPack(pack, corpusPackPath);
+                    Bytes out(corpus.size());
+                    const std::string name = kind + std::to_string(level);
+                    for (auto _ : state) {
+                        if (archive::ReadEntry(pack, name, out.data(), out.size()) != corpus.size())
+                            state.SkipWithError("entry did not read");
+                        benchmark::DoNotOptimize(out.data());
+                        benchmark::ClobberMemory();
+                    }
+                    if (out != corpus) state.SkipWithError("read bytes differ");
+                    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.size()));
+                })
+                ->Unit(benchmark::kMillisecond);
+        }
     }
 
     for (int level = archive::kFastestLevel; level <= archive::kBestLevel; ++level) {
@@ -284,9 +345,11 @@ int main(int argc, char** argv) {
     const Bytes payload = {'d', 'a', 't', 'a'};
     for (const std::string& name : names) inputs.push_back({name, payload});
     if (!archive::WriteDataPack(packPath, inputs, {})) return 1;
+    const std::string corpusPackPath = folder + "/corpus.data";
+    if (!WriteCorpusPack(corpusPackPath, corpus, byLevel)) return 1;
 
     std::cout << "corpus: " << corpus.size() << " bytes\n";
-    RegisterAll(corpus, byLevel, packPath, names);
+    RegisterAll(corpus, byLevel, packPath, names, corpusPackPath);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ec;

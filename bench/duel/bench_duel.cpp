@@ -8,8 +8,11 @@
 
 #include "core/screen_state.h"
 #include "duel/arena.h"
+#include "duel/computer_pilot.h"
+#include "duel/round.h"
 #include "duel/round_world.h"
 #include "harness.h"
+#include "round_runner.h"
 
 namespace {
 
@@ -104,6 +107,76 @@ void RoundFrame(benchmark::State& state) {
     if (game.loop.screenState != core::RoundPlaying) state.SkipWithError("the round did not stay in play");
 }
 BENCHMARK(RoundFrame)->Arg(0)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond);
+
+// A started program at 1920 × 1080, silent and not recording draws.
+struct StartedProgram {
+    StartedProgram() {
+        folder.InstallBuiltContent();
+        folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\nResolution = 4\r\nMusic = "
+                                                  "0\r\nSoundfx = 0\r\n");
+        run = std::make_unique<harness::Run>(folder);
+        started = run->Start();
+        if (started) platform::RecordFrames(run->Game().platform.video, false);
+    }
+    harness::ProgramFolder folder;
+    std::unique_ptr<harness::Run> run;
+    bool started = false;
+};
+
+// One computer pilot's frame (seeing, planning the way out of the shots, choosing a lane, firing) in the
+// middle of a busy round: an ace against a sweeper that has fired all along, in arena r, with a dozen more
+// shots in the air.
+void ComputerPilotDecision(benchmark::State& state) {
+    StartedProgram program;
+    if (!program.started) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    core::Game& game = program.run->Game();
+    tournament::RoundSetup setup;
+    setup.left = tournament::Opponent::Ace;
+    setup.right = tournament::Opponent::Sweeper;
+    setup.arena = static_cast<int>(state.range(0));
+    setup.durationMs = 15000;  // a quarter of a round played before the clock stops
+    tournament::PlayRound(game, setup);
+    game.loop.screenState = core::RoundPlaying;
+    game.round.roundRunning = 1;
+    // Twelve more shots on their way, spread over the height, for a crowded sky to plan through.
+    duel::Player& sweeper = game.world.right;
+    for (int shot = 0; shot < 12; ++shot) {
+        sweeper.bullets.push_back({sweeper.bulletSpawnX - 120 * shot, 200 + 61 * shot});
+    }
+    for (auto _ : state) {
+        duel::FlyComputerPilot(game, duel::LeftSide, duel::PilotKind::Ace);
+        benchmark::DoNotOptimize(game.world.left.y);
+    }
+    state.counters["bullets"] = static_cast<double>(game.world.right.bullets.size());
+}
+BENCHMARK(ComputerPilotDecision)->Arg(1)->Arg(5)->Arg(8)->Arg(9)->Unit(benchmark::kMicrosecond);
+
+// A whole frame of a round between two aces without drawing: the world update with its clock, then both
+// pilots, as the tournament plays it. Items are frames.
+void ComputerRoundFrames(benchmark::State& state) {
+    StartedProgram program;
+    if (!program.started) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    core::Game& game = program.run->Game();
+    tournament::RoundSetup setup;
+    setup.left = tournament::Opponent::Ace;
+    setup.right = tournament::Opponent::Ace;
+    setup.arena = static_cast<int>(state.range(0));
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        frames += tournament::PlayRound(game, setup).frames;
+        ++setup.seed;
+    }
+    state.SetItemsProcessed(frames);
+    state.counters["x real time"] =
+        benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(ComputerRoundFrames)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

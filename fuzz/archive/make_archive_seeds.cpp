@@ -53,9 +53,11 @@ int main(int argc, char** argv) {
     const Bytes noise = Noise(200);
     const Bytes zeros(9000, 0);
     const Bytes lookalike = {'1', 'z', 'l', 'b', 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0};
+    // Named, since an entry only views its bytes.
+    const Bytes shortText = Text(40);
     const std::vector<archive::PackInput> inputs = {{"menu_back.png", text}, {"music1.ogg", noise},
                                                     {"zeros", zeros},        {"", {}},
-                                                    {"raw", lookalike},      {"menu_back.png", Text(40)}};
+                                                    {"raw", lookalike},      {"menu_back.png", shortText}};
 
     struct Seed {
         const char* name;

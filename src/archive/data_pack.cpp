@@ -48,36 +48,44 @@ bool ReadAt(DataPack& pack, std::uint64_t position, void* destination, std::uint
 // Headers are read together with the start of what follows, so a short name comes with its header.
 constexpr std::uint64_t kHeaderReadAhead = 256;
 
+// Records where and why the index stops early.
+void EndIndex(DataPack& pack, IndexEnd end, std::uint64_t position) {
+    pack.index.end = end;
+    pack.index.endPosition = position;
+}
+
 void BuildIndex(DataPack& pack) {
     if (pack.index.built || !pack.file) return;
     pack.index.built = true;
     std::array<std::uint8_t, kHeaderSizeVersion1 + kHeaderReadAhead> header{};
     std::uint64_t position = kSignatureSize;
-    while (pack.fileSize - position >= pack.headerSize) {
+    while (position < pack.fileSize) {
+        if (pack.fileSize - position < pack.headerSize) return EndIndex(pack, IndexEnd::HeaderCutShort, position);
         const std::uint64_t got =
             std::min<std::uint64_t>(pack.headerSize + kHeaderReadAhead, pack.fileSize - position);
-        if (!ReadAt(pack, position, header.data(), got)) return;
+        if (!ReadAt(pack, position, header.data(), got)) return EndIndex(pack, IndexEnd::Unreadable, position);
         PackEntry entry;
         entry.unpackedSize = Get64(header.data());
         entry.storedSize = Get64(header.data() + 8);
         const std::size_t nameLength = header[16] | static_cast<std::size_t>(header[17]) << 8;
         // Past the valid range no entry can start here; what follows is not an index.
-        if (nameLength > kMaxNameLength) return;
+        if (nameLength > kMaxNameLength) return EndIndex(pack, IndexEnd::BadNameLength, position);
         const std::uint64_t nameStart = position + pack.headerSize;
-        if (pack.fileSize - nameStart < nameLength) return;
+        if (pack.fileSize - nameStart < nameLength) return EndIndex(pack, IndexEnd::NamePastEnd, position);
         if (pack.headerSize + nameLength <= got) {
             const auto* name = reinterpret_cast<const char*>(header.data() + pack.headerSize);
             entry.name.assign(name, nameLength);
         } else {
             entry.name.resize(nameLength);
-            if (!ReadAt(pack, nameStart, entry.name.data(), nameLength)) return;
+            if (!ReadAt(pack, nameStart, entry.name.data(), nameLength))
+                return EndIndex(pack, IndexEnd::Unreadable, position);
         }
         entry.dataOffset = nameStart + nameLength;
         const bool dataComplete = entry.storedSize <= pack.fileSize - entry.dataOffset;
         const std::uint64_t next = entry.dataOffset + (dataComplete ? entry.storedSize : 0);
         pack.index.entries.push_back(std::move(entry));
         // Data cut short: this entry's read fails and no header can follow it.
-        if (!dataComplete) return;
+        if (!dataComplete) return EndIndex(pack, IndexEnd::DataPastEnd, position);
         position = next;
     }
 }
@@ -97,9 +105,192 @@ struct BlockOutput {
     std::function<bool(std::span<const std::uint8_t>)> flush;
 };
 
+// One unpacking of a container: its blocks, where their bytes go and whether a block could start in two
+// places so far.
+struct BlockWalk {
+    std::span<const std::uint8_t> stored;
+    std::uint64_t unpackedSize = 0;
+    std::uint64_t blockSize = 0;
+    std::uint64_t blockCount = 0;
+    const BlockOutput& output;
+    bool choiceSeen = false;
+
+    std::size_t Length(std::uint64_t block) const {
+        return static_cast<std::size_t>(std::min(blockSize, unpackedSize - block * blockSize));
+    }
+
+    // Decodes a block into where its bytes go (only checks it when there is no output).
+    DepackResult Decode(std::uint64_t block, std::size_t start) const {
+        const std::span<const std::uint8_t> source = stored.subspan(start);
+        const std::size_t n = Length(block);
+        if (output.buffer != nullptr) {
+            return DepackBlock(source, {output.buffer + block * blockSize, n});
+        }
+        if (output.scratch != nullptr) return DepackBlock(source, {output.scratch, n});
+        return MeasureBlock(source, n);
+    }
+
+    DepackResult Measure(std::uint64_t block, std::size_t start) const {
+        return MeasureBlock(stored.subspan(start), Length(block));
+    }
+
+    // Hands a block decoded into the scratch block on.
+    bool Flush(std::uint64_t block) const {
+        return output.scratch == nullptr || output.flush({output.scratch, Length(block)});
+    }
+
+    // Two bytes 0x00 0x80 after a used-up tag word: a newer packer's delimiter word, or the first literal and
+    // tag word of a block from a packer that writes none.
+    bool Ambiguous(std::size_t end, const DepackResult& result) const {
+        return result.unusedTagBits == 0 && stored.size() - end >= 2 && stored[end] == 0x00 &&
+               stored[end + 1] == 0x80;
+    }
+
+    // The last block ends at the end of the stored bytes, or just before a delimiter word there.
+    bool EndsContainer(std::size_t end, const DepackResult& result) const {
+        return end == stored.size() || (stored.size() - end == 2 && Ambiguous(end, result));
+    }
+};
+
+// Readings followed at once while a choice is open. Each ambiguous block adds one, a reading that fails
+// drops out at once, so real data need two or three; more is damage, and the work stays linear.
+constexpr std::size_t kMostReadings = 4;
+
+// The places a block of an undecided stretch can start, in order of preference (after a delimiter word
+// first). For each: which start of the previous block it follows, and whether it skips a delimiter word.
+struct Fork {
+    std::array<std::uint8_t, kMostReadings> parent{};
+    std::array<bool, kMostReadings> skip{};
+    std::uint8_t chosen = 0;
+};
+
+// Decides an ambiguous start: block `first` may begin at `end` + 2 or at `end`. Each reading is followed,
+// checking blocks only, until one reading is left or the last block is reached; there only a reading that
+// ends the container counts, and the first in order of preference wins.
+// The chosen reading's blocks then go to the output. Returns where the next block starts (block `next`), or
+// false when no reading holds.
+bool DecideFork(BlockWalk& walk, std::uint64_t first, std::size_t end, std::uint64_t& next,
+                std::size_t& nextStart) {
+    walk.choiceSeen = true;
+    std::vector<Fork> forks;
+    std::array<std::size_t, kMostReadings> starts = {end + 2, end};
+    std::size_t count = 2;
+    forks.push_back({{}, {true, false}, 0});
+
+    // The first block goes to the output from the first start that decodes, so the usual outcome (the other
+    // reading fails at once) needs no second decoding.
+    std::array<std::size_t, 2> firstEnds{};
+    std::array<bool, 2> firstOk{};
+    int written = -1;
+    std::size_t survivorStart = 0;
+    int survivor = -1;
+    bool atEnd = false;
+    for (std::uint64_t block = first;; ++block) {
+        std::array<std::size_t, 2 * kMostReadings> nextStarts{};
+        std::array<std::uint8_t, 2 * kMostReadings> parents{};
+        std::array<bool, 2 * kMostReadings> skips{};
+        std::size_t nextCount = 0;
+        const bool last = block + 1 == walk.blockCount;
+        for (std::size_t i = 0; i < count; ++i) {
+            DepackResult result;
+            if (block == first && written < 0) {
+                result = walk.Decode(block, starts[i]);
+                if (result.ok) written = static_cast<int>(i);
+            } else {
+                result = walk.Measure(block, starts[i]);
+            }
+            if (!result.ok) continue;
+            const std::size_t e = starts[i] + result.consumed;
+            if (block == first) {
+                firstEnds[i] = e;
+                firstOk[i] = true;
+            }
+            if (last) {
+                if (survivor < 0 && walk.EndsContainer(e, result)) survivor = static_cast<int>(i);
+                continue;
+            }
+            auto add = [&](std::size_t start, bool skip) {
+                for (std::size_t k = 0; k < nextCount; ++k) {
+                    if (nextStarts[k] == start)
+                        return;  // the same stream from here: the earlier reading wins
+                }
+                nextStarts[nextCount] = start;
+                parents[nextCount] = static_cast<std::uint8_t>(i);
+                skips[nextCount] = skip;
+                ++nextCount;
+            };
+            if (walk.Ambiguous(e, result)) add(e + 2, true);
+            add(e, false);
+        }
+        if (last) {
+            if (survivor < 0) return false;
+            atEnd = true;
+            forks.back().chosen = static_cast<std::uint8_t>(survivor);
+            break;
+        }
+        if (nextCount == 0 || nextCount > kMostReadings) return false;
+        if (nextCount == 1) {
+            forks.back().chosen = parents[0];
+            survivorStart = nextStarts[0];
+            next = block + 1;
+            break;
+        }
+        Fork fork;
+        std::copy_n(parents.begin(), nextCount, fork.parent.begin());
+        std::copy_n(skips.begin(), nextCount, fork.skip.begin());
+        forks.push_back(fork);
+        std::copy_n(nextStarts.begin(), nextCount, starts.begin());
+        count = nextCount;
+    }
+    // The chosen reading, traced back from the block where the choice fell.
+    for (std::size_t k = forks.size() - 1; k > 0; --k) {
+        forks[k - 1].chosen = forks[k].parent[forks[k].chosen];
+    }
+
+    // Its blocks to the output, in order.
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < forks.size(); ++k) {
+        const std::uint64_t block = first + k;
+        const std::uint8_t chosen = forks[k].chosen;
+        if (k == 0) {
+            if (!firstOk[chosen]) return false;
+            if (written != chosen) {
+                const std::size_t start = chosen == 0 ? end + 2 : end;
+                if (!walk.Decode(block, start).ok) return false;
+            }
+            at = firstEnds[chosen];
+        } else {
+            const std::size_t start = at + (forks[k].skip[chosen] ? 2 : 0);
+            const DepackResult result = walk.Decode(block, start);
+            if (!result.ok) return false;
+            at = start + result.consumed;
+        }
+        if (!walk.Flush(block)) return false;
+    }
+    if (atEnd) {
+        next = walk.blockCount;
+        return true;
+    }
+    nextStart = survivorStart;
+    return true;
+}
+
+// Follows the preferred reading from block `block` at `start` to the last block: every ambiguous start after
+// its delimiter word. True when it decodes completely and ends the container. With `decode` the blocks go
+// to the output as they are read.
+bool ReadPreferred(const BlockWalk& walk, std::uint64_t block, std::size_t start, bool decode) {
+    for (;; ++block) {
+        const DepackResult result = decode ? walk.Decode(block, start) : walk.Measure(block, start);
+        if (!result.ok || (decode && !walk.Flush(block))) return false;
+        const std::size_t end = start + result.consumed;
+        if (block + 1 == walk.blockCount) return walk.EndsContainer(end, result);
+        start = walk.Ambiguous(end, result) ? end + 2 : end;
+    }
+}
+
 // Unpacks a "1zlb" container holding `unpackedSize` bytes. Blocks carry no length, so each one starts where
-// the previous block's decoding stopped; a stream from a packer that ends blocks with a delimiter word
-// (0x00 0x80 after a full tag word) is found by trying the start after that word first.
+// the previous block's decoding stopped, or two bytes later when those are a delimiter word; where both are
+// possible the rest of the entry decides.
 bool UnpackContainer(std::span<const std::uint8_t> stored, std::uint64_t unpackedSize,
                      const BlockOutput& output) {
     if (stored.size() < kContainerHeaderSize) return false;
@@ -109,37 +300,30 @@ bool UnpackContainer(std::span<const std::uint8_t> stored, std::uint64_t unpacke
     // Packers write blocks of at most 1 MiB; a larger claim only serves to demand memory.
     if (blockSize == 0 || blockSize > kLargestBlockSize) return false;
 
-    std::array<std::size_t, 2> starts = {kContainerHeaderSize, 0};
-    std::size_t startCount = 1;
-    std::uint64_t produced = 0;
-    while (produced < unpackedSize) {
-        const std::uint64_t n = std::min(blockSize, unpackedSize - produced);
-        DepackResult result;
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < startCount && !result.ok; ++i) {
-            start = starts[i];
-            const std::span<const std::uint8_t> source = stored.subspan(start);
-            if (output.buffer != nullptr) {
-                result = DepackBlock(source, {output.buffer + produced, static_cast<std::size_t>(n)});
-            } else if (output.scratch != nullptr) {
-                result = DepackBlock(source, {output.scratch, static_cast<std::size_t>(n)});
-            } else {
-                result = MeasureBlock(source, n);
+    BlockWalk walk{stored, unpackedSize, blockSize,
+                   unpackedSize / blockSize + (unpackedSize % blockSize != 0), output};
+    std::size_t start = kContainerHeaderSize;
+    for (std::uint64_t block = 0; block < walk.blockCount;) {
+        const DepackResult result = walk.Decode(block, start);
+        if (!result.ok || !walk.Flush(block)) return false;
+        const std::size_t end = start + result.consumed;
+        if (block + 1 == walk.blockCount) return !walk.choiceSeen || walk.EndsContainer(end, result);
+        if (walk.Ambiguous(end, result)) {
+            // Such a boundary mostly comes from a packer that writes delimiter words, whose reading is the
+            // preferred one: when it holds to the end, nothing else needs to be looked at. Into a buffer it
+            // is decoded at once (a failure is overwritten below); blocks handed on are checked first.
+            if (!walk.choiceSeen) {
+                walk.choiceSeen = true;
+                const bool direct = walk.output.scratch == nullptr;
+                if (ReadPreferred(walk, block + 1, end + 2, direct)) {
+                    return direct || ReadPreferred(walk, block + 1, end + 2, true);
+                }
             }
+            if (!DecideFork(walk, block + 1, end, block, start)) return false;
+        } else {
+            ++block;
+            start = end;
         }
-        if (!result.ok) return false;
-        if (output.scratch != nullptr && !output.flush({output.scratch, static_cast<std::size_t>(n)}))
-            return false;
-
-        const std::size_t next = start + result.consumed;
-        startCount = 1;
-        starts[0] = next;
-        if (result.unusedTagBits == 0 && stored.size() - next >= 2 && stored[next] == 0x00 &&
-            stored[next + 1] == 0x80) {
-            starts = {next + 2, next};
-            startCount = 2;
-        }
-        produced += n;
     }
     return true;
 }
@@ -286,15 +470,41 @@ std::uint64_t ReadEntryToFile(DataPack& pack, std::string_view name, const std::
     }
 }
 
+bool EntryIsWhole(DataPack& pack, std::string_view name) {
+    if (!pack.file) return false;
+    try {
+        const PackEntry* entry = FindEntry(pack, name);
+        if (entry == nullptr) return false;
+        if (entry->storedSize == entry->unpackedSize) {
+            return entry->storedSize <= pack.fileSize - std::min(entry->dataOffset, pack.fileSize);
+        }
+        std::vector<std::uint8_t> stored;
+        return ReadStored(pack, *entry, stored) && UnpackContainer(stored, entry->unpackedSize, {});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 bool BeginEntryScan(DataPack& pack) {
     if (!pack.file) return false;
     try {
         BuildIndex(pack);
     } catch (const std::bad_alloc&) {
         // Whatever was indexed before memory ran out stays usable.
+        if (pack.index.end == IndexEnd::Complete) {
+            const std::uint64_t position =
+                pack.index.entries.empty()
+                    ? kSignatureSize
+                    : pack.index.entries.back().dataOffset + pack.index.entries.back().storedSize;
+            EndIndex(pack, IndexEnd::OutOfMemory, position);
+        }
     }
     pack.walkPosition = 0;
     return true;
+}
+
+IndexEnd IndexEndOf(const DataPack& pack) {
+    return pack.index.end;
 }
 
 bool NextEntry(DataPack& pack) {

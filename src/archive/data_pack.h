@@ -26,9 +26,22 @@ struct PackEntry {
     std::uint64_t dataOffset = 0;  // file position of the first data byte
 };
 
+// Why the index ends where it does: at the end of the file, or where the file stops making sense.
+enum class IndexEnd {
+    Complete,        // the last entry's data end exactly at the end of the file
+    HeaderCutShort,  // fewer bytes than a whole header are left
+    BadNameLength,   // a name length above 32,767
+    NamePastEnd,     // the name runs past the end of the file
+    DataPastEnd,     // the entry's stored data run past the end of the file (the entry is still listed)
+    Unreadable,      // the file could not be read there
+    OutOfMemory,     // the index could not grow
+};
+
 struct PackIndex {
     bool built = false;
     std::vector<PackEntry> entries;
+    IndexEnd end = IndexEnd::Complete;
+    std::uint64_t endPosition = 0;  // file position of the header where the index stops early
 };
 
 // An open archive. Fill it with OpenDataPack; everything else here is the reader's own state.
@@ -55,8 +68,15 @@ std::uint64_t ReadEntry(DataPack& pack, std::string_view name, void* buffer, std
 // destination that is the archive itself. A 0-byte entry leaves an empty file and returns 0.
 std::uint64_t ReadEntryToFile(DataPack& pack, std::string_view name, const std::string& destination);
 
+// True when the entry is there and its data are whole: raw bytes inside the file, or a block container that
+// unpacks to exactly its unpacked size. An empty entry is whole when it stores nothing or an empty container.
+bool EntryIsWhole(DataPack& pack, std::string_view name);
+
 // Builds the index if needed and places the walk before the first entry.
 bool BeginEntryScan(DataPack& pack);
+
+// After BeginEntryScan: whether the index reached the end of the file or stopped at damage, and where.
+IndexEnd IndexEndOf(const DataPack& pack);
 
 // Steps to the next entry in file order; false after the last one.
 bool NextEntry(DataPack& pack);

@@ -6,6 +6,7 @@
 #include "core/screen_state.h"
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
+#include "duel/pilot_choice.h"
 #include "duel/round_world.h"
 #include "duel/screen_extras.h"
 
@@ -128,6 +129,7 @@ void DrawScreenState(Game& game) {
         if (state == PilotSelectLeft || state == PilotSelectRight) {
             duel::DrawPilotGrid(game);
             duel::DrawScreenExtras(game, state);
+            duel::DrawPilotChoice(game, state);
         }
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "core/navigation.h"
 #include "diagnostics/run_log.h"
+#include "duel/computer_pilot.h"
 #include "duel/round.h"
 #include "duel/round_world.h"
 #include "localisation/language.h"
@@ -52,6 +53,7 @@ struct Game {
     presentation::MusicState music;
     duel::RoundState round;
     duel::RoundWorld world;  // both players and everything of the round's arena
+    duel::ComputerPilots computer;  // who flies each side, and the computer pilots' memories
     FrameLoop loop;
     Navigation navigation;
     ProgramEnd end;

@@ -9,6 +9,7 @@
 #include "duel/controls.h"
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
+#include "duel/pilot_choice.h"
 #include "duel/round.h"
 #include "duel/screen_extras.h"
 #include "presentation/music.h"
@@ -586,6 +587,7 @@ void RunKeyboard(Game& game) {
     platform::Input& input = game.platform.input;
     platform::ExamineKeyboard(input);
     duel::ReadRoundKeys(game);  // the planes' held keys, which act only in a running round
+    duel::FlyComputerPilots(game);  // the sides the computer flies, in the place of their keys
     for (const KeyDirection& key : kKeyDirections) {
         if (platform::KeyReleased(input, key.key)) Move(game, key.direction);
     }
@@ -599,6 +601,7 @@ void RunKeyboard(Game& game) {
     if (platform::KeyReleased(input, KeyM)) ToggleMusic(game);
     if (platform::KeyReleased(input, KeyN)) ToggleSoundEffects(game);
     if (platform::KeyReleased(input, KeyEscape)) Escape(game);
+    if (platform::KeyReleased(input, KeyTab)) duel::StepPilotChoice(game, game.loop.screenState);
     if (platform::KeyHeld(input, KeyPadPlus)) ChangeVolume(game, 1);
     if (platform::KeyHeld(input, KeyPadMinus)) ChangeVolume(game, -1);
     // The main keyboard's "=" / "+" and "-" for keyboards without a keypad.
@@ -628,6 +631,7 @@ struct PadSettings {
     int gamepad;
     int stick;
     int button;
+    int fireButton;
 };
 
 void RunGamepad(Game& game, int side, const PadSettings& settings) {
@@ -651,6 +655,15 @@ void RunGamepad(Game& game, int side, const PadSettings& settings) {
     } else if (armed == 1) {
         armed = 0;
         Enter(game, true);
+    }
+    // Out of a round the fire button acts once per press: on the pilot screens it steps the choice of
+    // who flies the side.
+    int& fireArmed = game.computer.fireButtonArmed[static_cast<std::size_t>(side)];
+    if (!platform::GamepadButton(input, settings.gamepad, settings.fireButton)) {
+        fireArmed = 1;
+    } else if (fireArmed == 1) {
+        fireArmed = 0;
+        duel::StepPilotChoice(game, game.loop.screenState);
     }
 }
 
@@ -682,8 +695,9 @@ void RunNavigation(Game& game) {
     const settings::Preferences& prefs = game.preferences;
     const int padCount = game.display.padCount;
     // The right player's pad only with exactly two pads: with more, which is whose is unclear.
-    if (padCount >= 1) RunGamepad(game, 0, {prefs.gamepadLeft, prefs.padLeft, prefs.buttonLeft});
-    if (padCount == 2) RunGamepad(game, 1, {prefs.gamepadRight, prefs.padRight, prefs.buttonRight});
+    if (padCount >= 1) RunGamepad(game, 0, {prefs.gamepadLeft, prefs.padLeft, prefs.buttonLeft, prefs.fireLeft});
+    if (padCount == 2)
+        RunGamepad(game, 1, {prefs.gamepadRight, prefs.padRight, prefs.buttonRight, prefs.fireRight});
 }
 
 }  // namespace core

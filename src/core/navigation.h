@@ -33,6 +33,7 @@ struct Navigation {
 
 // Key numbers of the menus and global keys (DirectInput scan codes).
 inline constexpr int KeyEscape = 1;
+inline constexpr int KeyTab = 15;
 inline constexpr int KeyEnter = 28;
 inline constexpr int KeyPadEnter = 156;
 inline constexpr int KeyUp = 200;

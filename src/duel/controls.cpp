@@ -5,6 +5,7 @@
 
 #include "core/game.h"
 #include "core/screen_state.h"
+#include "duel/computer_pilot.h"
 #include "duel/round.h"
 #include "duel/round_world.h"
 #include "presentation/music.h"
@@ -94,7 +95,9 @@ void TryFire(core::Game& game, int side) {
 void ReadRoundKeys(core::Game& game) {
     const platform::Input& input = game.platform.input;
     for (const RoundKey& key : RoundKeys) {
-        if (PlanesAct(game) && platform::KeyHeld(input, key.key)) Perform(game, key.side, key.action);
+        // A side the computer flies ignores its keys.
+        if (PlanesAct(game) && !IsComputerSide(game, key.side) && platform::KeyHeld(input, key.key))
+            Perform(game, key.side, key.action);
     }
 }
 
@@ -106,13 +109,19 @@ void ReadRoundPad(core::Game& game, int side) {
     // A pad that is missing or unplugged leaves its player on the keyboard, without a message.
     if (!platform::ExamineGamepad(input, pad.gamepad)) return;
 
+    int& armed = game.round.padButtonArmed[static_cast<std::size_t>(side)];
+    if (IsComputerSide(game, side)) {
+        // The computer's side: its pad does nothing in the round, and a press made meanwhile is used up
+        // here, so it does not act on the screen after the round.
+        armed = platform::GamepadButton(input, pad.gamepad, pad.enterButton) ? 0 : 1;
+        return;
+    }
     const int vertical = platform::GamepadStickY(input, pad.gamepad, pad.stick);
     if (PlanesAct(game) && vertical < 0) MovePlaneUp(game, side);
     if (PlanesAct(game) && vertical > 0) MovePlaneDown(game, side);
 
     // The Enter button acts on the press, once: the flag is set again only when the button reads up, so
     // a held button that paused the round cannot resume it. In the other states its press is the menus'.
-    int& armed = game.round.padButtonArmed[static_cast<std::size_t>(side)];
     if (!platform::GamepadButton(input, pad.gamepad, pad.enterButton)) {
         armed = 1;
     } else if (armed == 1 && game.loop.screenState == core::RoundPlaying) {

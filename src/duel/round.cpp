@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "core/screen_state.h"
 #include "duel/arena.h"
+#include "duel/computer_pilot.h"
 #include "duel/debriefing.h"
 #include "duel/round_effects.h"
 #include "duel/round_world.h"
@@ -90,6 +91,7 @@ void StartRound(core::Game& game) {
     }
     for (const auto& [sprite, frames] : RoundSceneSheets)
         platform::PrepareFrameViews(game.platform.video, sprite, frames);
+    ResetComputerPilots(game);
     DrawScoreCounter(game, LeftSide, 0);
     DrawScoreCounter(game, RightSide, 0);
     round.alarmStage = 0;

@@ -28,7 +28,7 @@ inline constexpr std::array<std::string_view, 6> DescriptiveKeys = {
 };
 
 // Every text key the program looks up; a complete pack carries each of them.
-inline constexpr std::array<TextKey, 81> TextKeys = {{
+inline constexpr std::array<TextKey, 86> TextKeys = {{
     {"tMenuHEADER", TextForm::Line},
     {"tMenuSTART", TextForm::Line},
     {"tMenuSETTINGS", TextForm::Line},
@@ -66,6 +66,11 @@ inline constexpr std::array<TextKey, 81> TextKeys = {{
     {"tStartBACK", TextForm::Line},
     {"tStartTIME", TextForm::Line},
     {"tStartROUNDS", TextForm::Line},
+    {"tStartHUMAN", TextForm::Line},
+    {"tStartCADET", TextForm::Line},
+    {"tStartVETERAN", TextForm::Line},
+    {"tStartACE", TextForm::Line},
+    {"tStartCOMPUTERHINT", TextForm::Line},
     {"tBriefingTITLE", TextForm::Line},
     {"tBriefingROUND", TextForm::RoundLine},
     {"tBriefingSTART", TextForm::Line},

@@ -64,6 +64,12 @@ Contributions Filter(int sourceLength, int outputLength) {
 
 Picture ResizePicture(const Picture& picture, int width, int height) {
     if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return Picture{};
+    // The result obeys the decoder's caps: a screen picture fitted to the display's width keeps its
+    // proportions, so a damaged one a pixel wide would otherwise ask for billions of pixels.
+    if (width > MaxPictureSide || height > MaxPictureSide ||
+        static_cast<long long>(width) * height > MaxPicturePixels) {
+        return Picture{};
+    }
     if (width == picture.width && height == picture.height) return picture;
     const std::size_t sw = static_cast<std::size_t>(picture.width);
     const Contributions across = Filter(picture.width, width), down = Filter(picture.height, height);

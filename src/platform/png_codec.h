@@ -21,7 +21,8 @@ struct Picture {
 // Decodes PNG bytes of any colour type; pictures without alpha come out opaque. False on bad bytes.
 bool DecodePng(const void* data, std::size_t size, Picture& picture);
 // Resizes smoothly to width x height: a triangle (bilinear) filter widened to the scale when shrinking,
-// so every source pixel counts, worked on premultiplied alpha so transparent pixels add no colour.
+// so every source pixel counts, worked on premultiplied alpha so transparent pixels add no colour. An empty
+// picture when either size is not positive or the result would pass the caps above.
 Picture ResizePicture(const Picture& picture, int width, int height);
 // Encodes 0xAARRGGBB pixels as an RGBA PNG. Empty on failure.
 std::vector<std::uint8_t> EncodePng(const Picture& picture);

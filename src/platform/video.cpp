@@ -698,6 +698,39 @@ void ReadWindowEvents(VideoState& state, bool report) {
     SDL_FlushEvents(SDL_KEYDOWN, SDL_USEREVENT - 1);
 }
 
+// The next code point of UTF-8 text at `at`, which moves past it; U+FFFD for a byte that starts no valid
+// sequence (as SDL_ttf draws it).
+Uint32 NextCodePoint(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    const int extra = lead < 0x80             ? 0
+                      : (lead & 0xE0) == 0xC0 ? 1
+                      : (lead & 0xF0) == 0xE0 ? 2
+                      : (lead & 0xF8) == 0xF0 ? 3
+                                              : -1;
+    if (extra < 0) return 0xFFFD;
+    Uint32 code = extra == 0 ? lead : lead & (0x3Fu >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return 0xFFFD;
+        code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3Fu);
+    }
+    return code;
+}
+
+// How far the text's glyphs reach above the font's ascent. SDL_ttf grows the rendered surface upwards by
+// that much, which would push such a piece (an umlaut's dots over a capital, unhinted) below its
+// neighbours; drawing it that much higher keeps every piece on one baseline.
+int RiseAboveAscent(TTF_Font* font, std::string_view text) {
+    const int ascent = TTF_FontAscent(font);
+    int top = ascent;
+    for (std::size_t at = 0; at < text.size();) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (TTF_GlyphMetrics32(font, NextCodePoint(text, at), &minX, &maxX, &minY, &maxY, &advance) == 0) {
+            top = std::max(top, maxY);
+        }
+    }
+    return top - ascent;
+}
+
 }  // namespace
 
 bool IsSoftwareRasteriser(std::string_view glRenderer) {
@@ -1282,6 +1315,7 @@ bool DrawTextIntoSprite(Video& video, int target, int font, int x, int y, std::s
     SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(rendered, PixelFormat, 0);
     SDL_FreeSurface(rendered);
     if (glyphs == nullptr) return false;
+    y -= RiseAboveAscent(face->font, text);
     if (!style.transparentBackground) {
         const std::uint32_t background = Pack(style.background);
         PutBlock(*sprite, x, y, glyphs->w, glyphs->h,
@@ -1344,6 +1378,9 @@ bool SaveSpriteBmp(Video& video, int id, const std::string& path) {
 
 // ---- Fonts ----
 
+// Fonts smaller than this many pixels get light hinting.
+constexpr int LightHintingBelowPixels = 24;
+
 bool LoadFont(Video& video, int id, const void* ttf, std::size_t size, int points) {
     if (!video.state || !video.state->fontsStarted || !ValidId(id) || ttf == nullptr || size == 0 ||
         size > static_cast<std::size_t>(INT32_MAX) || points <= 0) {
@@ -1360,6 +1397,11 @@ bool LoadFont(Video& video, int id, const void* ttf, std::size_t size, int point
     const auto dpiY = static_cast<unsigned>(std::lround(96.0 * state.scaleY));
     record->font = TTF_OpenFontDPIRW(stream, 1, points, dpiX, dpiY);
     if (record->font == nullptr) return false;
+    // Full hinting fits each small glyph's width to whole pixels on its own, so the gaps between letters
+    // vary ("LETZ TEN"); light hinting fits only heights and keeps the font's spacing.
+    if (static_cast<long long>(points) * dpiY < static_cast<long long>(LightHintingBelowPixels) * 72) {
+        TTF_SetFontHinting(record->font, TTF_HINTING_LIGHT);
+    }
     Store(state.fonts, id, std::move(record));
     return true;
 }

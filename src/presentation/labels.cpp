@@ -7,6 +7,7 @@
 #include "core/game.h"
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
+#include "duel/pilot_choice.h"
 #include "duel/round.h"
 #include "duel/screen_extras.h"
 #include "presentation/credits_lines.h"
@@ -208,6 +209,7 @@ void BuildEveryLabel(core::Game& game) {
     duel::BuildMatchSetupLabels(game);
     duel::BuildRoundScreenLabels(game);
     duel::BuildScreenExtras(game);
+    duel::BuildPilotChoiceLabels(game);
 }
 
 }  // namespace presentation

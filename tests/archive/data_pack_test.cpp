@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 #include "archive/brieflz.h"
 #include "test_support.h"
@@ -135,6 +136,7 @@ TEST_F(DataPackTest, SignatureOnlyArchiveHasNoEntries) {
         EXPECT_EQ(ReadEntry(pack, "", buffer.data(), buffer.size()), 0u);
         EXPECT_EQ(ReadEntry(pack, "music1.ogg", buffer.data(), buffer.size()), 0u);
         EXPECT_TRUE(BeginEntryScan(pack));
+        EXPECT_EQ(IndexEndOf(pack), IndexEnd::Complete);
         EXPECT_EQ(CurrentEntryName(pack), "");
         EXPECT_FALSE(NextEntry(pack));
         EXPECT_FALSE(NextEntry(pack));
@@ -301,6 +303,188 @@ TEST_F(DataPackTest, BlocksFromPackersWithAndWithoutDelimiterWords) {
     EXPECT_EQ(Read(pack, "three", expectedThree.size()), expectedThree);
 }
 
+// A block from a packer that writes no delimiter word, beginning 0x00 0x80: a literal 0, then a tag word
+// whose low byte is 0x80 (eight literals, a match, three literals). Read from its third byte it is a block
+// too: literal 0, then a match of `size` - 1 bytes at offset 1, so a reader that takes its first two bytes
+// for a delimiter word gets `size` zero bytes from its first six bytes.
+struct LookalikeBlock {
+    Bytes stream;
+    Bytes output;
+};
+
+LookalikeBlock MakeLookalikeBlock(std::size_t size) {
+    StreamBuilder b(0x00);
+    // Literals 1 and 2 are the tag word of the other reading (a 1 bit, the gamma codes of length and offset),
+    // literal 3 its offset byte.
+    const std::uint8_t tagHigh = size == 16 ? 0xEC : 0xF8;  // gamma(14) or gamma(15) for the length
+    for (std::uint8_t literal : Bytes{0x00, tagHigh, 0x00, 0x44, 0x45, 0x46, 0x47, 0x48}) b.Literal(literal);
+    b.Match(4, 9);
+    for (std::size_t i = 13; i < size; ++i) b.Literal(static_cast<std::uint8_t>(0x60 + i));
+    return {b.Finish(), b.Output()};
+}
+
+TEST_F(DataPackTest, TheWholeEntryDecidesWhereABlockAfterAFullTagWordStarts) {
+    // Block 0 of a packer without delimiter words: 17 literals that use up their tag word.
+    StreamBuilder first(1);
+    for (int i = 2; i <= 17; ++i) first.Literal(static_cast<std::uint8_t>(i));
+    ASSERT_EQ(first.FreeBits(), 0u);
+    const Bytes firstOutput = first.Output();
+    const Bytes newFirst = first.Finish(true);
+    const Bytes oldFirst(newFirst.begin(), newFirst.end() - 2);
+    const std::size_t n = firstOutput.size();
+
+    const LookalikeBlock lastBlock = MakeLookalikeBlock(16);
+    const LookalikeBlock middleBlock = MakeLookalikeBlock(17);
+    ASSERT_EQ(middleBlock.output.size(), n);
+    for (const LookalikeBlock* block : {&lastBlock, &middleBlock}) {
+        ASSERT_EQ(block->stream[0], 0x00);
+        ASSERT_EQ(block->stream[1], 0x80);
+        const DepackResult other = MeasureBlock(std::span(block->stream).subspan(2), block->output.size());
+        ASSERT_TRUE(other.ok);  // the other reading decodes completely, to other bytes
+        ASSERT_EQ(other.consumed, 4u);
+    }
+    StreamBuilder third(0x41);
+    third.Literal(0x42).Match(6, 2);
+    const Bytes thirdBlock = third.Finish();
+
+    auto join = [](std::initializer_list<const Bytes*> parts) {
+        Bytes out;
+        for (const Bytes* part : parts) out.insert(out.end(), part->begin(), part->end());
+        return out;
+    };
+    const Bytes junk = {0x00};
+    const Bytes cutThird(thirdBlock.begin(), thirdBlock.end() - 1);
+    const Bytes newTwice = join({&firstOutput, &firstOutput});
+    struct Case {
+        const char* what;
+        std::vector<Bytes> blocks;
+        Bytes expected;      // empty: damaged
+        std::uint64_t size;  // the unpacked size in the headers
+    };
+    const Case cases[] = {
+        {"in the last block",
+         {oldFirst, lastBlock.stream},
+         join({&firstOutput, &lastBlock.output}),
+         n + lastBlock.output.size()},
+        {"in a middle block",
+         {oldFirst, middleBlock.stream, thirdBlock},
+         join({&firstOutput, &middleBlock.output, &third.Output()}),
+         2 * n + third.Output().size()},
+        {"neither ends the container", {oldFirst, lastBlock.stream, junk}, {}, n + lastBlock.output.size()},
+        {"neither decodes the last block",
+         {oldFirst, middleBlock.stream, cutThird},
+         {},
+         2 * n + third.Output().size()},
+        {"a delimiter word after the last block", {newFirst, newFirst}, newTwice, 2 * n},
+    };
+    RawArchive archive;
+    for (const Case& c : cases) archive.Packed(c.what, Container(c.size, n, c.blocks), c.size);
+    DataPack pack;
+    ASSERT_TRUE(OpenDataPack(pack, Save(archive)));
+    for (const Case& c : cases) {
+        EXPECT_EQ(Read(pack, c.what, 64), c.expected) << c.what;
+        const std::string out = folder_.File("out");
+        EXPECT_EQ(ReadEntryToFile(pack, c.what, out), c.expected.size()) << c.what;
+        EXPECT_EQ(archive_test::ReadFile(out), c.expected) << c.what;
+        std::filesystem::remove(out);
+    }
+}
+
+// The reading rule written the plain way: at each ambiguous boundary try after the delimiter word first,
+// then at it, recursively; once there was a choice, the last block must end the container.
+bool ReferenceRead(const Bytes& stored, std::size_t blockSize, std::size_t total, std::size_t block,
+                   std::size_t start, bool choiceSeen, Bytes& out) {
+    const std::size_t at = block * blockSize;
+    const std::size_t n = std::min(blockSize, total - at);
+    const DepackResult r = DepackBlock(std::span(stored).subspan(start), std::span(out).subspan(at, n));
+    if (!r.ok) return false;
+    const std::size_t end = start + r.consumed;
+    const bool delimiter =
+        r.unusedTagBits == 0 && stored.size() - end >= 2 && stored[end] == 0x00 && stored[end + 1] == 0x80;
+    if (at + n == total)
+        return !choiceSeen || end == stored.size() || (delimiter && end + 2 == stored.size());
+    if (!delimiter) return ReferenceRead(stored, blockSize, total, block + 1, end, choiceSeen, out);
+    return ReferenceRead(stored, blockSize, total, block + 1, end + 2, true, out) ||
+           ReferenceRead(stored, blockSize, total, block + 1, end, true, out);
+}
+
+TEST_F(DataPackTest, ContainersWithManyAmbiguousBlocksReadAsThePlainRuleSays) {
+    constexpr std::size_t kBlock = 17;
+    std::mt19937 random(2026);
+    auto randomBlock = [&random](std::size_t size) {
+        StreamBuilder b(static_cast<std::uint8_t>(random()));
+        while (b.Output().size() < size) {
+            const std::size_t produced = b.Output().size();
+            const std::size_t length = 4 + random() % 5;  // matches are at least 4 long
+            if (random() % 2 == 0 || produced + length > size) {
+                b.Literal(static_cast<std::uint8_t>(random() % 3 == 0 ? 0 : random()));
+            } else {
+                b.Match(length, 1 + random() % produced);
+            }
+        }
+        return b.Finish(random() % 2 == 0);
+    };
+    int cases = 0;
+    int sound = 0;
+    int ambiguous = 0;
+    RawArchive archive;
+    std::vector<std::pair<std::string, Bytes>> expected;
+    for (int i = 0; i < 400; ++i) {
+        const std::size_t blocks = 2 + random() % 5;
+        const std::size_t total = (blocks - 1) * kBlock + 1 + random() % kBlock;
+        Bytes stored = Container(total, kBlock, {});
+        for (std::size_t k = 0; k < blocks; ++k) {
+            const std::size_t n = std::min(kBlock, total - k * kBlock);
+            Bytes block;
+            switch (random() % 3) {
+                case 0: {  // literals only: with 17 of them the tag word is used up
+                    StreamBuilder b(static_cast<std::uint8_t>(random()));
+                    while (b.Output().size() < n)
+                        b.Literal(static_cast<std::uint8_t>(random() % 2 ? 0 : random()));
+                    block = b.Finish(random() % 2 == 0);
+                    break;
+                }
+                case 1:
+                    block = n >= 16 ? MakeLookalikeBlock(n).stream : randomBlock(n);
+                    break;
+                default:
+                    block = randomBlock(n);
+                    break;
+            }
+            stored.insert(stored.end(), block.begin(), block.end());
+        }
+        if (random() % 4 == 0)
+            stored[24 + random() % (stored.size() - 24)] ^= static_cast<std::uint8_t>(1 + random() % 255);
+        if (stored.size() == total) continue;  // would be read as bytes stored unchanged
+        Bytes reference(total);
+        const bool ok = ReferenceRead(stored, kBlock, total, 0, kContainerHeaderSize, false, reference);
+        Bytes plain(total);
+        // Counts containers whose first block boundary already offers a choice.
+        const DepackResult first =
+            DepackBlock(std::span(stored).subspan(24), std::span(plain).subspan(0, kBlock));
+        const std::size_t end = 24 + first.consumed;
+        ambiguous += first.ok && first.unusedTagBits == 0 && stored.size() - end >= 2 && stored[end] == 0 &&
+                     stored[end + 1] == 0x80;
+        ++cases;
+        sound += ok;
+        const std::string name = std::to_string(i);
+        archive.Packed(name, stored, total);
+        expected.push_back({name, ok ? reference : Bytes{}});
+    }
+    DataPack pack;
+    ASSERT_TRUE(OpenDataPack(pack, Save(archive)));
+    for (const auto& [name, bytes] : expected) {
+        EXPECT_EQ(Read(pack, name, 200), bytes) << name;
+        const std::string out = folder_.File("out");
+        EXPECT_EQ(ReadEntryToFile(pack, name, out), bytes.size()) << name;
+        std::filesystem::remove(out);
+    }
+    // The cases are mixed: sound and damaged containers, many with a choice.
+    EXPECT_GT(sound, 100);
+    EXPECT_GT(cases - sound, 10);
+    EXPECT_GT(ambiguous, 50);
+}
+
 // Splits a container's blocks by the plain rule alone (each block starts where the last one's decoding
 // ended) and checks that no block boundary could be taken for a delimiter word.
 bool DecodesUnambiguously(const Bytes& container, const Bytes& expected) {
@@ -392,29 +576,46 @@ TEST_F(DataPackTest, DamagedHeadersEndTheIndexAndKeepEarlierEntries) {
         const char* what;
         RawArchive archive;
         std::vector<std::string> names;
+        IndexEnd end;  // where the second header starts, at 4 + 18 + 1 + 11 = 34, unless complete
     };
     std::vector<Case> cases;
-    cases.push_back({"header cut short", RawArchive().Stored("a", alpha).Tail(Bytes(17, 0)), {"a"}});
-    cases.push_back({"name past the end", RawArchive().Stored("a", alpha).Entry("bc", {}, 1, 1, 40), {"a"}});
-    cases.push_back(
-        {"name length above 32767", RawArchive().Stored("a", alpha).Entry("b", {}, 0, 0, 0x8001), {"a"}});
+    cases.push_back({"header cut short",
+                     RawArchive().Stored("a", alpha).Tail(Bytes(17, 0)),
+                     {"a"},
+                     IndexEnd::HeaderCutShort});
+    cases.push_back({"name past the end",
+                     RawArchive().Stored("a", alpha).Entry("bc", {}, 1, 1, 40),
+                     {"a"},
+                     IndexEnd::NamePastEnd});
+    cases.push_back({"name length above 32767",
+                     RawArchive().Stored("a", alpha).Entry("b", {}, 0, 0, 0x8001),
+                     {"a"},
+                     IndexEnd::BadNameLength});
     cases.push_back({"stored size past the end",
                      RawArchive().Stored("a", alpha).Entry("b", FromText("xyz"), 3, 99, 1),
-                     {"a", "b"}});
+                     {"a", "b"},
+                     IndexEnd::DataPastEnd});
     cases.push_back({"stored size 2^64 - 1",
                      RawArchive().Stored("a", alpha).Entry("b", FromText("xyz"), 3, kMax64, 1),
-                     {"a", "b"}});
+                     {"a", "b"},
+                     IndexEnd::DataPastEnd});
     cases.push_back(
         {"unpacked size 2^64 - 1",
          RawArchive().Stored("a", alpha).Entry("b", FromText("xyz"), kMax64, 3, 1).Stored("c", alpha),
-         {"a", "b", "c"}});
+         {"a", "b", "c"},
+         IndexEnd::Complete});
     cases.push_back({"both sizes 2^64 - 1",
                      RawArchive().Stored("a", alpha).Entry("b", FromText("xyz"), kMax64, kMax64, 1),
-                     {"a", "b"}});
+                     {"a", "b"},
+                     IndexEnd::DataPastEnd});
     for (Case& c : cases) {
         DataPack pack;
         ASSERT_TRUE(OpenDataPack(pack, Save(c.archive))) << c.what;
         EXPECT_EQ(Names(pack), c.names) << c.what;
+        EXPECT_EQ(IndexEndOf(pack), c.end) << c.what;
+        if (c.end != IndexEnd::Complete) {
+            EXPECT_EQ(pack.index.endPosition, 34u) << c.what;
+        }
         EXPECT_EQ(Read(pack, "a", alpha.size()), alpha) << c.what;
         Bytes buffer(64, 0xCC);
         EXPECT_EQ(ReadEntry(pack, "b", buffer.data(), kMax64), 0u) << c.what;
@@ -427,11 +628,20 @@ TEST_F(DataPackTest, DamagedHeadersEndTheIndexAndKeepEarlierEntries) {
                                                               {"two", archive_test::RandomBytes(300, 2)},
                                                               {"three", archive_test::TextBytes(9000, 3)}};
     const Bytes whole = archive_test::ReadFile(Build(files, PackSettings{2, 0}));
+    // Only a cut between entries leaves an index that ends cleanly.
+    std::vector<std::uint64_t> boundaries = {4};
+    DataPack wholePack;
+    ASSERT_TRUE(OpenDataPack(wholePack, Save(whole, "whole.data")));
+    ASSERT_TRUE(BeginEntryScan(wholePack));
+    while (NextEntry(wholePack))
+        boundaries.push_back(CurrentEntry(wholePack)->dataOffset + CurrentEntry(wholePack)->storedSize);
     for (std::size_t cut = 4; cut < whole.size(); cut += 97) {
         DataPack pack;
         ASSERT_TRUE(
             OpenDataPack(pack, Save(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)))));
         ASSERT_TRUE(BeginEntryScan(pack));
+        const bool between = std::find(boundaries.begin(), boundaries.end(), cut) != boundaries.end();
+        EXPECT_EQ(IndexEndOf(pack) == IndexEnd::Complete, between) << cut;
         std::vector<std::pair<std::string, std::uint64_t>> complete;
         while (NextEntry(pack)) {
             const PackEntry& e = *CurrentEntry(pack);
@@ -476,6 +686,7 @@ TEST_F(DataPackTest, EntryScanWalksInFileOrder) {
     ASSERT_TRUE(BeginEntryScan(pack));
     EXPECT_EQ(CurrentEntryName(pack), "");
     EXPECT_EQ(Names(pack), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(IndexEndOf(pack), IndexEnd::Complete);
     EXPECT_EQ(CurrentEntryName(pack), "");
     EXPECT_FALSE(NextEntry(pack));
     // A scan can start again, and lookups in between do not disturb it.

@@ -148,5 +148,114 @@ TEST_F(PackToolTest, FailuresNameTheArchiveAndTheCause) {
     EXPECT_EQ(ReadEntry(opened, "a.png", buffer.data(), buffer.size()), 7u);
 }
 
+// An archive written byte by byte: entries as "unpacked size, stored size, name, data", then any tail.
+struct RawEntry {
+    std::string name;
+    std::uint64_t unpacked;
+    Bytes data;
+    std::uint16_t nameLength;
+};
+
+Bytes RawArchiveBytes(const std::vector<RawEntry>& entries, const Bytes& tail = {}) {
+    Bytes out = archive_test::FromText("2zlp");
+    auto put64 = [&out](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    for (const RawEntry& e : entries) {
+        put64(e.unpacked);
+        put64(e.data.size());
+        out.push_back(static_cast<std::uint8_t>(e.nameLength & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(e.nameLength >> 8));
+        out.insert(out.end(), e.name.begin(), e.name.end());
+        out.insert(out.end(), e.data.begin(), e.data.end());
+    }
+    out.insert(out.end(), tail.begin(), tail.end());
+    return out;
+}
+
+TEST_F(PackToolTest, ExtractNeverWritesOverTheArchive) {
+    const std::string pack = folder_.File("game.data");
+    ASSERT_EQ(
+        RunTool({"create", pack, Input("empty.txt", {}), Input("a.png", archive_test::TextBytes(5000, 3))})
+            .status,
+        0);
+    const Bytes before = archive_test::ReadFile(pack);
+    const std::string hardLink = folder_.File("hard.data");
+    const std::string softLink = folder_.File("soft.data");
+    std::filesystem::create_hard_link(pack, hardLink);
+    std::filesystem::create_symlink(pack, softLink);
+    for (const std::string name : {"empty.txt", "a.png"}) {
+        for (const std::string& out : {pack, folder_.File("./game.data"), hardLink, softLink}) {
+            const Outcome outcome = RunTool({"extract", pack, name, out});
+            EXPECT_NE(outcome.status, 0) << name << " onto " << out;
+            EXPECT_NE(outcome.output.find("over the archive itself"), std::string::npos) << outcome.output;
+            EXPECT_EQ(archive_test::ReadFile(pack), before) << name << " onto " << out;
+        }
+    }
+}
+
+TEST_F(PackToolTest, AnEmptyEntryWithStoredBytesIsExtractedOnlyWhenTheyAreAnEmptyContainer) {
+    Bytes emptyContainer = archive_test::FromText("1zlb");
+    emptyContainer.resize(24, 0);
+    emptyContainer[16] = 0x00;
+    emptyContainer[17] = 0x20;  // blocks of 8 KiB, none of them there
+    Bytes wrongSize = emptyContainer;
+    wrongSize[8] = 1;
+    const std::string pack = folder_.File("raw.data");
+    archive_test::WriteFile(pack, RawArchiveBytes({{"junk", 0, archive_test::FromText("junk!"), 4},
+                                                   {"wrong-size", 0, wrongSize, 10},
+                                                   {"container", 0, emptyContainer, 9},
+                                                   {"nothing", 0, {}, 7}}));
+    for (const std::string name : {"junk", "wrong-size"}) {
+        const std::string out = folder_.File(name + ".out");
+        const Outcome outcome = RunTool({"extract", pack, name, out});
+        EXPECT_NE(outcome.status, 0) << name;
+        EXPECT_NE(outcome.output.find("'" + name + "': the entry is damaged"), std::string::npos)
+            << outcome.output;
+        EXPECT_FALSE(std::filesystem::exists(out)) << name;
+    }
+    for (const std::string name : {"container", "nothing"}) {
+        const std::string out = folder_.File(name + ".out");
+        archive_test::WriteFile(out, archive_test::FromText("old"));
+        const Outcome outcome = RunTool({"extract", pack, name, out});
+        EXPECT_EQ(outcome.status, 0) << name << ": " << outcome.output;
+        EXPECT_TRUE(std::filesystem::exists(out)) << name;
+        EXPECT_EQ(std::filesystem::file_size(out), 0u) << name;
+    }
+}
+
+TEST_F(PackToolTest, ListOfAnIndexStoppedByDamageShowsTheEntriesBeforeAndWhereItStops) {
+    const Bytes alpha = archive_test::FromText("alpha");
+    const std::string firstLine = "a.png\t5\t5\n";  // its header and name end at 4 + 18 + 5 + 5 = 32
+    const struct {
+        const char* what;
+        Bytes archive;
+        const char* cause;
+    } cases[] = {
+        {"name past the end", RawArchiveBytes({{"a.png", 5, alpha, 5}, {"b.png", 3, {}, 40}}),
+         "a name running past the end"},
+        {"header cut short", RawArchiveBytes({{"a.png", 5, alpha, 5}}, Bytes(17, 0)), "an entry header cut short"},
+        {"name length above 32767", RawArchiveBytes({{"a.png", 5, alpha, 5}, {"b", 0, {}, 0x8001}}),
+         "a name length above 32767"},
+    };
+    for (const auto& c : cases) {
+        const std::string pack = folder_.File("damaged.data");
+        archive_test::WriteFile(pack, c.archive);
+        const Outcome listed = RunTool({"list", pack}, false);
+        EXPECT_NE(listed.status, 0) << c.what;
+        EXPECT_EQ(listed.output, firstLine) << c.what;
+        const Outcome all = RunTool({"list", pack});
+        const std::string message =
+            "skirmora-pack: " + pack + ": the index is damaged at byte 32: " + c.cause;
+        EXPECT_NE(all.output.find(message), std::string::npos) << all.output;
+    }
+    // A clean end stays a success.
+    const std::string clean = folder_.File("clean.data");
+    archive_test::WriteFile(clean, RawArchiveBytes({{"a.png", 5, alpha, 5}}));
+    const Outcome listed = RunTool({"list", clean});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.output, firstLine);
+}
+
 }  // namespace
 }  // namespace archive

@@ -80,7 +80,9 @@ TEST(OggEncoder, WritesAStreamWhoseDecodedPeakMeetsItsTarget) {
     ASSERT_TRUE(sound.ok);
     double peak = 0.0;
     for (const float s : sound.data[0]) peak = std::max(peak, double(std::fabs(s)));
-    EXPECT_NEAR(audio_test::Db(peak), -2.0, 0.2);
+    // Never above the target, so a level chosen for headroom holds; at most half a decibel under it.
+    EXPECT_LE(audio_test::Db(peak), -2.0);
+    EXPECT_GE(audio_test::Db(peak), -2.5);
 }
 
 TEST(EffectReader, ReadsLayersAndRejectsBadDefinitions) {

@@ -28,11 +28,16 @@ std::vector<unsigned char> EntryBytes(const std::string& name) {
     return buffer;
 }
 
-double PeakDb(const audio_test::DecodedSound& sound) {
+// The largest sample magnitude, as a fraction of full scale.
+double Peak(const audio_test::DecodedSound& sound) {
     double peak = 0.0;
     for (const auto& channel : sound.data)
         for (const float s : channel) peak = std::max(peak, double(std::fabs(s)));
-    return audio_test::Db(peak);
+    return peak;
+}
+
+double PeakDb(const audio_test::DecodedSound& sound) {
+    return audio_test::Db(Peak(sound));
 }
 
 double RmsDb(const audio_test::DecodedSound& sound) {
@@ -81,13 +86,13 @@ struct EntryCase {
 };
 
 const EntryCase Entries[] = {
-    {"music1.ogg", 2, 60.0, 120.0, -4.5, -2.5},
-    {"music2.ogg", 2, 60.0, 120.0, -4.5, -2.5},
-    {"ui_menu_button_click_24.ogg", 1, 0.02, 0.15, -4.0, -0.5},
-    {"ui_button_simple_click_01.ogg", 1, 0.02, 0.15, -4.0, -0.5},
-    {"alarm_siren_loop_04.ogg", 1, 0.8, 1.2, -4.0, -0.5},
-    {"sci-fi_weapon_laser_small_01.ogg", 1, 0.05, 0.3, -4.0, -0.5},
-    {"sci-fi_weapon_laser_small_02.ogg", 1, 0.05, 0.3, -4.0, -0.5},
+    {"music1.ogg", 2, 60.0, 120.0, -8.0, -6.0},
+    {"music2.ogg", 2, 60.0, 120.0, -8.0, -6.0},
+    {"ui_menu_button_click_24.ogg", 1, 0.02, 0.15, -7.5, -6.0},
+    {"ui_button_simple_click_01.ogg", 1, 0.02, 0.15, -7.5, -6.0},
+    {"alarm_siren_loop_04.ogg", 1, 0.8, 1.2, -7.5, -6.0},
+    {"sci-fi_weapon_laser_small_01.ogg", 1, 0.05, 0.3, -7.5, -6.0},
+    {"sci-fi_weapon_laser_small_02.ogg", 1, 0.05, 0.3, -7.5, -6.0},
 };
 
 audio_test::DecodedSound DecodeEntry(const std::string& name) {
@@ -125,8 +130,8 @@ TEST(SoundEntries, MusicIsComfortablyLoudAndExactlyTheScoresWholeBars) {
         ASSERT_TRUE(sound.ok);
         EXPECT_EQ(sound.Frames(), content_audio::BeatToFrame(score, score.bars * score.meter));
         const double rms = RmsDb(sound);
-        EXPECT_GE(rms, -19.0);
-        EXPECT_LE(rms, -13.0);
+        EXPECT_GE(rms, -21.0);
+        EXPECT_LE(rms, -15.0);
     }
 }
 
@@ -136,6 +141,44 @@ TEST(SoundEntries, ShotsAtHalfVolumeStandAboveTheRoundMusic) {
         SCOPED_TRACE(shot);
         // Volume 50 of 100 halves the amplitude.
         EXPECT_GE(LoudestMomentDb(DecodeEntry(shot)) + audio_test::Db(0.5), music);
+    }
+}
+
+TEST(SoundEntries, TheAlarmStandsAboveTheRoundMusic) {
+    EXPECT_GE(LoudestMomentDb(DecodeEntry("alarm_siren_loop_04.ogg")),
+              RmsDb(DecodeEntry("music2.ogg")) + 3.0);
+}
+
+// The mixer adds the channels' samples and clips the sum at full scale. With either track at volume 100,
+// the loudest moments of the music and of the effects that play over it must fit together: the alarm, both
+// shots at once at volume 50, or a click (the clicks sound in the menus and over the pause overlay).
+TEST(SoundEntries, TheMixKeepsHeadroomOverTheLoudestMusic) {
+    double music = 0.0;
+    for (const char* track : {"music1.ogg", "music2.ogg"}) {
+        const audio_test::DecodedSound sound = DecodeEntry(track);
+        ASSERT_TRUE(sound.ok) << track;
+        music = std::max(music, Peak(sound));
+    }
+    auto peak = [](const char* name) {
+        const audio_test::DecodedSound sound = DecodeEntry(name);
+        EXPECT_TRUE(sound.ok) << name;
+        return sound.ok ? Peak(sound) : 1.0;
+    };
+    const struct {
+        const char* what;
+        double effects;
+    } mixes[] = {
+        {"alarm", peak("alarm_siren_loop_04.ogg")},
+        {"both shots at volume 50",
+         0.5 * peak("sci-fi_weapon_laser_small_01.ogg") + 0.5 * peak("sci-fi_weapon_laser_small_02.ogg")},
+        {"navigation click", peak("ui_menu_button_click_24.ogg")},
+        {"confirmation click", peak("ui_button_simple_click_01.ogg")},
+    };
+    // A little under full scale (32767 of 32768), so the sum never reaches the clipping point.
+    const double ceiling = std::pow(10.0, -0.3 / 20.0);
+    for (const auto& mix : mixes) {
+        EXPECT_LE(music + mix.effects, ceiling)
+            << mix.what << ": music peak " << music << " + " << mix.effects << " of full scale";
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "archive/data_pack.h"
 #include "core/screen_state.h"
+#include "duel/pilot_choice.h"
 #include "duel/screen_extras.h"
 #include "harness.h"
 #include "localisation/language.h"
@@ -246,6 +247,10 @@ TEST(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
                      [](const presentation::FontEntry& f) { return f.font == presentation::PageFont; });
     ASSERT_NE(pageFont, presentation::FontCatalogue().end());
 
+    const auto fontEntry = [](presentation::FontId id) {
+        return *std::find_if(presentation::FontCatalogue().begin(), presentation::FontCatalogue().end(),
+                             [id](const presentation::FontEntry& f) { return f.font == id; });
+    };
     for (const localisation::LanguageListEntry& language : catalogue.languageList) {
         localisation::Localisation texts;
         ASSERT_TRUE(localisation::LoadLanguage(texts, languages, language.code)) << language.code;
@@ -289,6 +294,23 @@ TEST(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
                 }
             };
             check(help, "tHelpTEXT", unit * 8);
+
+            // The pilot screens' choice and hint: each line within its box, both between the title
+            // plate and the grid.
+            std::int32_t linesHeight = 0;
+            for (presentation::FontId id : {duel::ChoiceFont, duel::HintFont}) {
+                ASSERT_TRUE(platform::LoadFont(video, id, font.data(), font.size(),
+                                               presentation::FontPointSize(fontEntry(id), l, 1.0)));
+                linesHeight += platform::MeasureText(video, id, "").height;
+            }
+            for (const duel::ChoiceText& choice : duel::PilotChoiceTexts) {
+                const std::string text = localisation::LookupText(texts, choice.key);
+                EXPECT_FALSE(text.empty()) << language.code << " " << choice.key;
+                EXPECT_LE(platform::MeasureText(video, choice.font, text).width, duel::PilotChoiceWidth(l))
+                    << language.code << " " << choice.key << " at " << at;
+            }
+            // The lines rest on the grid; their boxes' empty tops may reach a quarter into the plate.
+            EXPECT_GE(l.PilotGridTop - linesHeight, l.SelectPlate.y + l.PlateHeight * 3 / 4) << at;
             for (int round = 1; round <= 9; ++round)
                 check(briefing, "tBriefingTEXT" + std::to_string(round), unit * 5);
 

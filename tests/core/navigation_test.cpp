@@ -1,12 +1,15 @@
 // The screen state machine on the real program: keys and gamepads → state, selection, highlight and clicks.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/navigation.h"
 #include "core/screen_state.h"
+#include "duel/match_setup.h"
+#include "duel/round.h"
 #include "harness.h"
 #include "platform/input.h"
 #include "presentation/music.h"
@@ -16,7 +19,6 @@ namespace {
 
 using namespace core;
 
-constexpr int kNone = -1;
 constexpr int kNav = presentation::NavigationClick;
 constexpr int kConfirm = presentation::ConfirmationClick;
 
@@ -95,66 +97,18 @@ class Navigation : public ::testing::Test {
     std::unique_ptr<harness::Run> run_;
 };
 
-// One walk through the main menu, the quit dialog, credits, help, the pilot choice and settings.
-TEST_F(Navigation, KeysWalkTheMenusWithoutWrappingAndClickOnlyWhenSomethingMoves) {
+// The frame after a move draws the highlighted label of the new entry and the normal one of the old.
+TEST_F(Navigation, TheNextFrameDrawsTheNewHighlight) {
     Start();
-    struct Step {
-        int key;
-        int state;
-        List list;
-        int index;  // the list's selection variable after the step
-        int sound;  // the one sound the step plays, or kNone
-    };
-    const Step steps[] = {
-        {KeyUp, MainMenu, List::Menu, 0, kNone},  // at the top: no wrap, no click
-        {KeyDown, MainMenu, List::Menu, 1, kNav},
-        {KeyDown, MainMenu, List::Menu, 2, kNav},
-        {KeyDown, MainMenu, List::Menu, 3, kNav},
-        {KeyDown, MainMenu, List::Menu, 4, kNav},
-        {KeyDown, MainMenu, List::Menu, 4, kNone},  // QUIT is the last entry
-        {KeyLeft, MainMenu, List::Menu, 4, kNone},
-        {KeyEnter, QuitConfirm, List::Quit, 0, kConfirm},  // the dialog opens on YES
-        {KeyDown, QuitConfirm, List::Quit, 1, kNav},
-        {KeyDown, QuitConfirm, List::Quit, 1, kNone},
-        {KeyEscape, MainMenu, List::Menu, 4, kNone},          // Esc never clicks
-        {KeyPadEnter, QuitConfirm, List::Quit, 0, kConfirm},  // YES again, though NO was left highlighted
-        {KeyDown, QuitConfirm, List::Quit, 1, kNav},
-        {KeyEnter, MainMenu, List::Quit, 0, kConfirm},  // NO: back, the dialog reset to YES
-        {KeyUp, MainMenu, List::Menu, 3, kNav},
-        {KeyEnter, HelpScreen, List::Menu, 3, kConfirm},
-        {KeyDown, HelpScreen, List::Menu, 3, kNone},
-        {KeyEscape, MainMenu, List::Menu, 3, kNone},
-        {KeyUp, MainMenu, List::Menu, 2, kNav},
-        {KeyEnter, CreditsScreen, List::Menu, 2, kConfirm},
-        {KeyEnter, MainMenu, List::Menu, 2, kConfirm},
-        {KeyUp, MainMenu, List::Menu, 1, kNav},
-        {KeyEnter, SettingsScreen, List::Menu, 1, kConfirm},
-        {KeyEscape, MainMenu, List::Menu, 1, kNone},
-        {KeyUp, MainMenu, List::Menu, 0, kNav},
-        {KeyEnter, PilotSelectLeft, List::Menu, 0, kConfirm},
-        {KeyEscape, MainMenu, List::Menu, 0, kNone},
-    };
-    for (std::size_t i = 0; i < std::size(steps); ++i) {
-        const Step& step = steps[i];
-        SCOPED_TRACE("step " + std::to_string(i));
-        const std::vector<int> sounds = TapAndListen(step.key);
-        EXPECT_EQ(State(), step.state);
-        EXPECT_EQ(sounds, step.sound == kNone ? std::vector<int>{} : std::vector<int>{step.sound});
-        if (step.list == List::Menu) {
-            EXPECT_EQ(Nav().mainMenuIndex, step.index);
-        }
-        if (step.list == List::Quit) {
-            EXPECT_EQ(Nav().quitChoice, step.index);
-        }
-        ExpectHighlight(step.list, step.index);
-    }
-    // The next frame draws the highlighted START and the normal QUIT.
+    run_->Tap(KeyDown);
+    run_->Tap(KeyUp);
     run_->Frame();
     std::vector<int> drawn;
     for (const platform::DrawRecord& draw : run_->LastFrameDraws()) drawn.push_back(draw.sprite);
-    EXPECT_NE(std::find(drawn.begin(), drawn.end(), 68), drawn.end());
-    EXPECT_NE(std::find(drawn.begin(), drawn.end(), 67), drawn.end());
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), 68), drawn.end());  // START highlighted
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), 64), drawn.end());  // SETTINGS normal
     EXPECT_EQ(std::find(drawn.begin(), drawn.end(), 63), drawn.end());
+    EXPECT_EQ(std::find(drawn.begin(), drawn.end(), 69), drawn.end());
 }
 
 TEST_F(Navigation, AHeldKeyMovesOnceAndEnterThenEscInOneFrameReturnsAtOnce) {
@@ -183,73 +137,6 @@ TEST_F(Navigation, EscInTheMainMenuEndsTheProgramAndSavesThePreferences) {
     settings::Preferences saved;
     ASSERT_TRUE(settings::ReadPreferences(saved, folder_.Program()));
     EXPECT_EQ(saved.soundFx, 0);
-}
-
-TEST_F(Navigation, YesInTheQuitDialogEndsTheProgram) {
-    Start();
-    for (int i = 0; i < 4; ++i) run_->Tap(KeyDown);
-    run_->Tap(KeyEnter);
-    ASSERT_EQ(State(), QuitConfirm);
-    run_->Tap(KeyEnter);
-    EXPECT_TRUE(run_->Ended());
-}
-
-TEST_F(Navigation, EscWalksTheOtherScreensBack) {
-    Start();
-    const struct {
-        int from;
-        int to;
-    } cases[] = {
-        {MatchTimeSelect, PilotSelectRight},
-        {RoundCountSelect, MatchTimeSelect},
-        {PilotSelectRight, PilotSelectLeft},
-        {PilotSelectLeft, MainMenu},
-        {SettingsScreen, MainMenu},
-        {MatchOverScreen, MainMenu},
-        {BriefingScreen, BriefingScreen},
-        {RoundPlaying, RoundPaused},
-        {RoundPaused, RoundPlaying},
-        {RoundQuitConfirm, RoundPaused},
-        {DebriefingQuitConfirm, DebriefingScreen},
-        {DebriefingScreen, MainMenu},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE("from state " + std::to_string(c.from));
-        Game().loop.screenState = c.from;
-        Nav().mainMenuIndex = 3;
-        Nav().quitChoice = 1;
-        Game().round.roundRunning = 1;
-        EXPECT_TRUE(TapAndListen(KeyEscape).empty());
-        EXPECT_EQ(State(), c.to);
-        if (c.from == PilotSelectLeft) {
-            EXPECT_EQ(Nav().mainMenuIndex, 0);
-        }
-        if (c.from == DebriefingScreen) {
-            EXPECT_EQ(Game().round.roundRunning, 0);  // the match is abandoned
-        }
-        if (c.from >= RoundQuitConfirm && c.from <= DebriefingQuitConfirm) {
-            EXPECT_EQ(Nav().quitChoice, 0);  // every quit dialog is left with YES selected
-        }
-    }
-}
-
-TEST_F(Navigation, ThePilotGridStopsAtItsEdgesAndBackKeepsTheColumn) {
-    Start();
-    run_->Tap(KeyEnter);
-    ASSERT_EQ(State(), PilotSelectLeft);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(TapAndListen(KeyRight), std::vector<int>{kNav});
-    EXPECT_TRUE(TapAndListen(KeyRight).empty());
-    run_->Tap(KeyDown);
-    run_->Tap(KeyDown);
-    EXPECT_TRUE(TapAndListen(KeyDown).empty());
-    EXPECT_EQ(Nav().gridRow, 2);
-    EXPECT_TRUE(TapAndListen(KeyLeft).empty());  // sideways does nothing on BACK
-    run_->Tap(KeyUp);
-    EXPECT_EQ(Nav().gridRow, 1);
-    EXPECT_EQ(Nav().gridColumn, 4);
-    run_->Tap(KeyDown);
-    EXPECT_EQ(TapAndListen(KeyEnter), std::vector<int>{kConfirm});  // BACK
-    EXPECT_EQ(State(), MainMenu);
 }
 
 // The pause menu and the round's quit dialog share the quit dialog's selection with the main menu's.
@@ -437,6 +324,361 @@ TEST_F(Navigation, TheRightPlayersPadIsReadOnlyWithExactlyTwoPads) {
         run_->Frame();
         EXPECT_EQ(Nav().quitChoice, c.choice);
         TearDown();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The transition table: every state, every key and the pad's Enter button.
+
+// What a transition may change: the selection variables and whether a match is running.
+enum Var { Menu, Column, Row, Length, Count, Quit, Pause, Debrief, MatchOver, Settings, Running, kVarCount };
+using Vars = std::array<int, kVarCount>;
+
+struct Set {
+    Var var;
+    int value;
+};
+
+// Before every row each selection stands off its reset value, where a move either way is possible.
+constexpr Vars kBefore = {2, 2, 1, 2, 2, 1, 1, 1, 1, 1, 1};
+
+// Enter stands for the Enter key, the keypad's Enter key and the pad's Enter button alike, EnterKeys for the
+// two keys; in the menus W, S, A, D and C act as Up, Down, Left, Right and Enter too. HandKeys: those five.
+enum Input { Down, Up, Left, Right, Esc, Enter, EnterKeys, PadEnter, HandKeys };
+
+constexpr int kPadButton = -1;  // the pad's Enter button, among the keys an input stands for
+
+std::vector<int> KeysOf(Input input, int state) {
+    const bool menus = state < RoundPlaying || state > RoundQuitConfirm;
+    auto with = [menus](std::vector<int> keys, int handKey) {
+        if (menus) keys.push_back(handKey);
+        return keys;
+    };
+    switch (input) {
+        case Down:
+            return with({KeyDown}, KeyS);
+        case Up:
+            return with({KeyUp}, KeyW);
+        case Left:
+            return with({KeyLeft}, KeyA);
+        case Right:
+            return with({KeyRight}, KeyD);
+        case Esc:
+            return {KeyEscape};
+        case Enter:
+            return with({KeyEnter, KeyPadEnter, kPadButton}, KeyC);
+        case EnterKeys:
+            return {KeyEnter, KeyPadEnter};
+        case PadEnter:
+            return {kPadButton};
+        case HandKeys:
+            return {KeyW, KeyS, KeyA, KeyD, KeyC};
+    }
+    return {};
+}
+
+constexpr int kSame = -1;  // the state does not change
+constexpr int kEnds = -2;  // the program ends at the end of the frame
+
+struct Transition {
+    std::vector<int> states;
+    std::vector<Input> inputs;
+    std::vector<Set> before;  // changes to kBefore
+    int next;
+    std::vector<Set> after;  // changes to the values before
+    std::vector<int> sounds;
+    bool padsAgain = false;  // `PadCount` is taken afresh
+    int roundNumber = 1;     // of 3 rounds
+};
+
+const std::vector<int> kSilent;
+const std::vector<int> kClick = {kNav};
+const std::vector<int> kYes = {kConfirm};
+
+const Transition kTransitions[] = {
+    {{StudioSplash, TitleSplash}, {Down, Up, Left, Right, Enter}, {}, kSame, {}, kSilent},
+    {{StudioSplash}, {Esc}, {}, TitleSplash, {}, kSilent},
+    {{TitleSplash}, {Esc}, {}, MainMenu, {}, kSilent},
+
+    {{MainMenu}, {Down}, {}, kSame, {{Menu, 3}}, kClick},
+    {{MainMenu}, {Up}, {}, kSame, {{Menu, 1}}, kClick},
+    {{MainMenu}, {Down}, {{Menu, 4}}, kSame, {}, kSilent},
+    {{MainMenu}, {Up}, {{Menu, 0}}, kSame, {}, kSilent},
+    {{MainMenu}, {Left, Right}, {}, kSame, {}, kSilent},
+    {{MainMenu}, {Enter}, {{Menu, 0}}, PilotSelectLeft, {{Column, 0}, {Row, 0}}, kYes},
+    {{MainMenu}, {Enter}, {{Menu, 1}}, SettingsScreen, {{Settings, 0}}, kYes},
+    {{MainMenu}, {Enter}, {{Menu, 2}}, CreditsScreen, {}, kYes},
+    {{MainMenu}, {Enter}, {{Menu, 3}}, HelpScreen, {}, kYes},
+    {{MainMenu}, {Enter}, {{Menu, 4}}, QuitConfirm, {{Quit, 0}}, kYes},
+    {{MainMenu}, {Esc}, {}, kEnds, {}, kSilent},
+
+    {{PilotSelectLeft, PilotSelectRight}, {Down}, {}, kSame, {{Row, 2}}, kClick},
+    {{PilotSelectLeft, PilotSelectRight}, {Up}, {}, kSame, {{Row, 0}}, kClick},
+    {{PilotSelectLeft, PilotSelectRight}, {Left}, {}, kSame, {{Column, 1}}, kClick},
+    {{PilotSelectLeft, PilotSelectRight}, {Right}, {}, kSame, {{Column, 3}}, kClick},
+    {{PilotSelectLeft, PilotSelectRight}, {Up}, {{Row, 2}, {Column, 4}}, kSame, {{Row, 1}}, kClick},
+    {{PilotSelectLeft, PilotSelectRight}, {Down, Left, Right}, {{Row, 2}}, kSame, {}, kSilent},
+    {{PilotSelectLeft, PilotSelectRight}, {Up}, {{Row, 0}}, kSame, {}, kSilent},
+    {{PilotSelectLeft, PilotSelectRight}, {Left}, {{Column, 0}}, kSame, {}, kSilent},
+    {{PilotSelectLeft, PilotSelectRight}, {Right}, {{Column, 4}}, kSame, {}, kSilent},
+    {{PilotSelectLeft}, {Enter}, {}, PilotSelectRight, {{Column, 0}, {Row, 0}}, kYes},
+    {{PilotSelectLeft}, {Enter}, {{Row, 2}}, MainMenu, {}, kYes},
+    {{PilotSelectLeft}, {Esc}, {}, MainMenu, {{Menu, 0}}, kSilent},
+    {{PilotSelectRight}, {Enter}, {}, MatchTimeSelect, {{Length, 0}}, kYes},
+    {{PilotSelectRight}, {Enter}, {{Row, 2}}, PilotSelectLeft, {{Column, 0}, {Row, 0}}, kYes},
+    {{PilotSelectRight}, {Esc}, {}, PilotSelectLeft, {{Column, 0}, {Row, 0}}, kSilent},
+
+    {{MatchTimeSelect}, {Down}, {}, kSame, {{Length, 3}}, kClick},
+    {{MatchTimeSelect}, {Up}, {}, kSame, {{Length, 1}}, kClick},
+    {{MatchTimeSelect}, {Down}, {{Length, 4}}, kSame, {}, kSilent},
+    {{MatchTimeSelect}, {Up}, {{Length, 0}}, kSame, {}, kSilent},
+    {{MatchTimeSelect}, {Enter}, {}, RoundCountSelect, {{Count, 0}}, kYes},
+    {{MatchTimeSelect}, {Enter}, {{Length, 4}}, PilotSelectRight, {{Column, 0}, {Row, 0}}, kYes},
+    {{MatchTimeSelect}, {Esc}, {}, PilotSelectRight, {{Column, 0}, {Row, 0}}, kSilent},
+    {{RoundCountSelect}, {Down}, {}, kSame, {{Count, 3}}, kClick},
+    {{RoundCountSelect}, {Up}, {}, kSame, {{Count, 1}}, kClick},
+    {{RoundCountSelect}, {Down}, {{Count, 4}}, kSame, {}, kSilent},
+    {{RoundCountSelect}, {Up}, {{Count, 0}}, kSame, {}, kSilent},
+    {{RoundCountSelect}, {Enter}, {}, BriefingScreen, {}, kYes},
+    {{RoundCountSelect}, {Enter}, {{Count, 4}}, MatchTimeSelect, {}, kYes},
+    {{RoundCountSelect}, {Esc}, {}, MatchTimeSelect, {}, kSilent},
+    {{MatchTimeSelect, RoundCountSelect}, {Left, Right}, {}, kSame, {}, kSilent},
+
+    {{CreditsScreen, HelpScreen}, {Down, Up, Left, Right}, {}, kSame, {}, kSilent},
+    {{CreditsScreen, HelpScreen}, {Enter}, {}, MainMenu, {}, kYes},
+    {{CreditsScreen, HelpScreen, MatchOverScreen}, {Esc}, {}, MainMenu, {}, kSilent},
+    {{MatchOverScreen}, {Down, Up}, {}, kSame, {}, kSilent},
+    {{MatchOverScreen}, {Left}, {}, kSame, {{MatchOver, 0}}, kClick},
+    {{MatchOverScreen}, {Right}, {{MatchOver, 0}}, kSame, {{MatchOver, 1}}, kClick},
+    {{MatchOverScreen}, {Right}, {}, kSame, {}, kSilent},
+    {{MatchOverScreen}, {Left}, {{MatchOver, 0}}, kSame, {}, kSilent},
+    {{MatchOverScreen}, {Enter}, {{MatchOver, 0}}, MainMenu, {}, kYes},
+    {{MatchOverScreen}, {Enter}, {}, BriefingScreen, {{MatchOver, 0}}, kYes},  // REMATCH
+
+    // The settings screen's own rows (Left and Right change their values) are its tests'.
+    {{SettingsScreen}, {Down}, {}, kSame, {{Settings, 2}}, kClick},
+    {{SettingsScreen}, {Up}, {}, kSame, {{Settings, 0}}, kClick},
+    {{SettingsScreen}, {Enter}, {}, kSame, {}, kSilent},
+    {{SettingsScreen}, {Enter}, {{Settings, 6}}, MainMenu, {{Settings, 0}}, kYes},  // CANCEL
+    {{SettingsScreen}, {Esc}, {}, MainMenu, {}, kSilent},
+
+    {{QuitConfirm, RoundQuitConfirm, DebriefingQuitConfirm}, {Up}, {}, kSame, {{Quit, 0}}, kClick},
+    {{QuitConfirm, RoundQuitConfirm, DebriefingQuitConfirm}, {Down}, {{Quit, 0}}, kSame, {{Quit, 1}}, kClick},
+    {{QuitConfirm, RoundQuitConfirm, DebriefingQuitConfirm}, {Down}, {}, kSame, {}, kSilent},
+    {{QuitConfirm, RoundQuitConfirm, DebriefingQuitConfirm}, {Up}, {{Quit, 0}}, kSame, {}, kSilent},
+    {{QuitConfirm, RoundQuitConfirm, DebriefingQuitConfirm}, {Left, Right}, {}, kSame, {}, kSilent},
+    {{QuitConfirm}, {Enter}, {{Quit, 0}}, kEnds, {}, kYes},
+    {{QuitConfirm}, {Enter}, {}, MainMenu, {{Quit, 0}}, kYes},
+    {{QuitConfirm}, {Esc}, {}, MainMenu, {}, kSilent},
+
+    {{BriefingScreen}, {Down, Up, Left, Right, Esc}, {}, kSame, {}, kSilent},
+    {{BriefingScreen}, {Enter}, {}, RoundPlaying, {{Pause, 0}}, {kConfirm, presentation::RoundMusic}, true},
+    {{RoundPlaying}, {Down, Up, Left, Right, EnterKeys}, {}, kSame, {}, kSilent},
+    {{RoundPlaying}, {PadEnter, Esc}, {}, RoundPaused, {{Pause, 0}}, kSilent},
+    {{RoundPaused}, {Up}, {}, kSame, {{Pause, 0}}, kClick},
+    {{RoundPaused}, {Down}, {{Pause, 0}}, kSame, {{Pause, 1}}, kClick},
+    {{RoundPaused}, {Down}, {}, kSame, {}, kSilent},
+    {{RoundPaused}, {Up}, {{Pause, 0}}, kSame, {}, kSilent},
+    {{RoundPaused}, {Left, Right}, {}, kSame, {}, kSilent},
+    {{RoundPaused, RoundQuitConfirm}, {HandKeys}, {}, kSame, {}, kSilent},  // they fly and fire there
+    {{RoundPaused}, {Enter}, {{Pause, 0}}, RoundPlaying, {}, kYes, true},
+    {{RoundPaused}, {Enter}, {}, RoundQuitConfirm, {{Quit, 0}}, kYes},
+    {{RoundPaused}, {Esc}, {}, RoundPlaying, {{Pause, 0}}, kSilent, true},
+    {{RoundQuitConfirm}, {Enter}, {{Quit, 0}}, MainMenu, {{Running, 0}}, {kConfirm, presentation::MenuMusic}},
+    {{RoundQuitConfirm}, {Enter}, {}, RoundPaused, {{Quit, 0}}, kYes},
+    {{RoundQuitConfirm}, {Esc}, {}, RoundPaused, {{Quit, 0}}, kSilent},
+
+    {{DebriefingScreen}, {Up}, {}, kSame, {{Debrief, 0}}, kClick},
+    {{DebriefingScreen}, {Down}, {{Debrief, 0}}, kSame, {{Debrief, 1}}, kClick},
+    {{DebriefingScreen}, {Down}, {}, kSame, {}, kSilent},
+    {{DebriefingScreen}, {Up}, {{Debrief, 0}}, kSame, {}, kSilent},
+    {{DebriefingScreen}, {Left, Right}, {}, kSame, {}, kSilent},
+    {{DebriefingScreen}, {Enter}, {{Debrief, 0}}, BriefingScreen, {}, kYes},
+    {{DebriefingScreen}, {Enter}, {{Debrief, 0}}, MatchOverScreen, {{MatchOver, 0}}, kYes, false, 3},
+    {{DebriefingScreen}, {Enter}, {}, DebriefingQuitConfirm, {{Quit, 0}}, kYes},
+    {{DebriefingScreen}, {Esc}, {}, MainMenu, {{Quit, 0}, {Running, 0}}, kSilent},
+    {{DebriefingQuitConfirm}, {Enter}, {{Quit, 0}}, MainMenu, {{Running, 0}}, kYes},
+    {{DebriefingQuitConfirm}, {Enter}, {}, DebriefingScreen, {{Quit, 0}}, kYes},
+    {{DebriefingQuitConfirm}, {Esc}, {}, DebriefingScreen, {{Quit, 0}}, kSilent},
+};
+
+// How a held stick acts in each state.
+enum class Stick { Ignored, Countdown, AtOnce };
+
+struct StickRule {
+    int state;
+    Stick upDown;
+    Stick sideways;
+};
+
+constexpr StickRule kStickRules[] = {
+    {StudioSplash, Stick::Ignored, Stick::Ignored},
+    {TitleSplash, Stick::Ignored, Stick::Ignored},
+    {MainMenu, Stick::Countdown, Stick::Ignored},
+    {PilotSelectLeft, Stick::Countdown, Stick::Countdown},
+    {PilotSelectRight, Stick::Countdown, Stick::Countdown},
+    {MatchTimeSelect, Stick::Countdown, Stick::Ignored},
+    {RoundCountSelect, Stick::Countdown, Stick::Ignored},
+    {CreditsScreen, Stick::Ignored, Stick::Ignored},
+    {SettingsScreen, Stick::Countdown, Stick::Countdown},
+    {HelpScreen, Stick::Ignored, Stick::Ignored},
+    {QuitConfirm, Stick::AtOnce, Stick::Ignored},
+    {BriefingScreen, Stick::Ignored, Stick::Ignored},
+    {RoundPlaying, Stick::Ignored, Stick::Ignored},  // the stick flies the plane there
+    {RoundPaused, Stick::Countdown, Stick::Ignored},
+    {RoundQuitConfirm, Stick::AtOnce, Stick::Ignored},
+    {DebriefingScreen, Stick::AtOnce, Stick::Ignored},
+    {DebriefingQuitConfirm, Stick::AtOnce, Stick::Ignored},
+    {MatchOverScreen, Stick::Ignored, Stick::Countdown},
+};
+static_assert(std::size(kStickRules) == MatchOverScreen + 1);
+
+constexpr int kLeftStickX = 0;
+
+class TransitionTable : public Navigation {
+  protected:
+    Vars Read() {
+        const core::Navigation& nav = Nav();
+        const duel::RoundState& round = Game().round;
+        return {nav.mainMenuIndex,     nav.gridColumn,    nav.gridRow,       nav.roundLengthIndex,
+                nav.roundCountIndex,   nav.quitChoice,    round.pauseChoice, round.debriefChoice,
+                round.matchOverChoice, nav.settingsIndex, round.roundRunning};
+    }
+
+    // Enters `state` directly with these values, every list showing its selection.
+    void EnterState(int state, const Vars& vars, int roundNumber) {
+        core::Game& game = Game();
+        core::Navigation& nav = Nav();
+        game.loop.screenState = state;
+        game.loop.splashCounter = 0;
+        nav.mainMenuIndex = vars[Menu];
+        nav.gridColumn = vars[Column];
+        nav.gridRow = vars[Row];
+        nav.roundLengthIndex = vars[Length];
+        nav.roundCountIndex = vars[Count];
+        nav.quitChoice = vars[Quit];
+        game.round.pauseChoice = vars[Pause];
+        game.round.debriefChoice = vars[Debrief];
+        game.round.matchOverChoice = vars[MatchOver];
+        nav.settingsIndex = vars[Settings];
+        game.round.roundRunning = vars[Running];
+        game.round.roundNumber = roundNumber;
+        game.round.roundsInMatch = 3;
+        HighlightMainMenu(game, vars[Menu]);
+        HighlightQuitDialog(game, vars[Quit]);
+        HighlightRoundLength(game, vars[Length]);
+        HighlightRoundCount(game, vars[Count]);
+        duel::HighlightPauseMenu(game, vars[Pause]);
+        HighlightDebriefing(game, vars[Debrief]);
+        duel::HighlightPilotGrid(game);
+        // Both pads are connected, the count says one: a transition that looks for pads finds two.
+        game.display.padCount = 1;
+    }
+
+    void Give(int key) {
+        if (key == kPadButton) {
+            HoldButton(0, true);
+            run_->Frame();
+            HoldButton(0, false);
+            run_->Frame();
+        } else {
+            run_->Tap(key);
+        }
+    }
+
+    // The list the next state shows, with the selection it must highlight.
+    void ExpectShownHighlight(int state, const Vars& vars) {
+        switch (state) {
+            case MainMenu:
+                return ExpectHighlight(List::Menu, vars[Menu]);
+            case QuitConfirm:
+            case RoundQuitConfirm:
+            case DebriefingQuitConfirm:
+                return ExpectHighlight(List::Quit, vars[Quit]);
+            case RoundPaused:
+                return ExpectHighlight(List::Pause, vars[Pause]);
+            case MatchTimeSelect:
+                return ExpectSlots(Game().display.layout.RoundLengthSlots, 132, 137, vars[Length]);
+            case RoundCountSelect:
+                return ExpectSlots(Game().display.layout.RoundCountSlots, 144, 149, vars[Count]);
+            case DebriefingScreen:
+                return ExpectSlots(Game().display.layout.DebriefSlots, 180, 181, vars[Debrief], 2);
+            default:
+                return;
+        }
+    }
+
+    template <typename Slots>
+    void ExpectSlots(const Slots& slots, int normal, int highlighted, int index, int stride = 1) {
+        for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
+            EXPECT_EQ(slots[static_cast<std::size_t>(i)].sprite,
+                      (i == index ? highlighted : normal) + i * stride)
+                << "slot " << i;
+        }
+    }
+};
+
+TEST_F(TransitionTable, EveryStateAnswersEveryKeyAndThePadsEnterButtonAsItsRowSays) {
+    ASSERT_NO_FATAL_FAILURE(Start(2));
+    for (const Transition& t : kTransitions) {
+        for (int state : t.states) {
+            std::vector<int> keys;
+            for (Input input : t.inputs) {
+                const std::vector<int> more = KeysOf(input, state);
+                keys.insert(keys.end(), more.begin(), more.end());
+            }
+            for (int key : keys) {
+                Vars before = kBefore;
+                for (const Set& set : t.before) before[set.var] = set.value;
+                Vars after = before;
+                for (const Set& set : t.after) after[set.var] = set.value;
+                SCOPED_TRACE("state " + std::to_string(state) + ", key " + std::to_string(key) + ", row " +
+                             std::to_string(&t - kTransitions));
+                EnterState(state, before, t.roundNumber);
+                const std::uint64_t mark = Game().platform.audio.nextPlay;
+                Give(key);
+                if (t.next == kEnds) {
+                    EXPECT_TRUE(run_->Ended());
+                    TearDown();
+                    ASSERT_NO_FATAL_FAILURE(Start(2));
+                    continue;
+                }
+                ASSERT_FALSE(run_->Ended());
+                const int next = t.next == kSame ? state : t.next;
+                EXPECT_EQ(State(), next);
+                EXPECT_EQ(Read(), after);
+                EXPECT_EQ(SoundsSince(mark), t.sounds);
+                EXPECT_EQ(Game().display.padCount, t.padsAgain ? 2 : 1);
+                ExpectShownHighlight(next, after);
+            }
+        }
+    }
+}
+
+TEST_F(TransitionTable, TheStickActsInEachStateAsItsRuleSays) {
+    ASSERT_NO_FATAL_FAILURE(Start(2));
+    const Vars movable = {2, 2, 1, 2, 2, 0, 0, 0, 0, 1, 1};  // a push down or right can move every list
+    for (const StickRule& rule : kStickRules) {
+        for (const bool sideways : {false, true}) {
+            const Stick mode = sideways ? rule.sideways : rule.upDown;
+            SCOPED_TRACE("state " + std::to_string(rule.state) + (sideways ? ", right" : ", down"));
+            EnterState(rule.state, movable, 1);
+            int& countdown = Nav().pads[0].padRepeatCountdown;
+            countdown = 1;
+            const std::uint64_t mark = Game().platform.audio.nextPlay;
+            const int axis = sideways ? kLeftStickX : kLeftStickY;
+            ASSERT_TRUE(platform::SetVirtualAxis(pads_[0], axis, 1000));
+            run_->Frame();
+            EXPECT_EQ(SoundsSince(mark), mode == Stick::AtOnce ? kClick : kSilent);
+            EXPECT_EQ(countdown, mode == Stick::Countdown ? 0 : 1);
+            if (mode == Stick::Countdown) {
+                run_->Frame();
+                EXPECT_EQ(SoundsSince(mark), kClick);
+                EXPECT_EQ(countdown, 10);
+            }
+            ASSERT_TRUE(platform::SetVirtualAxis(pads_[0], axis, 0));
+            run_->Frame();
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "harness.h"
+#include "platform/png_codec.h"
 
 namespace {
 
@@ -273,6 +274,24 @@ TEST(Startup, MissingAssetsAreFatalWithTheirNames) {
         // A fatal exit does not save the preferences.
         EXPECT_EQ(folder.ReadFile("Skirmora.prefs").find("; Skirmora Preferences"), std::string::npos);
     }
+}
+
+// A screen picture is fitted to the display's width with its height in proportion: a damaged pack's picture
+// one pixel wide would ask for a picture of billions of pixels. It fails like a picture that does not decode.
+TEST(Startup, AScreenPictureThatWouldGrowBeyondTheCapsIsAnAssetError) {
+    REQUIRE_CONTENT();
+    const std::vector<std::uint8_t> png =
+        platform::EncodePng(platform::Picture{1, 16384, std::vector<std::uint32_t>(16384, 0xFF336699u)});
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    ASSERT_TRUE(folder.RewriteDataPack({}, {{"title_16x9.png", std::string(png.begin(), png.end())}}));
+    folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\n");
+    harness::Run run(folder);
+    EXPECT_FALSE(run.Start({"/LOG"}));
+    ASSERT_EQ(run.MessageBoxes().size(), 1u);
+    EXPECT_EQ(run.MessageBoxes()[0].text, run.Game().localisation.textTable.at("tErrorASSET"));
+    const std::vector<std::string> lines = harness::ReadLogLines(harness::LogFiles(folder.Program()).at(0));
+    EXPECT_EQ(lines.back(), "Load asset (image - title):\t\tFAILED");
 }
 
 TEST(Startup, FirstRunTakesTheSystemLanguage) {

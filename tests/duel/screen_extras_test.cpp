@@ -10,6 +10,7 @@
 #include "core/screen_state.h"
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
+#include "duel/pilot_choice.h"
 #include "duel/screen_extras.h"
 #include "round_fixture.h"
 
@@ -153,13 +154,16 @@ TEST_F(ScreenExtras, PilotScreensShowTheSidesKeysAndEachPilotsPlaneAfterTheirOwn
     Game().loop.screenState = MainMenu;
     Press(KeyEnter);
     ASSERT_EQ(State(), PilotSelectLeft);
+    // The badges and the keys' hint, then, last, who flies the side and how to change it.
     std::vector<int> added = After(Layout().SelectBackSprite);
-    ASSERT_EQ(added.size(), 11u);
+    ASSERT_EQ(added.size(), 13u);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(added[i], duel::FirstPlaneBadgeSprite + 2 * i);
     EXPECT_EQ(added[10], duel::LeftKeysHintSprite);
+    EXPECT_EQ(added[11], duel::FirstPilotKindSprite);
+    EXPECT_EQ(added[12], duel::PilotChoiceHintSprite);
     // The hint stands in the strip under the grid, not over the grid or BACK.
     const auto& draws = run_->LastFrameDraws();
-    const platform::DrawRecord& hint = draws.back();
+    const platform::DrawRecord& hint = draws[draws.size() - 3];
     const duel::HintStrip strip = duel::PilotHintStrip(Layout());
     EXPECT_GE(hint.y, strip.top);
     EXPECT_LE(hint.y + hint.height, strip.top + strip.height);
@@ -168,16 +172,16 @@ TEST_F(ScreenExtras, PilotScreensShowTheSidesKeysAndEachPilotsPlaneAfterTheirOwn
     // A pad found: the line with its buttons.
     Game().display.padCount = 1;
     PlayFrame();
-    EXPECT_EQ(Sprites().back(), duel::LeftKeysAndPadHintSprite);
+    EXPECT_EQ(Sprites()[Sprites().size() - 3], duel::LeftKeysAndPadHintSprite);
     Press(KeyEnter);
     ASSERT_EQ(State(), PilotSelectRight);
     added = After(Layout().SelectBackSprite);
-    ASSERT_EQ(added.size(), 11u);
+    ASSERT_EQ(added.size(), 13u);
     EXPECT_EQ(added[0], duel::FirstPlaneBadgeSprite + 1);
     EXPECT_EQ(added[10], duel::RightKeysHintSprite);  // the right pad is read only with two
     Game().display.padCount = 2;
     PlayFrame();
-    EXPECT_EQ(Sprites().back(), duel::RightKeysAndPadHintSprite);
+    EXPECT_EQ(Sprites()[Sprites().size() - 3], duel::RightKeysAndPadHintSprite);
 }
 
 TEST_F(ScreenExtras, TheHintLinesNameTheKeysAndThePadsButtons) {

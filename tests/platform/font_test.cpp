@@ -102,6 +102,35 @@ TEST_F(FontFixture, TextDrawsIntoASpriteInEachStyle) {
     EXPECT_FALSE(DrawTextIntoSprite(video, 9, 0, 0, 0, "x", TextStyle{}));
 }
 
+// Text pages draw word by word. At small sizes an umlaut's dots over a capital reach above the font's
+// ascent; such a word must still sit on the same baseline as the same word without the marks.
+TEST_F(FontFixture, WordsWithMarksAboveCapitalsKeepTheBaseline) {
+    auto lowestInk = [&](const char* word) {
+        EXPECT_TRUE(CreateSprite(video, 1, 200, 80, true));
+        EXPECT_TRUE(DrawTextIntoSprite(video, 1, 0, 4, 20, word, TextStyle{}));
+        const std::vector<std::uint32_t> px = SpritePixels(1);
+        FreeSprite(video, 1);
+        int lowest = -1;
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if ((px[static_cast<std::size_t>(y) * 200 + x] >> 24) >= 128) lowest = y;
+            }
+        }
+        return lowest;
+    };
+    const std::pair<const char*, const char*> pairs[] = {
+        {"WÄHLEN", "WAHLEN"}, {"ÄÖÜ", "AOU"}, {"ÉCRAN", "ECRAN"}, {"MENÜS:", "MENUS:"}};
+    for (const int points : {10, 13, 19, 30}) {
+        SCOPED_TRACE(points);
+        ASSERT_TRUE(Load(0, points));
+        for (const auto& [marked, plain] : pairs) {
+            const int expected = lowestInk(plain);
+            ASSERT_GE(expected, 0);
+            EXPECT_EQ(lowestInk(marked), expected) << marked;
+        }
+    }
+}
+
 TEST_F(FontFixture, LabelOnACopiedPictureShowsWhenDrawn) {
     // The label mechanism: copy a loaded picture, draw centred text into the copy, give it a size.
     ASSERT_TRUE(Load(0, 20));

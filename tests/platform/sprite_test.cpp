@@ -70,6 +70,15 @@ TEST(PictureResize, ShrinkingAveragesEverySourcePixelOnPremultipliedAlpha) {
     EXPECT_TRUE(ResizePicture(flat, 0, 5).pixels.empty());
 }
 
+TEST(PictureResize, RefusesASizeBeyondThePictureCaps) {
+    const Picture dot = SolidPicture(1, 2, 0xFF336699u);
+    EXPECT_TRUE(ResizePicture(dot, 1, MaxPictureSide + 1).pixels.empty());
+    EXPECT_TRUE(ResizePicture(dot, MaxPictureSide + 1, 1).pixels.empty());
+    const int most = static_cast<int>(MaxPicturePixels / MaxPictureSide);
+    EXPECT_TRUE(ResizePicture(dot, MaxPictureSide, most + 1).pixels.empty());
+    EXPECT_EQ(ResizePicture(dot, MaxPictureSide, most).height, most);
+}
+
 TEST_F(VideoFixture, PictureLoadsResizedToTheScreenWidth) {
     const std::vector<std::uint8_t> png = EncodePng(SolidPicture(32, 18, 0xFF204060u));
     ASSERT_TRUE(LoadSpriteAtSize(video, 3, png.data(), png.size(), 0, 320, 180));

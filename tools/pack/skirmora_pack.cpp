@@ -116,6 +116,27 @@ int Create(const std::vector<std::string>& args) {
     return 0;
 }
 
+// What stopped the index early, for the message.
+std::string_view IndexDamage(archive::IndexEnd end) {
+    switch (end) {
+        case archive::IndexEnd::Complete:
+            return "";
+        case archive::IndexEnd::HeaderCutShort:
+            return "an entry header cut short";
+        case archive::IndexEnd::BadNameLength:
+            return "a name length above 32767";
+        case archive::IndexEnd::NamePastEnd:
+            return "a name running past the end of the file";
+        case archive::IndexEnd::DataPastEnd:
+            return "entry data running past the end of the file";
+        case archive::IndexEnd::Unreadable:
+            return "the file cannot be read there";
+        case archive::IndexEnd::OutOfMemory:
+            return "out of memory";
+    }
+    return "unknown damage";
+}
+
 int List(const std::vector<std::string>& args) {
     if (args.size() != 1) return Usage("list needs exactly one ARCHIVE");
     const std::string& archivePath = args[0];
@@ -126,9 +147,16 @@ int List(const std::vector<std::string>& args) {
         const archive::PackEntry& entry = *archive::CurrentEntry(pack);
         std::cout << entry.name << '\t' << entry.unpackedSize << '\t' << entry.storedSize << '\n';
     }
+    const archive::IndexEnd end = archive::IndexEndOf(pack);
+    const std::uint64_t endPosition = pack.index.endPosition;
     archive::CloseDataPack(pack);
     std::cout.flush();
     if (!std::cout) return Failure(archivePath, "cannot write the listing");
+    if (end != archive::IndexEnd::Complete) {
+        return Failure(archivePath, "the index is damaged at byte " + std::to_string(endPosition) + ": " +
+                                        std::string(IndexDamage(end)) +
+                                        "; the entries listed are those before it");
+    }
     return 0;
 }
 
@@ -139,6 +167,11 @@ int Extract(const std::vector<std::string>& args) {
     const std::string& outPath = args[2];
     archive::DataPack pack;
     if (!archive::OpenDataPack(pack, archivePath)) return Failure(archivePath, OpenFailureCause(archivePath));
+    // Under any name (another spelling, a link) the archive itself is never the output.
+    std::error_code ec;
+    if (std::filesystem::equivalent(archivePath, outPath, ec)) {
+        return Failure(archivePath, "will not write '" + name + "' over the archive itself");
+    }
     archive::BeginEntryScan(pack);
     const archive::PackEntry* found = nullptr;
     while (found == nullptr && archive::NextEntry(pack)) {
@@ -146,7 +179,10 @@ int Extract(const std::vector<std::string>& args) {
     }
     if (found == nullptr) return Failure(archivePath, "no entry named '" + name + "'");
     if (found->unpackedSize == 0) {
-        // The reader reports an empty entry as 0 bytes, like a failure; here it is simply an empty file.
+        // The reader reports an empty entry as 0 bytes, like a failure; here it is simply an empty file, once
+        // its stored bytes are nothing or an empty container.
+        if (!archive::EntryIsWhole(pack, name))
+            return Failure(archivePath, "cannot extract '" + name + "': the entry is damaged");
         std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
         if (!out) return Failure(archivePath, "cannot write '" + outPath + "'");
         return 0;

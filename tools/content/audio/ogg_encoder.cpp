@@ -152,10 +152,18 @@ bool DecodeOggVorbis(const std::vector<unsigned char>& bytes, Pcm& pcm) {
 
 bool WriteOggVorbis(const std::string& path, const Pcm& pcm, float quality, int serial, double peakDb,
                     bool onlyDown, Pcm& decoded, std::string& error) {
+    // Lossy coding moves the peak by up to about half a decibel, and not smoothly with the gain: one
+    // correction from the first measurement, then a fixed sweep of small offsets around it, taking the
+    // first whose decoded peak lands in the window. The window never reaches above the target, so a
+    // level chosen for headroom holds in the decoded sound.
+    constexpr double Window = 0.5;
+    constexpr double Sweep[] = {0.0,   -0.1, 0.1,  -0.2, 0.05,  -0.05, -0.3, 0.15, -0.15, -0.25, 0.2,
+                                -0.35, 0.25, -0.4, 0.3,  -0.45, 0.35,  -0.5, 0.4,  -0.6,  0.5,   -0.7};
     std::vector<unsigned char> bytes;
-    Pcm scaled = pcm;
-    constexpr int Attempts = 6;
-    for (int attempt = 0;; ++attempt) {
+    double correctionDb = 0.0;
+    for (std::size_t attempt = 0;; ++attempt) {
+        Pcm scaled = pcm;
+        if (attempt > 0) ApplyGain(scaled, FromDb(correctionDb + Sweep[attempt - 1]));
         if (!EncodeOggVorbis(scaled, quality, serial, bytes)) {
             error = "the Vorbis encoder refused " + path;
             return false;
@@ -170,14 +178,14 @@ bool WriteOggVorbis(const std::string& path, const Pcm& pcm, float quality, int 
             return false;
         }
         const double off = MeasureLevels(decoded).peakDb - peakDb;
-        const bool fine = onlyDown ? off <= 0.0 : std::fabs(off) <= 0.2;
+        const bool fine = off <= 0.0 && (onlyDown || off >= -Window);
         if (fine) break;
-        if (attempt + 1 == Attempts) {
+        if (attempt == std::size(Sweep)) {
             error = "the decoded peak of " + path + " stays " + std::to_string(off) + " dB off its target";
             return false;
         }
-        // Aim a little under the target, so the next round lands inside the window.
-        ApplyGain(scaled, FromDb(-off - (onlyDown ? 0.05 : 0.0)));
+        // Aim at the middle of the window.
+        if (attempt == 0) correctionDb = -off - (onlyDown ? 0.05 : Window / 2);
     }
     // Written beside the target and renamed, so an interrupted build never leaves a truncated entry.
     const std::string temporary = path + ".part";

@@ -15,9 +15,9 @@ bool EncodeOggVorbis(const Pcm& pcm, float quality, int serial, std::vector<unsi
 bool DecodeOggVorbis(const std::vector<unsigned char>& bytes, Pcm& pcm);
 
 // Encodes pcm and checks the result by decoding it: the decoded frame count must equal pcm.Frames(), and the
-// decoded peak is brought to peakDb (within 0.2 dB; with onlyDown, merely kept at or under it) by re-encoding
-// at a corrected gain, since lossy coding moves peaks. Writes the stream to path through a temporary file.
-// Reports the decoded result in decoded. False (with error) on failure.
+// decoded peak is brought to at most peakDb and no more than 0.5 dB under it (with onlyDown, merely kept at
+// or under it) by re-encoding at corrected gains, since lossy coding moves peaks. Writes the stream to path
+// through a temporary file. Reports the decoded result in decoded. False (with error) on failure.
 bool WriteOggVorbis(const std::string& path, const Pcm& pcm, float quality, int serial, double peakDb,
                     bool onlyDown, Pcm& decoded, std::string& error);
 

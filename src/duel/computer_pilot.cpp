@@ -1,0 +1,613 @@
+// The computer pilot: it remembers what it sees each frame, decides from what it saw its reaction time
+// ago, plans a way clear of the shots it noticed, lines up through open lanes or opens one, and fires when
+// a shot can land or wear a block down.
+#include "duel/computer_pilot.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+
+#include "core/game.h"
+#include "core/screen_state.h"
+#include "duel/controls.h"
+#include "duel/round.h"
+#include "duel/round_world.h"
+
+namespace duel {
+
+namespace {
+
+constexpr std::array<PilotLevel, PilotKindCount> Levels = {{
+    {0, 0, 0, 0, 0},                // a human: not flown by the program
+    {24, 55, 40, 45, 0},            // cadet
+    {12, 80, 70, 25, 60},           // veteran
+    {6, 100, PlanHorizon, 8, 100},  // ace
+}};
+
+constexpr std::array<std::string_view, PilotKindCount> KindKeys = {"tStartHUMAN", "tStartCADET",
+                                                                   "tStartVETERAN", "tStartACE"};
+
+// Weights of the lane choice, in frames: a hit point in the way costs the ten frames of the shot that
+// wears it off, a position of travel about one frame.
+constexpr int CostPerHitPoint = 10;
+constexpr int AimDistanceWeight = 4;
+constexpr int TravelWeight = 1;
+constexpr int LaneSwitchMargin = 40;
+constexpr int ObstaclePenalty = 80;  // a lane an obstacle covers now: about the time it takes to pass
+constexpr int AimRedraw = 30;        // frames between two draws of the aim's error
+
+using Mask = std::uint64_t;
+
+Player& PlayerOf(core::Game& game, int side) {
+    return side == LeftSide ? game.world.left : game.world.right;
+}
+
+bool Contains(Span span, std::int32_t value) {
+    return value >= span.first && value <= span.last;
+}
+
+void Widen(Span& span, std::int32_t value) {
+    if (span.first > span.last) {
+        span = {value, value};
+        return;
+    }
+    span.first = std::min(span.first, value);
+    span.last = std::max(span.last, value);
+}
+
+// The offsets (shot y − target y) at which a shot of `shotSprite` flying past `target`, placed as the
+// world places it, touches the target's solid pixels at one of the x positions `xs` (shot x − target x).
+template <typename Xs>
+Span ReachOf(platform::Video& video, int targetSprite, int shotSprite, std::int32_t low, std::int32_t high,
+             const Xs& xs) {
+    constexpr std::int32_t At = 4000;  // any place off the screen's own sprites' way serves
+    Span span;
+    for (std::int32_t d = low; d <= high; ++d) {
+        for (std::int32_t dx : xs) {
+            if (platform::PixelCollision(video, targetSprite, At, At, shotSprite, At + dx, At + d)) {
+                Widen(span, d);
+                break;
+            }
+        }
+    }
+    return span;
+}
+
+// The x positions (shot x − target x) a shot from `spawnX` takes while it overlaps a target at `targetX`
+// of width `targetWidth`, moving `step` pixels a frame.
+std::vector<std::int32_t> PassingXs(std::int32_t spawnX, std::int32_t step, std::int32_t targetX,
+                                    std::int32_t targetWidth, std::int32_t shotWidth,
+                                    std::int32_t screenWidth) {
+    std::vector<std::int32_t> xs;
+    if (step == 0) return xs;
+    for (std::int32_t x = spawnX; x > -shotWidth - std::abs(step) && x < screenWidth + std::abs(step);
+         x += step) {
+        if (x + shotWidth > targetX && x < targetX + targetWidth) xs.push_back(x - targetX);
+    }
+    return xs;
+}
+
+// Evenly spaced x offsets across a target, for shapes every shot crosses whole.
+std::vector<std::int32_t> AcrossXs(std::int32_t targetWidth, std::int32_t shotWidth) {
+    std::vector<std::int32_t> xs;
+    for (std::int32_t dx = -shotWidth + 1; dx < targetWidth; dx += 3) xs.push_back(dx);
+    return xs;
+}
+
+void PrepareTables(core::Game& game, int side, PilotTables& t) {
+    platform::Video& video = game.platform.video;
+    const presentation::LayoutMetrics& l = game.display.layout;
+    const Player& me = PlayerOf(game, side);
+    const Player& them = PlayerOf(game, 1 - side);
+    t = PilotTables{};
+
+    std::int32_t y = l.PlayfieldTop;
+    for (;;) {
+        t.positions[static_cast<std::size_t>(t.positionCount++)] = y;
+        const double n = y + me.speed;
+        if (!(l.ScreenHeight - l.PlaneHeight > n) || t.positionCount == MaxPositions) break;
+        const std::int32_t next = presentation::NearestInteger(n);
+        if (next <= y) break;
+        y = next;
+    }
+    t.shotOffset = l.PlaneHeight / 2;
+    t.bulletWidth = platform::SpriteWidth(video, them.bulletSprite);
+    const std::int32_t shotHeight = platform::SpriteHeight(video, them.bulletSprite);
+    const std::int32_t W = l.ScreenWidth;
+    const std::int32_t myWidth = platform::SpriteWidth(video, me.planeSprite);
+    const std::int32_t theirWidth = platform::SpriteWidth(video, them.planeSprite);
+    const std::int32_t myStep = side == LeftSide ? me.bulletSpeed : -me.bulletSpeed;
+    const std::int32_t theirStep = side == LeftSide ? -them.bulletSpeed : them.bulletSpeed;
+
+    t.hitsOpponent = ReachOf(video, them.planeSprite, me.bulletSprite, -shotHeight, l.PlaneHeight,
+                             PassingXs(me.bulletSpawnX, myStep, them.x, theirWidth, t.bulletWidth, W));
+    t.hitsUs = ReachOf(video, me.planeSprite, them.bulletSprite, -shotHeight, l.PlaneHeight,
+                       PassingXs(them.bulletSpawnX, theirStep, me.x, myWidth, t.bulletWidth, W));
+    const std::int32_t blockSize = platform::SpriteWidth(video, BlockSprite);
+    t.blockReach = ReachOf(video, BlockSprite, me.bulletSprite, -shotHeight, l.BlockSize,
+                           AcrossXs(blockSize, t.bulletWidth));
+    t.asteroidWidth = platform::SpriteWidth(video, AsteroidSprite);
+    t.asteroidReach =
+        ReachOf(video, AsteroidSprite, me.bulletSprite, -shotHeight,
+                platform::SpriteHeight(video, AsteroidSprite), AcrossXs(t.asteroidWidth, t.bulletWidth));
+    t.craftWidth = platform::SpriteWidth(video, EnemyCraftSprite);
+    t.craftLowest = l.ScreenHeight - platform::SpriteHeight(video, EnemyCraftSprite);
+    t.planeWidth = myWidth;
+    t.craftReach =
+        ReachOf(video, EnemyCraftSprite, me.bulletSprite, -shotHeight,
+                platform::SpriteHeight(video, EnemyCraftSprite), AcrossXs(t.craftWidth, t.bulletWidth));
+
+    for (int i = 0; i < t.positionCount; ++i) {
+        const std::int32_t shotY = t.positions[static_cast<std::size_t>(i)] + t.shotOffset;
+        std::uint16_t rows = 0;
+        for (int row = 0; row < GridRows; ++row) {
+            if (Contains(t.blockReach, shotY - (l.GridTop + (row * l.ArenaUnit) / 2))) rows |= 1u << row;
+        }
+        t.rowsOfPosition[static_cast<std::size_t>(i)] = rows;
+    }
+    t.ready = true;
+}
+
+void Remember(core::Game& game, int side, ComputerPilot& pilot) {
+    const RoundWorld& world = game.world;
+    const Player& me = PlayerOf(game, side);
+    const Player& them = PlayerOf(game, 1 - side);
+    Sighting& s = pilot.seen[static_cast<std::size_t>(pilot.frame % SightingHistory)];
+    s.opponentY = them.y;
+    s.bulletCount = 0;
+    const std::int32_t width = pilot.tables.bulletWidth;
+    for (const Bullet& bullet : them.bullets) {
+        // Shots already past the plane can do no harm.
+        const bool ahead =
+            side == LeftSide ? bullet.x + width > me.x : bullet.x < me.x + pilot.tables.planeWidth;
+        if (!ahead || s.bulletCount == MaxSeenBullets) continue;
+        s.bullets[s.bulletCount++] = {bullet.x, bullet.y};
+    }
+    s.obstacleCount = 0;
+    if (world.asteroidsEnabled != 0) {
+        for (const Asteroid& asteroid : world.asteroids) {
+            if (s.obstacleCount == MaxSeenObstacles) break;
+            s.obstacles[s.obstacleCount++] = {asteroid.x, asteroid.y, -AsteroidSpeed, 0};
+        }
+    }
+    if (world.enemyCraftEnabled != 0) {
+        for (const EnemyCraft& craft : world.enemyCraft) {
+            if (s.obstacleCount == MaxSeenObstacles) break;
+            const std::int32_t dy = craft.movingUp != 0 ? -EnemyCraftSpeed : EnemyCraftSpeed;
+            s.obstacles[s.obstacleCount++] = {craft.x, craft.y, static_cast<std::int8_t>(dy), 1};
+        }
+    }
+    for (int column = 0; column < GridColumns; ++column) {
+        for (int row = 0; row < GridRows; ++row) {
+            const std::int32_t hp =
+                world.blocks[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)].hitPoints;
+            s.hitPoints[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] =
+                static_cast<std::uint8_t>(std::clamp(hp, 0, 255));
+        }
+    }
+}
+
+// What the pilot knows of the present, worked out from a sighting `age` frames old.
+struct Picture {
+    std::array<SeenBullet, MaxSeenBullets> bullets{};
+    std::array<bool, MaxSeenBullets> noticed{};
+    int bulletCount = 0;
+    std::array<SeenObstacle, MaxSeenObstacles> obstacles{};
+    int obstacleCount = 0;
+    std::array<std::int32_t, GridRows> rowHitPoints{};
+    std::array<std::uint16_t, GridRows> rowLive{};  // a bit per column with a block
+};
+
+// Where an obstacle is `frames` frames on: asteroids rise straight on, enemy craft turn at their lines.
+SeenObstacle ObstacleAfter(SeenObstacle o, int frames, std::int32_t top, std::int32_t lowest) {
+    if (o.craft == 0) {
+        o.y += o.dy * frames;
+        return o;
+    }
+    for (int f = 0; f < frames; ++f) {
+        o.y += o.dy;
+        if (o.dy < 0 && o.y < top) {
+            o.dy = static_cast<std::int8_t>(-o.dy);
+        } else if (o.dy > 0 && o.y > lowest) {
+            o.dy = static_cast<std::int8_t>(-o.dy);
+        }
+    }
+    return o;
+}
+
+int NearestPosition(const PilotTables& t, std::int32_t y) {
+    int best = 0;
+    for (int i = 1; i < t.positionCount; ++i) {
+        if (std::abs(t.positions[static_cast<std::size_t>(i)] - y) <
+            std::abs(t.positions[static_cast<std::size_t>(best)] - y)) {
+            best = i;
+        }
+    }
+    return best;
+}
+
+// The shots' y from every position at which a shot lands on a target whose y is `targetY`.
+Mask PositionsHitting(const PilotTables& t, Span reach, std::int32_t targetY) {
+    Mask mask = 0;
+    for (int i = 0; i < t.positionCount; ++i) {
+        if (Contains(reach, t.positions[static_cast<std::size_t>(i)] + t.shotOffset - targetY))
+            mask |= Mask{1} << i;
+    }
+    return mask;
+}
+
+// The positions at which a shot at `shotY` lands on our plane.
+Mask PositionsHitBy(const PilotTables& t, std::int32_t shotY) {
+    Mask mask = 0;
+    for (int i = 0; i < t.positionCount; ++i) {
+        if (Contains(t.hitsUs, shotY - t.positions[static_cast<std::size_t>(i)])) mask |= Mask{1} << i;
+    }
+    return mask;
+}
+
+struct Frame {
+    core::Game& game;
+    int side;
+    const PilotLevel& level;
+    ComputerPilot& pilot;
+    const PilotTables& t;
+    const presentation::LayoutMetrics& l;
+    Player& me;
+    Player& them;
+};
+
+std::int32_t ColumnX(const presentation::LayoutMetrics& l, int column) {
+    return l.GridLeft + (column * l.ArenaUnit) / 2;
+}
+
+// The live columns of the rows in `rows`, one bit each.
+std::uint16_t LiveColumns(const Picture& p, std::uint16_t rows) {
+    std::uint16_t columns = 0;
+    for (int row = 0; row < GridRows; ++row) {
+        if ((rows >> row) & 1u) columns |= p.rowLive[static_cast<std::size_t>(row)];
+    }
+    return columns;
+}
+
+std::uint16_t RowsOfShot(const PilotTables& t, const presentation::LayoutMetrics& l, std::int32_t shotY) {
+    std::uint16_t rows = 0;
+    for (int row = 0; row < GridRows; ++row) {
+        if (Contains(t.blockReach, shotY - (l.GridTop + (row * l.ArenaUnit) / 2))) rows |= 1u << row;
+    }
+    return rows;
+}
+
+void See(Frame& f, Picture& p, int age) {
+    ComputerPilot& pilot = f.pilot;
+    const Sighting& s = pilot.seen[static_cast<std::size_t>((pilot.frame - age) % SightingHistory)];
+    const std::int32_t step = f.side == LeftSide ? -f.them.bulletSpeed : f.them.bulletSpeed;
+    const std::int64_t seenFrame = pilot.frame - age;
+    for (int i = 0; i < s.bulletCount; ++i) {
+        const SeenBullet seen = s.bullets[static_cast<std::size_t>(i)];
+        // The shot's fire frame names it: one shot per frame at most, each noticed or missed once.
+        const std::int64_t moves =
+            f.them.bulletSpeed != 0 ? std::abs(seen.x - f.them.bulletSpawnX) / f.them.bulletSpeed : 0;
+        const std::int64_t fired = seenFrame - moves;
+        bool noticed = false;
+        if (fired > pilot.lastShotSeen) {
+            pilot.lastShotSeen = fired;
+            noticed = platform::RandomInt(f.game.platform.system, 99) < f.level.noticePercent;
+            const std::size_t slot = static_cast<std::size_t>(fired % RememberedShots);
+            pilot.shotFrame[slot] = fired;
+            pilot.shotNoticed[slot] = noticed ? 1 : 0;
+        } else {
+            const std::size_t slot =
+                static_cast<std::size_t>(((fired % RememberedShots) + RememberedShots) % RememberedShots);
+            noticed = pilot.shotFrame[slot] == fired && pilot.shotNoticed[slot] != 0;
+        }
+        p.bullets[static_cast<std::size_t>(p.bulletCount)] = {seen.x + step * age, seen.y};
+        p.noticed[static_cast<std::size_t>(p.bulletCount)] = noticed;
+        ++p.bulletCount;
+    }
+    for (int i = 0; i < s.obstacleCount; ++i) {
+        p.obstacles[static_cast<std::size_t>(i)] =
+            ObstacleAfter(s.obstacles[static_cast<std::size_t>(i)], age, f.l.PlayfieldTop, f.t.craftLowest);
+    }
+    p.obstacleCount = s.obstacleCount;
+    for (int row = 0; row < GridRows; ++row) {
+        std::int32_t sum = 0;
+        std::uint16_t live = 0;
+        for (int column = 0; column < GridColumns; ++column) {
+            const std::uint8_t hp =
+                s.hitPoints[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+            sum += hp;
+            if (hp != 0) live |= static_cast<std::uint16_t>(1u << column);
+        }
+        p.rowHitPoints[static_cast<std::size_t>(row)] = sum;
+        p.rowLive[static_cast<std::size_t>(row)] = live;
+    }
+}
+
+std::int32_t LaneCost(const Frame& f, const Picture& p, int position) {
+    const std::uint16_t rows = f.t.rowsOfPosition[static_cast<std::size_t>(position)];
+    std::int32_t cost = 0;
+    for (int row = 0; row < GridRows; ++row) {
+        if ((rows >> row) & 1u) cost += p.rowHitPoints[static_cast<std::size_t>(row)];
+    }
+    return cost;
+}
+
+// Where the opponent will be `ahead` frames after the sighting `age` frames old, as this level judges it.
+std::int32_t PredictOpponent(const Frame& f, int age, int ahead) {
+    const ComputerPilot& pilot = f.pilot;
+    const auto seenAt = [&](int a) {
+        const std::int64_t frame = std::max<std::int64_t>(0, pilot.frame - a);
+        return pilot.seen[static_cast<std::size_t>(frame % SightingHistory)].opponentY;
+    };
+    const std::int32_t y0 = seenAt(age);
+    if (f.level.leadPercent == 0) return y0;
+    const std::int32_t y4 = seenAt(age + 4);
+    const std::int32_t y8 = seenAt(age + 8);
+    const std::int32_t y16 = seenAt(age + 16);
+    const double v = (y0 - y4) / 4.0;
+    // A lead only for an opponent who keeps going one way; anyone else is aimed at where they are.
+    const bool steady = v != 0.0 && (y4 - y8) * (y0 - y4) > 0 && (y8 - y16) * (y0 - y4) > 0;
+    if (!steady) return y0;
+    const double top = f.t.positions[0];
+    const double bottom = f.t.positions[static_cast<std::size_t>(f.t.positionCount - 1)];
+    double y = y0;
+    double speed = v * f.level.leadPercent / 100.0;
+    for (int i = 0; i < ahead; ++i) {
+        y += speed;
+        if (y < top) {
+            y = 2 * top - y;
+            speed = -speed;
+        } else if (y > bottom) {
+            y = 2 * bottom - y;
+            speed = -speed;
+        }
+    }
+    return static_cast<std::int32_t>(y);
+}
+
+// Whether a shot fired now from `shotY` would be swallowed by an asteroid or an enemy craft before it
+// reaches a block (or, in an open lane, the far plane).
+bool Swallowed(const Frame& f, const Picture& p, std::int32_t shotY) {
+    const std::int32_t step = f.side == LeftSide ? f.me.bulletSpeed : -f.me.bulletSpeed;
+    if (step == 0) return false;
+    const std::int32_t width = f.t.bulletWidth;
+    const std::uint16_t columns = LiveColumns(p, RowsOfShot(f.t, f.l, shotY));
+    // The first block in the way, from the shooter's side.
+    std::int32_t blockX = -1;
+    if (columns != 0) {
+        const int column = f.side == LeftSide ? std::countr_zero(columns) : 15 - std::countl_zero(columns);
+        blockX = ColumnX(f.l, column);
+    }
+    for (int i = 0; i < p.obstacleCount; ++i) {
+        const SeenObstacle o = p.obstacles[static_cast<std::size_t>(i)];
+        const std::int32_t ow = o.craft != 0 ? f.t.craftWidth : f.t.asteroidWidth;
+        const Span reach = o.craft != 0 ? f.t.craftReach : f.t.asteroidReach;
+        // A block met before the obstacle takes the shot first.
+        if (blockX >= 0) {
+            if (f.side == LeftSide && blockX + f.l.BlockSize <= o.x) continue;
+            if (f.side == RightSide && blockX >= o.x + ow) continue;
+        }
+        for (int k = 1; k < PlanHorizon; ++k) {
+            const std::int32_t x = f.me.bulletSpawnX + step * (k - 1);
+            const bool before = step > 0 ? x + width <= o.x : x >= o.x + ow;
+            if (before) continue;
+            const bool past = step > 0 ? x >= o.x + ow : x + width <= o.x;
+            if (past) break;
+            if (Contains(reach, shotY - ObstacleAfter(o, k, f.l.PlayfieldTop, f.t.craftLowest).y))
+                return true;
+        }
+    }
+    return false;
+}
+
+// What the side sees this frame goes into its memory; the first look of a round works out its tables.
+void Observe(core::Game& game, int side) {
+    ComputerPilot& pilot = game.computer.pilots[static_cast<std::size_t>(side)];
+    if (!pilot.tables.ready) PrepareTables(game, side, pilot.tables);
+    if (pilot.tables.positionCount > 0) Remember(game, side, pilot);
+}
+
+// The side's decision from what it saw its reaction time ago, and its moves and shot.
+void Decide(core::Game& game, int side, PilotKind kind) {
+    ComputerPilot& pilot = game.computer.pilots[static_cast<std::size_t>(side)];
+    const PilotTables& t = pilot.tables;
+    if (!t.ready || t.positionCount == 0) return;
+    Frame f{game,
+            side,
+            LevelOf(kind),
+            pilot,
+            t,
+            game.display.layout,
+            PlayerOf(game, side),
+            PlayerOf(game, 1 - side)};
+    const int age = static_cast<int>(std::min<std::int64_t>(f.level.reactionFrames, pilot.frame));
+    Picture p;
+    See(f, p, age);
+
+    const Mask valid = t.positionCount >= 64 ? ~Mask{0} : (Mask{1} << t.positionCount) - 1;
+    const int here = NearestPosition(t, f.me.y);
+
+    // Danger: which positions each noticed shot would hit at each coming update, unless blocks stop it.
+    std::array<Mask, PlanHorizon + 1> danger{};
+    const int horizon = std::clamp(f.level.dodgeHorizon, 1, PlanHorizon);
+    const std::int32_t step = side == LeftSide ? -f.them.bulletSpeed : f.them.bulletSpeed;
+    const std::int32_t width = t.bulletWidth;
+    const std::int32_t planeWidth = t.planeWidth;
+    for (int i = 0; i < p.bulletCount; ++i) {
+        if (!p.noticed[static_cast<std::size_t>(i)] || step == 0) continue;
+        const SeenBullet b = p.bullets[static_cast<std::size_t>(i)];
+        const std::uint16_t live = LiveColumns(p, RowsOfShot(t, f.l, b.y));
+        bool blocked = false;
+        for (int column = 0; column < GridColumns && !blocked; ++column) {
+            if (((live >> column) & 1u) == 0) continue;
+            const std::int32_t x = ColumnX(f.l, column);
+            blocked = side == LeftSide ? x < b.x + width : x + f.l.BlockSize > b.x;
+        }
+        if (blocked) continue;
+        const Mask hit = PositionsHitBy(t, b.y);
+        if (hit == 0) continue;
+        for (int k = 1; k <= horizon; ++k) {
+            const std::int32_t x = b.x + step * (k - 1);
+            if (x + width > f.me.x && x < f.me.x + planeWidth) danger[static_cast<std::size_t>(k)] |= hit;
+        }
+    }
+    std::array<Mask, PlanHorizon + 2> safe{};
+    safe[static_cast<std::size_t>(horizon + 1)] = valid;
+    for (int k = horizon; k >= 1; --k) {
+        const Mask next = safe[static_cast<std::size_t>(k + 1)];
+        const Mask reach = (next | (next << 1) | (next >> 1)) & valid;
+        safe[static_cast<std::size_t>(k)] = reach & ~danger[static_cast<std::size_t>(k)];
+    }
+
+    // The goal: a position whose lane is open and whose shot meets the opponent, else a lane to open.
+    // A shot meets the opponent about when its middle passes the middle of their plane.
+    const std::int32_t shotMiddle = f.me.bulletSpawnX + t.bulletWidth / 2;
+    const std::int32_t targetMiddle =
+        f.them.x + platform::SpriteWidth(game.platform.video, f.them.planeSprite) / 2;
+    const std::int32_t flight =
+        f.me.bulletSpeed != 0 ? std::abs(targetMiddle - shotMiddle) / f.me.bulletSpeed : 0;
+    const std::int32_t predicted = PredictOpponent(f, age, age + 1 + flight) + pilot.aimError;
+    const Span band = t.hitsOpponent;
+    const std::int32_t margin = (band.last - band.first) / 10;
+    const Span sure{band.first + margin, band.last - margin};
+    const Mask hitting = PositionsHitting(t, sure, predicted);
+    const Mask reaching = PositionsHitting(t, band, predicted);
+    const std::int32_t centre = (band.first + band.last) / 2;
+    const int aimed = NearestPosition(t, predicted + centre - t.shotOffset);
+
+    std::array<std::int32_t, MaxPositions> cost{};
+    Mask open = 0;
+    for (int i = 0; i < t.positionCount; ++i) {
+        cost[static_cast<std::size_t>(i)] = LaneCost(f, p, i);
+        if (cost[static_cast<std::size_t>(i)] == 0) open |= Mask{1} << i;
+    }
+    int goal = -1;
+    // Positions whose shot an asteroid or craft would swallow now, among those worth a look.
+    Mask blockedByObstacle = 0;
+    if (p.obstacleCount > 0) {
+        const Mask worth = reaching | (pilot.digLane >= 0 ? Mask{1} << pilot.digLane : 0);
+        for (int i = 0; i < t.positionCount; ++i) {
+            if (((worth >> i) & 1u) != 0 &&
+                Swallowed(f, p, t.positions[static_cast<std::size_t>(i)] + t.shotOffset)) {
+                blockedByObstacle |= Mask{1} << i;
+            }
+        }
+    }
+    Mask attack = (open & hitting) != 0 ? open & hitting : open & reaching;
+    if ((attack & ~blockedByObstacle) != 0) attack &= ~blockedByObstacle;
+    if (attack != 0) {
+        for (int d = 0; d < t.positionCount && goal < 0; ++d) {
+            if (here - d >= 0 && ((attack >> (here - d)) & 1u))
+                goal = here - d;
+            else if (here + d < t.positionCount && ((attack >> (here + d)) & 1u))
+                goal = here + d;
+        }
+    } else {
+        const auto score = [&](int i) {
+            return cost[static_cast<std::size_t>(i)] * CostPerHitPoint +
+                   std::abs(i - aimed) * AimDistanceWeight + std::abs(i - here) * TravelWeight +
+                   (((blockedByObstacle >> i) & 1u) != 0 ? ObstaclePenalty : 0);
+        };
+        // Only lanes whose shots can meet the opponent where they are judged to be, when there are any.
+        const Mask candidates = reaching != 0 ? reaching : valid;
+        int best = std::countr_zero(candidates);
+        for (int i = best + 1; i < t.positionCount; ++i) {
+            if (((candidates >> i) & 1u) != 0 && score(i) < score(best)) best = i;
+        }
+        if (pilot.digLane >= 0 && pilot.digLane < t.positionCount &&
+            ((candidates >> pilot.digLane) & 1u) != 0 && cost[static_cast<std::size_t>(pilot.digLane)] > 0 &&
+            score(pilot.digLane) <= score(best) + LaneSwitchMargin) {
+            best = pilot.digLane;
+        }
+        pilot.digLane = best;
+        goal = best;
+    }
+
+    // The move: towards the goal if that stays clear of every noticed shot, else any clear move.
+    const auto moveTo = [&](int d) { return std::clamp(here + d, 0, t.positionCount - 1); };
+    const int wanted = goal > here ? 1 : (goal < here ? -1 : 0);
+    const std::array<int, 3> order =
+        wanted == 0 ? std::array<int, 3>{0, -1, 1} : std::array<int, 3>{wanted, 0, -wanted};
+    int move = wanted;
+    bool found = false;
+    for (int d : order) {
+        if ((safe[1] >> moveTo(d)) & 1u) {
+            move = d;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        for (int d : {-1, 1, 0}) {
+            if (((danger[1] >> moveTo(d)) & 1u) == 0) {
+                move = d;
+                break;
+            }
+        }
+    }
+    if (move < 0) MovePlaneUp(game, side);
+    if (move > 0) MovePlaneDown(game, side);
+
+    // Fire: into the lane being opened, or at the opponent through an open lane, never into an obstacle.
+    const int at = NearestPosition(t, f.me.y);
+    const std::int32_t shotY = f.me.y + t.shotOffset;
+    bool fire = false;
+    if (f.me.fireCooldown != 0) {
+        fire = false;
+    } else if (cost[static_cast<std::size_t>(at)] > 0) {
+        fire = attack == 0 && goal >= 0 &&
+               (t.rowsOfPosition[static_cast<std::size_t>(at)] &
+                t.rowsOfPosition[static_cast<std::size_t>(goal)]) != 0;
+    } else {
+        fire = (reaching >> at) & 1u;
+    }
+    if (fire && Swallowed(f, p, shotY)) fire = false;
+    // The aim wanders: drawn anew after each shot and twice a second.
+    if (fire) TryFire(game, side);
+    if (fire || pilot.frame % AimRedraw == 0) {
+        const std::int32_t spread = f.level.aimErrorPercent * f.l.PlaneHeight / 100;
+        pilot.aimError = spread > 0 ? platform::RandomInt(game.platform.system, 2 * spread) - spread : 0;
+    }
+    ++pilot.frame;
+}
+
+}  // namespace
+
+PilotKind NextPilotKind(PilotKind kind) {
+    return static_cast<PilotKind>((static_cast<int>(kind) + 1) % PilotKindCount);
+}
+
+const PilotLevel& LevelOf(PilotKind kind) {
+    return Levels[static_cast<std::size_t>(kind) % Levels.size()];
+}
+
+std::string_view PilotKindTextKey(PilotKind kind) {
+    return KindKeys[static_cast<std::size_t>(kind) % KindKeys.size()];
+}
+
+bool IsComputerSide(const core::Game& game, int side) {
+    return game.computer.kinds[static_cast<std::size_t>(side)] != PilotKind::Human;
+}
+
+void ResetComputerPilots(core::Game& game) {
+    for (ComputerPilot& pilot : game.computer.pilots) pilot = ComputerPilot{};
+}
+
+void FlyComputerPilots(core::Game& game) {
+    if (game.loop.screenState != core::RoundPlaying || game.round.roundRunning != 1) return;
+    // Every computer side looks before any acts, so neither sees the other's move of this frame.
+    for (int side : {LeftSide, RightSide}) {
+        if (IsComputerSide(game, side)) Observe(game, side);
+    }
+    for (int side : {LeftSide, RightSide}) {
+        const PilotKind kind = game.computer.kinds[static_cast<std::size_t>(side)];
+        if (kind != PilotKind::Human) Decide(game, side, kind);
+    }
+}
+
+void FlyComputerPilot(core::Game& game, int side, PilotKind kind) {
+    Observe(game, side);
+    Decide(game, side, kind);
+}
+
+}  // namespace duel

@@ -1,0 +1,127 @@
+// The computer pilot: a side of the duel flown by the program at one of three levels, through the same
+// plane operations a player has, from what a player can see of the round.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "duel/round_world.h"
+
+namespace core {
+struct Game;
+}
+
+namespace duel {
+
+// Who flies a side. The order is the order the pilot screens step through.
+enum class PilotKind : std::uint8_t { Human = 0, Cadet = 1, Veteran = 2, Ace = 3 };
+inline constexpr int PilotKindCount = 4;
+
+// The next kind in the pilot screens' cycle: human, cadet, veteran, ace, human.
+PilotKind NextPilotKind(PilotKind kind);
+
+// What sets the levels apart: how late they see, how well they aim and how well they dodge. Speed and
+// fire rate are the plane's own for everyone.
+struct PilotLevel {
+    int reactionFrames;   // the round is seen as it was this many frames ago
+    int noticePercent;    // chance that an incoming shot is noticed at all
+    int dodgeHorizon;     // frames ahead the way out of incoming shots is planned
+    int aimErrorPercent;  // spread of the aim, in percent of the plane's height
+    int leadPercent;      // how much of the opponent's seen movement the aim leads by
+};
+const PilotLevel& LevelOf(PilotKind kind);
+
+inline constexpr int MaxReactionFrames = 24;
+inline constexpr int SightingHistory = 48;  // frames of sightings kept: the slowest reaction and a look back
+inline constexpr int MaxSeenBullets = 24;
+inline constexpr int MaxSeenObstacles = 8;
+inline constexpr int PlanHorizon = 96;  // frames the danger map reaches ahead
+inline constexpr int MaxPositions = 64;
+inline constexpr int RememberedShots = 32;
+
+struct SeenBullet {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+struct SeenObstacle {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int8_t dy = 0;      // pixels per frame, up negative
+    std::uint8_t craft = 0;  // 1 an enemy craft, 0 an asteroid
+};
+
+// One frame of the round as a player sees it: the blocks and their wear, the opponent's plane and shots,
+// the asteroids and enemy craft.
+struct Sighting {
+    std::int32_t opponentY = 0;
+    std::uint8_t bulletCount = 0;
+    std::uint8_t obstacleCount = 0;
+    std::array<SeenBullet, MaxSeenBullets> bullets{};  // the opponent's, oldest first
+    std::array<SeenObstacle, MaxSeenObstacles> obstacles{};
+    std::array<std::array<std::uint8_t, GridRows>, GridColumns> hitPoints{};  // [column][row]
+};
+
+// A span of offsets, both ends included; empty while first > last.
+struct Span {
+    std::int32_t first = 1;
+    std::int32_t last = 0;
+};
+
+// The tables a pilot works out once per round from the shapes and places of what it sees.
+struct PilotTables {
+    bool ready = false;
+    int positionCount = 0;
+    std::array<std::int32_t, MaxPositions> positions{};  // every height the plane can take, top first
+    std::int32_t shotOffset = 0;                         // a shot's y below the plane's y
+    Span hitsOpponent;   // shot y − opponent y at which a shot of ours hits the opponent's plane
+    Span hitsUs;         // shot y − our y at which an opponent's shot hits our plane
+    Span blockReach;     // shot y − block y at which a shot touches a block
+    Span asteroidReach;  // shot y − asteroid y at which an asteroid swallows a shot
+    Span craftReach;     // shot y − craft y at which a craft swallows a shot
+    std::int32_t asteroidWidth = 0;
+    std::int32_t craftWidth = 0;
+    std::int32_t craftLowest = 0;                              // the line below which a craft turns
+    std::int32_t planeWidth = 0;                               // our plane's drawn width
+    std::int32_t bulletWidth = 0;                              // the opponent's shots (ours are as wide)
+    std::array<std::uint16_t, MaxPositions> rowsOfPosition{};  // block rows a shot from each position touches
+};
+
+// The memory of one computer pilot during a round.
+struct ComputerPilot {
+    std::int64_t frame = 0;  // frames flown this round
+    std::array<Sighting, SightingHistory> seen{};
+    PilotTables tables;
+    std::int64_t lastShotSeen = -1;  // fire frame of the newest opponent shot looked at
+    std::array<std::int64_t, RememberedShots> shotFrame{};
+    std::array<std::uint8_t, RememberedShots> shotNoticed{};
+    int digLane = -1;           // the position whose lane the pilot is opening, -1 for none
+    std::int32_t aimError = 0;  // pixels the current aim is off by, drawn anew after each shot
+};
+
+// Who flies each side (left, right) for the rest of the run, and the computer pilots' memories.
+struct ComputerPilots {
+    std::array<PilotKind, 2> kinds{PilotKind::Human, PilotKind::Human};
+    std::array<ComputerPilot, 2> pilots{};
+    // Per pad (left player's, right player's): 1 while its fire button has been seen up since it last
+    // stepped a choice, so a press steps once.
+    std::array<int, 2> fireButtonArmed{1, 1};
+};
+
+// The text key of a kind's label on the pilot screens.
+std::string_view PilotKindTextKey(PilotKind kind);
+
+bool IsComputerSide(const core::Game& game, int side);
+
+// A new round: every computer pilot forgets the last one.
+void ResetComputerPilots(core::Game& game);
+
+// Each computer side sees the round and acts through MovePlaneUp, MovePlaneDown and TryFire, once per
+// frame, only in `RoundPlaying` with the round running. Both sides look before either acts.
+void FlyComputerPilots(core::Game& game);
+
+// One side's frame: what it sees is remembered, then it decides from what it saw its reaction time ago.
+void FlyComputerPilot(core::Game& game, int side, PilotKind kind);
+
+}  // namespace duel

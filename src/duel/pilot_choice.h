@@ -1,0 +1,53 @@
+// The choice of who flies a side, on the pilot screens: a person or the computer at one of its levels,
+// shown under the title plate with a hint naming the key and the button that change it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "duel/computer_pilot.h"
+#include "presentation/catalogue.h"
+#include "presentation/layout.h"
+
+namespace core {
+struct Game;
+}
+
+namespace duel {
+
+// Sprites of the choice: one label per kind (human, cadet, veteran, ace), then the hint.
+inline constexpr int FirstPilotKindSprite = 230;
+inline constexpr int PilotChoiceHintSprite = 234;
+
+// A text of the choice, drawn on its own in white, centred in a transparent box as wide as
+// PilotChoiceWidth and one line of its font high.
+struct ChoiceText {
+    int sprite;
+    std::string_view key;
+    presentation::FontId font;
+};
+inline constexpr presentation::FontId ChoiceFont = 4;  // the small labels' font
+inline constexpr presentation::FontId HintFont = 5;    // the pages' font
+inline constexpr std::array<ChoiceText, PilotKindCount + 1> PilotChoiceTexts = {{
+    {FirstPilotKindSprite + 0, "tStartHUMAN", ChoiceFont},
+    {FirstPilotKindSprite + 1, "tStartCADET", ChoiceFont},
+    {FirstPilotKindSprite + 2, "tStartVETERAN", ChoiceFont},
+    {FirstPilotKindSprite + 3, "tStartACE", ChoiceFont},
+    {PilotChoiceHintSprite, "tStartCOMPUTERHINT", HintFont},
+}};
+
+// The width of the choice's boxes in this layout: the selection panel's less a button height.
+std::int32_t PilotChoiceWidth(const presentation::LayoutMetrics& layout);
+
+// The side of pilot screen `state` (3 left, 4 right) steps to the next kind, with the navigation click.
+void StepPilotChoice(core::Game& game, int state);
+
+// The labels of the choice in the current language and layout.
+void BuildPilotChoiceLabels(core::Game& game);
+
+// Draws the side's choice under the title plate and the hint under it, the hint resting on the grid's
+// top, on pilot screen `state`.
+void DrawPilotChoice(core::Game& game, int state);
+
+}  // namespace duel

@@ -1,0 +1,298 @@
+// The computer pilot on the real program: choosing it on the pilot screens, in every language; a computer
+// side deaf to its keys and pad while the pause still works; a round that replays frame for frame; every
+// level scoring against an idle plane in every arena.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/frame_loop.h"
+#include "core/navigation.h"
+#include "core/screen_state.h"
+#include "duel/computer_pilot.h"
+#include "duel/pilot_choice.h"
+#include "duel/round.h"
+#include "harness.h"
+#include "localisation/language.h"
+#include "presentation/labels.h"
+#include "round_runner.h"
+
+namespace {
+
+using duel::PilotKind;
+
+constexpr int KeyW = 17, KeyS = 31, KeyC = 46, KeyUp = 200, KeyRightCtrl = 157;
+// Controller buttons in SDL's order: A 0 (the Enter button, "ButtonLeft" 1), B 1 (fire, "FireLeft" 2).
+constexpr int ButtonA = 0, ButtonB = 1, LeftStickY = 1;
+
+// A fingerprint of everything that moves in a round, taken once per frame.
+std::uint64_t WorldPrint(const core::Game& game) {
+    std::uint64_t h = 1469598103934665603ULL;
+    const auto mix = [&h](std::int64_t v) {
+        h ^= static_cast<std::uint64_t>(v);
+        h *= 1099511628211ULL;
+    };
+    for (const duel::Player* p : {&game.world.left, &game.world.right}) {
+        mix(p->y);
+        mix(p->roundHits);
+        mix(p->fireCooldown);
+        mix(p->intensity);
+        for (const duel::Bullet& b : p->bullets) {
+            mix(b.x);
+            mix(b.y);
+        }
+    }
+    for (const auto& column : game.world.blocks)
+        for (const duel::BlockCell& cell : column) mix(cell.hitPoints);
+    for (const duel::Asteroid& a : game.world.asteroids) mix(a.x * 4096 + a.y);
+    for (const duel::EnemyCraft& c : game.world.enemyCraft) mix(c.y);
+    mix(game.loop.screenState);
+    return h;
+}
+
+// A started program at 1920 × 1080 with silent effects, optionally in another language.
+std::unique_ptr<harness::Run> StartRun(const harness::ProgramFolder& folder,
+                                       const std::string& language = "en_GB") {
+    folder.WritePreferences(
+        folder.Program(), "Language = " + language + "\r\nGameScreen = 1\r\nResolution = 4\r\nMusic = 0\r\n");
+    auto run = std::make_unique<harness::Run>(folder);
+    if (!run->Start()) return nullptr;
+    return run;
+}
+
+// Enter in the briefing of arena `arena`, with the random source seeded alike for every run.
+void BeginRound(core::Game& game, int arena, std::uint64_t seed) {
+    platform::SeedRandom(game.platform.system, seed);
+    game.round.roundDuration = 60000;
+    game.round.roundNumber = arena;
+    game.loop.screenState = core::BriefingScreen;
+    duel::StartRound(game);
+}
+
+class PilotChoice : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(harness::BuiltContentAvailable());
+        folder_.InstallBuiltContent();
+    }
+    void TearDown() override {
+        run_.reset();
+        for (platform::VirtualGamepad& pad : pads_) platform::DetachVirtualGamepad(pad);
+    }
+    void Attach(int count) {
+        pads_.resize(static_cast<std::size_t>(count));
+        for (platform::VirtualGamepad& pad : pads_)
+            ASSERT_TRUE(platform::AttachVirtualGamepad(pad, true, 6, 15, 0));
+    }
+    core::Game& Game() { return run_->Game(); }
+    // The choice label drawn in a new frame (the input step comes after the drawing), -1 for none.
+    int ShownChoice() {
+        run_->Frame();
+        int shown = -1;
+        for (const platform::DrawRecord& d : run_->LastFrameDraws()) {
+            if (d.sprite >= duel::FirstPilotKindSprite &&
+                d.sprite < duel::FirstPilotKindSprite + duel::PilotKindCount)
+                shown = d.sprite - duel::FirstPilotKindSprite;
+        }
+        return shown;
+    }
+    bool HintShown() {
+        const auto& draws = run_->LastFrameDraws();
+        return std::any_of(draws.begin(), draws.end(), [](const platform::DrawRecord& d) {
+            return d.sprite == duel::PilotChoiceHintSprite;
+        });
+    }
+
+    harness::ProgramFolder folder_;
+    std::unique_ptr<harness::Run> run_;
+    std::vector<platform::VirtualGamepad> pads_;
+};
+
+TEST_F(PilotChoice, TabAndEitherPadsFireButtonStepTheScreensSideWithAClick) {
+    Attach(2);
+    run_ = StartRun(folder_);
+    ASSERT_TRUE(run_);
+    ASSERT_EQ(Game().display.padCount, 2);
+    Game().loop.screenState = core::MainMenu;
+    run_->Tap(core::KeyEnter);
+    ASSERT_EQ(Game().loop.screenState, core::PilotSelectLeft);
+    EXPECT_EQ(ShownChoice(), 0);
+    EXPECT_TRUE(HintShown());
+
+    const PilotKind cycle[] = {PilotKind::Cadet, PilotKind::Veteran, PilotKind::Ace, PilotKind::Human};
+    for (PilotKind expected : cycle) {
+        const std::uint64_t mark = Game().platform.audio.nextPlay;
+        run_->Tap(core::KeyTab);
+        EXPECT_EQ(Game().computer.kinds[0], expected);
+        EXPECT_EQ(Game().computer.kinds[1], PilotKind::Human);
+        EXPECT_EQ(platform::SoundsPlayedSince(Game().platform.audio, mark),
+                  (std::vector<int>{presentation::NavigationClick}));
+        EXPECT_EQ(ShownChoice(), static_cast<int>(expected));
+        EXPECT_TRUE(HintShown());
+    }
+    // Either pad's fire button steps the choice once per press; held, it does not step again.
+    for (int pad : {0, 1}) {
+        platform::SetVirtualButton(pads_[static_cast<std::size_t>(pad)], ButtonB, true);
+        run_->Frames(3);
+        platform::SetVirtualButton(pads_[static_cast<std::size_t>(pad)], ButtonB, false);
+        run_->Frame();
+    }
+    EXPECT_EQ(Game().computer.kinds[0], PilotKind::Veteran);
+    EXPECT_EQ(Game().loop.screenState, core::PilotSelectLeft);
+
+    // The right pilot's screen steps the right side; the left side keeps its choice.
+    run_->Tap(core::KeyEnter);
+    ASSERT_EQ(Game().loop.screenState, core::PilotSelectRight);
+    EXPECT_EQ(ShownChoice(), 0);
+    run_->Tap(core::KeyTab);
+    EXPECT_EQ(Game().computer.kinds[1], PilotKind::Cadet);
+    EXPECT_EQ(Game().computer.kinds[0], PilotKind::Veteran);
+    EXPECT_EQ(ShownChoice(), 1);
+    // Elsewhere Tab and the fire button change nothing.
+    Game().loop.screenState = core::MatchTimeSelect;
+    run_->Tap(core::KeyTab);
+    platform::SetVirtualButton(pads_[0], ButtonB, true);
+    run_->Frame();
+    EXPECT_EQ(Game().computer.kinds[1], PilotKind::Cadet);
+    EXPECT_EQ(Game().computer.kinds[0], PilotKind::Veteran);
+}
+
+// Every language has its own words for each choice and the hint, and every label carries them.
+TEST_F(PilotChoice, IsShownInEveryLanguage) {
+    for (const std::string language : {"en_GB", "de_DE", "fr_FR"}) {
+        SCOPED_TRACE(language);
+        run_ = StartRun(folder_, language);
+        ASSERT_TRUE(run_);
+        platform::Video& video = Game().platform.video;
+        std::vector<std::vector<std::uint32_t>> pictures;
+        for (const duel::ChoiceText& text : duel::PilotChoiceTexts) {
+            EXPECT_FALSE(localisation::LookupText(Game().localisation, text.key).empty()) << text.key;
+            std::vector<std::uint32_t> pixels;
+            ASSERT_TRUE(platform::ReadSpritePixels(video, text.sprite, pixels)) << text.key;
+            EXPECT_TRUE(
+                std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) != 0; }))
+                << text.key << " drew no text";
+            EXPECT_EQ(platform::SpriteWidth(video, text.sprite),
+                      duel::PilotChoiceWidth(Game().display.layout));
+            pictures.push_back(pixels);
+        }
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            for (std::size_t j = i + 1; j < pictures.size(); ++j) EXPECT_NE(pictures[i], pictures[j]);
+        // A pack without the keys shows the empty text, as for any missing key.
+        Game().localisation.textTable.erase("tStartACE");
+        duel::BuildPilotChoiceLabels(Game());
+        std::vector<std::uint32_t> pixels;
+        ASSERT_TRUE(platform::ReadSpritePixels(video, duel::FirstPilotKindSprite + 3, pixels));
+        EXPECT_TRUE(
+            std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0; }));
+        run_.reset();
+    }
+}
+
+// The left side flown by the computer: its keys and its pad, stick and fire held throughout, change
+// nothing of the round, which runs exactly as without them; Esc and the right pilot's pad still pause.
+TEST_F(PilotChoice, AComputerSideIgnoresItsKeysAndPadWhileThePauseWorks) {
+    Attach(2);
+    std::vector<std::vector<std::uint64_t>> prints(2);
+    for (int pass = 0; pass < 2; ++pass) {
+        run_ = StartRun(folder_);
+        ASSERT_TRUE(run_);
+        ASSERT_EQ(Game().display.padCount, 2);
+        Game().computer.kinds = {PilotKind::Ace, PilotKind::Human};
+        BeginRound(Game(), 3, 11);
+        const bool meddle = pass == 1;
+        for (int key : {KeyW, KeyS, KeyC}) run_->Hold(key, meddle);
+        platform::SetVirtualAxis(pads_[0], LeftStickY, meddle ? 1000 : 0);
+        platform::SetVirtualButton(pads_[0], ButtonB, meddle);
+        for (int frame = 0; frame < 400; ++frame) {
+            platform::SetVirtualButton(pads_[0], ButtonA, meddle && frame % 20 < 10);  // would pause
+            ASSERT_TRUE(run_->Frame());
+            ASSERT_EQ(Game().loop.screenState, core::RoundPlaying) << "frame " << frame;
+            prints[static_cast<std::size_t>(pass)].push_back(WorldPrint(Game()));
+        }
+        EXPECT_FALSE(Game().world.left.bullets.empty() && Game().world.left.y == 128)
+            << "the pilot never acted";
+
+        platform::SetVirtualButton(pads_[0], ButtonA, false);
+        run_->Tap(core::KeyEscape);
+        EXPECT_EQ(Game().loop.screenState, core::RoundPaused);
+        run_->Tap(core::KeyEscape);
+        ASSERT_EQ(Game().loop.screenState, core::RoundPlaying);
+        platform::SetVirtualButton(pads_[1], ButtonA, true);
+        run_->Frame();
+        EXPECT_EQ(Game().loop.screenState, core::RoundPaused);
+        platform::SetVirtualButton(pads_[1], ButtonA, false);
+        run_.reset();
+    }
+    EXPECT_EQ(prints[0], prints[1]);
+}
+
+// The same seed and the same scripted keys give the same round, frame for frame, through the real frame
+// loop: the computer on the left, a person on the right whose keys are a fixed script.
+TEST_F(PilotChoice, AComputerRoundReplaysFrameForFrame) {
+    std::vector<std::vector<std::uint64_t>> prints(2);
+    for (int pass = 0; pass < 2; ++pass) {
+        run_ = StartRun(folder_);
+        ASSERT_TRUE(run_);
+        Game().computer.kinds = {PilotKind::Veteran, PilotKind::Human};
+        BeginRound(Game(), 5, 23);
+        for (int frame = 0; frame < 600; ++frame) {
+            run_->Hold(KeyUp, frame % 90 < 30);
+            run_->Hold(KeyRightCtrl, frame % 7 < 4);
+            ASSERT_TRUE(run_->Frame());
+            prints[static_cast<std::size_t>(pass)].push_back(WorldPrint(Game()));
+        }
+        EXPECT_GT(Game().world.left.roundHits + Game().world.right.roundHits, 0);
+        run_.reset();
+    }
+    ASSERT_EQ(prints[0].size(), prints[1].size());
+    for (std::size_t frame = 0; frame < prints[0].size(); ++frame)
+        ASSERT_EQ(prints[0][frame], prints[1][frame]) << "the runs part at frame " << frame;
+    // Another seed gives another round.
+    run_ = StartRun(folder_);
+    ASSERT_TRUE(run_);
+    Game().computer.kinds = {PilotKind::Veteran, PilotKind::Human};
+    BeginRound(Game(), 5, 24);
+    std::vector<std::uint64_t> other;
+    for (int frame = 0; frame < 600; ++frame) {
+        run_->Hold(KeyUp, frame % 90 < 30);
+        run_->Hold(KeyRightCtrl, frame % 7 < 4);
+        ASSERT_TRUE(run_->Frame());
+        other.push_back(WorldPrint(Game()));
+    }
+    EXPECT_NE(other, prints[0]);
+}
+
+// Against a plane that never moves or fires, every level opens a lane and scores, in every arena, from
+// either side.
+TEST_F(PilotChoice, EveryLevelScoresAgainstAnIdlePlaneInEveryArena) {
+    run_ = StartRun(folder_);
+    ASSERT_TRUE(run_);
+    platform::RecordFrames(Game().platform.video, false);
+    int serial = 0;
+    for (tournament::Opponent level :
+         {tournament::Opponent::Cadet, tournament::Opponent::Veteran, tournament::Opponent::Ace}) {
+        for (int arena = 1; arena <= 9; ++arena) {
+            ++serial;
+            tournament::RoundSetup setup;
+            const bool left = serial % 2 == 0;
+            setup.left = left ? level : tournament::Opponent::Idle;
+            setup.right = left ? tournament::Opponent::Idle : level;
+            setup.arena = arena;
+            setup.durationMs = 30000;
+            setup.leftPilot = setup.rightPilot = serial % 10 + 1;
+            setup.seed = static_cast<std::uint64_t>(serial);
+            const tournament::RoundOutcome outcome = tournament::PlayRound(Game(), setup);
+            EXPECT_GT(left ? outcome.leftHits : outcome.rightHits, 0)
+                << tournament::NameOf(level) << " in arena " << arena;
+            EXPECT_EQ(left ? outcome.rightHits : outcome.leftHits, 0);
+            EXPECT_EQ(outcome.frames, 1800);
+            EXPECT_EQ(Game().loop.screenState, core::DebriefingScreen);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+# Fails when a source file outside src/platform/ includes an SDL header: game code, tools, tests,
+# benchmarks and fuzz targets reach SDL only through the platform layer.
+# Usage: cmake -DROOT=<source tree> -P sdl_includes.cmake
+if(NOT ROOT)
+  message(FATAL_ERROR "sdl_includes.cmake: ROOT is not set")
+endif()
+
+set(patterns)
+foreach(folder src tests bench fuzz tools)
+  foreach(ext c cc cpp cxx h hh hpp hxx inl)
+    list(APPEND patterns ${ROOT}/${folder}/*.${ext})
+  endforeach()
+endforeach()
+file(GLOB_RECURSE sources LIST_DIRECTORIES false ${patterns})
+
+# An include of SDL.h, SDL_*.h or anything under an SDL2/ folder, in either bracket form.
+set(include_line "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL2/|SDL[._])")
+set(offenders)
+set(checked 0)
+foreach(source IN LISTS sources)
+  file(RELATIVE_PATH relative ${ROOT} ${source})
+  if(relative MATCHES "^src/platform/")
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  file(STRINGS ${source} lines REGEX "#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "${include_line}")
+      string(STRIP "${line}" line)
+      list(APPEND offenders "${relative}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no source files found under ${ROOT}")
+endif()
+if(offenders)
+  list(JOIN offenders "\n  " listing)
+  message(FATAL_ERROR "SDL headers included outside src/platform/:\n  ${listing}")
+endif()
+message(STATUS "${checked} files outside src/platform/ include no SDL header")
