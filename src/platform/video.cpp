@@ -326,7 +326,7 @@ bool EnsureTexture(VideoState& state, SpriteRecord& sprite) {
 
 void UploadIfChanged(VideoState& state, SpriteRecord& sprite) {
     if (!sprite.dirty) return;
-    FlushDraws(state);  // draws asked for before show the old pixels
+    FlushDraws(state);      // draws asked for before show the old pixels
     sprite.source.reset();  // drawn into: its own pixels from now on
     if (!EnsureTexture(state, sprite)) return;
     SDL_UpdateTexture(sprite.texture, nullptr, sprite.pixels.data(), sprite.width * 4);
@@ -524,7 +524,8 @@ void Draw(Video& video, int id, int x, int y, DrawMode mode, int intensity) {
     VideoState& state = *video.state;
     if (state.skipRasterising) {
         if (state.recording) {
-            state.drawList.push_back(DrawRecord{id, x, y, sprite->drawnWidth, sprite->drawnHeight, mode, intensity});
+            state.drawList.push_back(
+                DrawRecord{id, x, y, sprite->drawnWidth, sprite->drawnHeight, mode, intensity});
         }
         return;
     }
@@ -933,8 +934,9 @@ void Present(Video& video, bool repaint) {
     if (state.recording && state.recordingPixels) ReadFramePixels(video, state.presentedPixels);
     // A frame drawn exactly as the one on screen is neither drawn nor presented again; a repaint
     // presents all the same. Without rasterising nothing reaches the window.
-    const bool unchanged = state.skipRasterising || (!state.issuedThisFrame && !state.pending.empty() &&
-                                                     state.frameOnScreenValid && state.pending == state.onScreen);
+    const bool unchanged =
+        state.skipRasterising || (!state.issuedThisFrame && !state.pending.empty() &&
+                                  state.frameOnScreenValid && state.pending == state.onScreen);
     if (state.skipRasterising) {
         state.pending.clear();
         repaint = false;
