@@ -123,6 +123,24 @@ void EmptyFrame(benchmark::State& state) {
 BENCHMARK(EmptyFrame)->Arg(-1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EmptyFrame)->Name("MenuFrame")->Arg(core::MainMenu)->Unit(benchmark::kMicrosecond);
 
+// Frames of the loop on the main menu, where nothing changes, at a display size of the resolution list
+// (4 1920 x 1080, 9 3840 x 2160), against the 16.7 ms of a frame at 60 a second.
+void MainMenuFrame(benchmark::State& state) {
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    folder.WritePreferences(folder.Program(), Preferences(static_cast<int>(state.range(0))));
+    harness::Run run(folder);
+    if (!run.Start()) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    platform::RecordFrames(run.Game().platform.video, false);
+    run.Game().loop.screenState = core::MainMenu;
+    for (auto _ : state) run.Frame();
+    state.counters["budget_ms"] = 1000.0 / 60.0;
+}
+BENCHMARK(MainMenuFrame)->Arg(4)->Arg(9)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,9 +1,10 @@
 // One frame of the round world in the busy arenas, with both players' bullet lists full: the update alone,
-// and the round scene drawn.
+// the round scene drawn, and whole frames of the loop in the heaviest arena at three display sizes.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "core/screen_state.h"
 #include "duel/arena.h"
@@ -18,10 +19,10 @@ namespace {
 // A started program at 1920 × 1080 in arena r, both planes level in mid-screen, ten bullets each in
 // flight one shot (10 frames) apart. The harness needs a test's temporary folder, made here.
 struct BusyRound {
-    explicit BusyRound(int arena) {
+    explicit BusyRound(int arena, int resolution = 4) {
         folder.InstallBuiltContent();
-        folder.WritePreferences(folder.Program(),
-                                "Language = en_GB\r\nGameScreen = 1\r\nResolution = 4\r\nMusic = 0\r\n");
+        folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\nResolution = " +
+                                                      std::to_string(resolution) + "\r\nMusic = 0\r\n");
         run = std::make_unique<harness::Run>(folder);
         started = run->Start();
         if (!started) return;
@@ -77,6 +78,35 @@ void DrawRoundWorldFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(DrawRoundWorldFrame)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// Whole frames of the loop (events, present, the round scene, the update with its clock, the input step)
+// in a round of arena 9 with both pilots holding fire, at a display size of the resolution list
+// (0 1024 x 576, 4 1920 x 1080, 9 3840 x 2160). The clock runs on at 16 ms a frame; the blocks come back
+// every frame so the arena stays as full. CPU time per frame against the 16.7 ms of a frame at 60 a second.
+void RoundFrame(benchmark::State& state) {
+    BusyRound round(9, static_cast<int>(state.range(0)));
+    if (!round.started) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    core::Game& game = round.run->Game();
+    game.round.roundDuration = 240000;
+    round.run->Hold(46, true);   // C: the left pilot fires
+    round.run->Hold(157, true);  // right Ctrl: the right pilot fires
+    // Every frame of the planes' animation drawn once first: the round's start scales them all ahead.
+    round.run->Frames(120);
+    const int made = platform::TexturesMade(game.platform.video);
+    for (auto _ : state) {
+        game.world.blocks = round.saved.blocks;
+        if (game.round.remainingTime < 30000)
+            game.round.roundStartTime = platform::Milliseconds(game.platform.system);
+        round.run->Frame();
+    }
+    state.counters["budget_ms"] = 1000.0 / 60.0;
+    state.counters["textures_made"] = platform::TexturesMade(game.platform.video) - made;
+    if (game.loop.screenState != core::RoundPlaying) state.SkipWithError("the round did not stay in play");
+}
+BENCHMARK(RoundFrame)->Arg(0)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond);
 
 // A started program at 1920 × 1080, silent and not recording draws.
 struct StartedProgram {

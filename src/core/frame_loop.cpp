@@ -48,7 +48,7 @@ void HandleWindowEvent(Game& game, platform::WindowEvent event) {
             if (game.loop.screenState == RoundPlaying) duel::PauseRound(game);
             break;
         case platform::WindowEvent::Repaint:
-            platform::PresentFrame(video);
+            platform::RepaintFrame(video);
             break;
         case platform::WindowEvent::Close:
             game.loop.quitRequested = 1;

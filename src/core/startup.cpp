@@ -197,6 +197,8 @@ bool Startup(Game& game, int argc, const char* const* argv) {
 
     // Steps 14 to 21: the display, the layout, the pictures, the fonts, the labels, the window.
     if (!presentation::OpenDisplayAtStartup(game)) return false;
+    // The music's streams, checked whole meanwhile.
+    if (!presentation::ConfirmStreamedSounds(game)) return false;
 
     // Step 22: the menu music.
     if (game.preferences.music == 1) presentation::PlayMusic(game, presentation::MenuMusic);

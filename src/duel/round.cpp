@@ -3,13 +3,16 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "core/game.h"
 #include "core/screen_state.h"
 #include "duel/arena.h"
 #include "duel/computer_pilot.h"
 #include "duel/debriefing.h"
+#include "duel/round_effects.h"
 #include "duel/round_world.h"
+#include "presentation/catalogue.h"
 #include "presentation/labels.h"
 #include "presentation/music.h"
 
@@ -22,6 +25,16 @@ constexpr int HudTextTop = 20;      // top of the HUD text in the score picture'
 constexpr int ScoreTextInset = 60;  // the counters' text ends (left) or starts (right) this far from the edge
 constexpr int AlarmStages = 3;
 constexpr std::array<std::string_view, AlarmStages> AlarmTexts{"00:02", "00:01", "00:00"};  // in stage order
+
+// The effects' sprites drawn zoomed in a round, with the frames of their sheets.
+constexpr std::array<std::pair<int, int>, 6> RoundSceneSheets{{
+    {SparkSprite, EffectSheetFrames},
+    {PuffSprite, EffectSheetFrames},
+    {DebrisSprite, EffectSheetFrames},
+    {ClockGlowSprite, 1},
+    {PlaneMarkerSprite, 1},
+    {ScorePopSprite, 1},
+}};
 
 constexpr std::array<presentation::LabelEntry, 5> PauseLabels = {{
     {PauseTitleSprite, "tInGamePAUSED", {}, presentation::PlateFont, 75},
@@ -43,11 +56,11 @@ std::int64_t Now(const core::Game& game) {
 }
 
 // Makes `sprite` a fresh copy of the score picture with `text` in white, hard-edged, its box's left edge
-// at x(picture width, text width), and gives it the score box's drawn size.
+// at x(picture width, text width), and gives it the score box's drawn size. The copy replaces the sprite's
+// pixels in place, keeping its texture.
 template <typename TextX>
 void DrawHudSprite(core::Game& game, int sprite, const std::string& text, TextX textX) {
     platform::Video& video = game.platform.video;
-    platform::FreeSprite(video, sprite);
     if (!platform::CopySprite(video, sprite, ScoreBaseSprite, true)) return;
     platform::TextStyle style;
     style.alphaBlend = false;
@@ -71,10 +84,18 @@ void StartRound(core::Game& game) {
     game.display.padCount = platform::InitGamepads(game.platform.input);
     round.pauseChoice = 0;
     SetUpRoundWorld(game);
+    // Every frame of both planes' animation and of the effects scaled now, rather than one by one in the
+    // frames of play.
+    for (const Player* player : {&game.world.left, &game.world.right}) {
+        platform::PrepareFrameViews(game.platform.video, player->planeSprite, presentation::PlaneFrameCount);
+    }
+    for (const auto& [sprite, frames] : RoundSceneSheets)
+        platform::PrepareFrameViews(game.platform.video, sprite, frames);
     ResetComputerPilots(game);
     DrawScoreCounter(game, LeftSide, 0);
     DrawScoreCounter(game, RightSide, 0);
     round.alarmStage = 0;
+    round.clockText.clear();
     round.roundStartTime = Now(game);
     round.remainingTime = round.roundDuration + round.roundStartTime - Now(game);
     DrawClock(game, round.remainingTime);
@@ -105,10 +126,15 @@ std::string ClockText(std::int64_t remaining) {
 
 void DrawClock(core::Game& game, std::int64_t remaining) {
     const std::string text = ClockText(remaining);
-    DrawHudSprite(game, ClockSprite, text, [](int picture, int width) { return picture / 2 - width / 2; });
+    RoundState& round = game.round;
+    // The same text draws the same picture: the sprite is rebuilt only when the text changes.
+    if (text != round.clockText) {
+        DrawHudSprite(game, ClockSprite, text,
+                      [](int picture, int width) { return picture / 2 - width / 2; });
+        round.clockText = text;
+    }
     // Each alarm follows the one before, and the stage moves on with effects off too, so switching them
     // on late never replays a missed alarm.
-    RoundState& round = game.round;
     if (round.alarmStage < AlarmStages && text == AlarmTexts[round.alarmStage]) {
         ++round.alarmStage;
         presentation::PlayEffect(game, presentation::Alarm);

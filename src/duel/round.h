@@ -28,6 +28,7 @@ struct RoundState {
     std::int64_t pauseStartTime = 0;      // millisecond clock when the current pause began
     std::int64_t remainingTime = 0;       // `RemainingTime`, recomputed in every frame of play
     std::int32_t alarmStage = 0;          // how many of the three last-seconds alarms were given
+    std::string clockText;                // the text the clock sprite shows; it is redrawn when this changes
     std::int32_t roundResult = 0;         // 0 nobody hit, 1 left won, 2 right won, 3 a draw
     std::int32_t pauseChoice = 0;         // `PauseChoice`: 0 RESUME, 1 QUIT
     std::int32_t debriefChoice = 0;       // `DebriefChoice`: 0 NEXT, 1 QUIT

@@ -10,8 +10,14 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace platform {
+
+struct MixCapture {
+    std::mutex lock;
+    std::vector<std::int16_t> samples;
+};
 
 namespace {
 
@@ -91,7 +97,103 @@ bool ConvertForMixer(const Pcm& pcm, std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
+constexpr int BigEndian = std::endian::native == std::endian::big ? 1 : 0;
+// The silence a streamed sound's chunk holds: the mixer asks for the music in pieces up to this long.
+constexpr std::size_t StreamChunkBytes = 4096;
+
+// One play of a streamed sound: its own decoder over the sound's Ogg bytes, run on the mixer's thread.
+struct StreamedPlay {
+    std::shared_ptr<const std::vector<std::uint8_t>> ogg;
+    MemoryStream stream{nullptr, 0, 0};
+    OggVorbis_File file{};
+    bool open = false;
+
+    ~StreamedPlay() {
+        if (open) ov_clear(&file);
+    }
+    // Starts the decoder afresh at the first sample, as a new play does.
+    bool Restart() {
+        if (open) ov_clear(&file);
+        stream = MemoryStream{ogg->data(), ogg->size(), 0};
+        const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+        open = ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) == 0;
+        return open;
+    }
+};
+
+// Mixer effect: writes the next `length` bytes of the music over the channel's silence; at the end of the
+// stream it goes on from the first sample, so the loop is the decoded sound's loop.
+void FillFromStream(int, void* out, int length, void* data) {
+    StreamedPlay& play = *static_cast<StreamedPlay*>(data);
+    char* to = static_cast<char*>(out);
+    int left = length;
+    bool restarted = false;
+    while (left > 0 && play.open) {
+        int section = 0;
+        const long got = ov_read(&play.file, to, left, BigEndian, 2, 1, &section);
+        if (got == OV_HOLE) continue;
+        if (got <= 0) {
+            // The end (or a fault): from the start again, unless the stream gives nothing even there.
+            if (restarted || !play.Restart()) break;
+            restarted = true;
+            continue;
+        }
+        restarted = false;
+        to += got;
+        left -= static_cast<int>(got);
+    }
+    if (left > 0) std::memset(to, 0, static_cast<std::size_t>(left));
+}
+
+void EndStreamedPlay(int, void* data) {
+    delete static_cast<StreamedPlay*>(data);
+}
+
+// Whether a checked stream decodes in the mixer's own layout (16-bit at its rate and channel count), so
+// its samples can go to the mixer as they are.
+bool StreamsAsMixed(const OggCheck& check) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS) return false;
+    return check.decodes && check.links == 1 && check.channels == channels && check.rate == rate;
+}
+
 }  // namespace
+
+OggCheck CheckOggVorbis(const void* data, std::size_t size, bool whole) {
+    OggCheck check;
+    if (data == nullptr || size == 0) return check;
+    MemoryStream stream{static_cast<const unsigned char*>(data), size, 0};
+    const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return check;
+    const vorbis_info* info = ov_info(&file, -1);
+    bool ok = info != nullptr && info->channels > 0 && info->rate > 0;
+    if (ok) {
+        check.channels = info->channels;
+        check.rate = static_cast<int>(info->rate);
+        check.links = static_cast<int>(ov_streams(&file));
+    }
+    if (!whole) {
+        ov_clear(&file);
+        check.decodes = ok;
+        return check;
+    }
+    std::int16_t buffer[4096];
+    std::size_t samples = 0;
+    int section = 0;
+    while (ok) {
+        const long got =
+            ov_read(&file, reinterpret_cast<char*>(buffer), sizeof buffer, BigEndian, 2, 1, &section);
+        if (got == 0) break;
+        if (got == OV_HOLE) continue;
+        samples += static_cast<std::size_t>(got / 2);
+        ok = got > 0 && samples <= kMaxSamples;
+    }
+    ov_clear(&file);
+    check.decodes = ok;
+    return check;
+}
 
 bool DecodeOggVorbis(const void* data, std::size_t size, Pcm& pcm) {
     pcm = Pcm{};
@@ -115,7 +217,7 @@ bool DecodeOggVorbis(const void* data, std::size_t size, Pcm& pcm) {
             }
         }
     }
-    constexpr int bigEndian = std::endian::native == std::endian::big ? 1 : 0;
+    constexpr int bigEndian = BigEndian;
     std::int16_t buffer[4096];
     int section = 0;
     while (ok) {
@@ -166,6 +268,7 @@ bool InitAudio(Audio& audio) {
 
 void QuitAudio(Audio& audio) {
     if (!audio.open) return;
+    CaptureMix(audio, false);
     Mix_HaltChannel(-1);
     for (Sound& sound : audio.sounds) {
         if (sound.chunk != nullptr) Mix_FreeChunk(sound.chunk);
@@ -200,6 +303,41 @@ bool LoadSoundFromPcm(Audio& audio, int sound, const Pcm& pcm) {
     return true;
 }
 
+bool LoadStreamedSound(Audio& audio, int sound, const void* data, std::size_t size) {
+    if (!audio.open || sound < 0 || sound > MaxSoundNumber || data == nullptr || size == 0) return false;
+    const OggCheck headers = CheckOggVorbis(data, size, false);
+    if (!headers.decodes) return false;
+    if (!StreamsAsMixed(headers)) return LoadSound(audio, sound, data, size);
+    const auto* begin = static_cast<const std::uint8_t*>(data);
+    auto ogg = std::make_shared<const std::vector<std::uint8_t>>(begin, begin + size);
+    std::shared_future<OggCheck> check =
+        std::async(std::launch::async, [ogg] { return CheckOggVorbis(ogg->data(), ogg->size()); }).share();
+    std::vector<std::uint8_t> silence(StreamChunkBytes, 0);
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
+    if (chunk == nullptr) return false;
+    FreeSound(audio, sound);
+    if (audio.sounds.size() <= static_cast<std::size_t>(sound))
+        audio.sounds.resize(static_cast<std::size_t>(sound) + 1);
+    Sound& slot = audio.sounds[static_cast<std::size_t>(sound)];
+    slot.bytes = std::move(silence);
+    slot.ogg = std::move(ogg);
+    slot.check = std::move(check);
+    slot.chunk = chunk;
+    return true;
+}
+
+bool StreamedSoundDecodes(const Audio& audio, int sound) {
+    if (!IsSound(audio, sound)) return true;
+    const Sound& slot = audio.sounds[static_cast<std::size_t>(sound)];
+    return !slot.check.valid() || slot.check.get().decodes;
+}
+
+std::size_t SoundBytes(const Audio& audio, int sound) {
+    if (!IsSound(audio, sound)) return 0;
+    const Sound& slot = audio.sounds[static_cast<std::size_t>(sound)];
+    return slot.ogg ? slot.ogg->size() : slot.bytes.size();
+}
+
 bool IsSound(const Audio& audio, int sound) {
     return sound >= 0 && static_cast<std::size_t>(sound) < audio.sounds.size() &&
            audio.sounds[static_cast<std::size_t>(sound)].chunk != nullptr;
@@ -211,10 +349,14 @@ void FreeSound(Audio& audio, int sound) {
     Mix_FreeChunk(slot.chunk);  // halts every channel playing it first
     slot.chunk = nullptr;
     slot.bytes = {};
+    slot.ogg.reset();
+    slot.check = {};
 }
 
 Channel PlaySound(Audio& audio, int sound, bool looped, int volume) {
     if (!audio.open || !IsSound(audio, sound)) return {};
+    const Sound& slot = audio.sounds[static_cast<std::size_t>(sound)];
+    if (slot.ogg && !looped) return {};
     int channel = Mix_GroupAvailable(-1);
     if (channel < 0) {
         int count = Mix_AllocateChannels(-1);
@@ -225,8 +367,22 @@ Channel PlaySound(Audio& audio, int sound, bool looped, int volume) {
     }
     // The volume is set before the play starts, so no sample is mixed at the channel's old volume.
     Mix_Volume(channel, volume < 0 ? MIX_MAX_VOLUME : VolumeToMixer(volume));
-    Mix_Chunk* chunk = audio.sounds[static_cast<std::size_t>(sound)].chunk;
-    if (Mix_PlayChannel(channel, chunk, looped ? -1 : 0) != channel) return {};
+    Mix_Chunk* chunk = slot.chunk;
+    if (slot.ogg) {
+        // The decoder goes onto the channel before the play starts, so the first piece mixed is music.
+        auto play = std::make_unique<StreamedPlay>();
+        play->ogg = slot.ogg;
+        if (!play->Restart()) return {};
+        if (Mix_RegisterEffect(channel, FillFromStream, EndStreamedPlay, play.get()) == 0) return {};
+        StreamedPlay* registered = play.release();  // the effect's end frees it
+        if (Mix_PlayChannel(channel, chunk, -1) != channel) {
+            Mix_UnregisterEffect(channel, FillFromStream);
+            (void)registered;
+            return {};
+        }
+    } else if (Mix_PlayChannel(channel, chunk, looped ? -1 : 0) != channel) {
+        return {};
+    }
     std::uint64_t play = audio.nextPlay++;
     audio.channelPlays[static_cast<std::size_t>(channel)] = play;
     return {channel, sound, play};
@@ -264,6 +420,34 @@ int ChannelVolume(const Audio& audio, const Channel& channel) {
 
 void SetEveryVolume(Audio& audio, int volume) {
     if (audio.open) Mix_Volume(-1, VolumeToMixer(volume));
+}
+
+namespace {
+
+void KeepMixed(void* data, Uint8* stream, int length) {
+    MixCapture& capture = *static_cast<MixCapture*>(data);
+    const std::lock_guard<std::mutex> hold(capture.lock);
+    const std::size_t count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
+    const std::size_t at = capture.samples.size();
+    capture.samples.resize(at + count);
+    std::memcpy(capture.samples.data() + at, stream, count * sizeof(std::int16_t));
+}
+
+}  // namespace
+
+void CaptureMix(Audio& audio, bool on) {
+    if (!audio.open) return;
+    Mix_SetPostMix(nullptr, nullptr);  // waits for the mixer, so the old capture is no longer written
+    audio.capture.reset();
+    if (!on) return;
+    audio.capture = std::make_shared<MixCapture>();
+    Mix_SetPostMix(KeepMixed, audio.capture.get());
+}
+
+std::vector<std::int16_t> CapturedMix(const Audio& audio) {
+    if (!audio.capture) return {};
+    const std::lock_guard<std::mutex> hold(audio.capture->lock);
+    return audio.capture->samples;
 }
 
 std::vector<int> SoundsPlayedSince(const Audio& audio, std::uint64_t mark) {

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <vector>
 
 struct Mix_Chunk;  // SDL_mixer's sample, opaque outside audio.cpp
@@ -20,6 +22,17 @@ struct Pcm {
 // False (and `pcm` left empty) when the bytes are not a decodable Ogg Vorbis stream.
 bool DecodeOggVorbis(const void* data, std::size_t size, Pcm& pcm);
 
+// What decoding a whole Ogg Vorbis stream (without keeping its samples) found: whether every part
+// decodes, within the length DecodeOggVorbis accepts, and its layout. With `whole` false only the headers
+// are read (and `decodes` tells whether they are sound). Needs no SDL (worker threads).
+struct OggCheck {
+    bool decodes = false;
+    int channels = 0;
+    int rate = 0;
+    int links = 0;  // chained streams
+};
+OggCheck CheckOggVorbis(const void* data, std::size_t size, bool whole = true);
+
 enum class ChannelStatus { Stopped, Playing, Paused };
 
 // A channel handle: the mixer channel a play was started on, the sound it plays and which play it was.
@@ -31,11 +44,17 @@ struct Channel {
     std::uint64_t play = 0;
 };
 
-// One loaded sound: the converted PCM bytes (owned here) and the mixer's view of them.
+// One loaded sound: the converted PCM bytes (owned here) and the mixer's view of them. A streamed sound
+// keeps its Ogg bytes instead, and its chunk is a short silence the mixer loops while the channel's
+// decoder writes the music over it.
 struct Sound {
     Mix_Chunk* chunk = nullptr;
     std::vector<std::uint8_t> bytes;
+    std::shared_ptr<const std::vector<std::uint8_t>> ogg;  // set for a streamed sound
+    std::shared_future<OggCheck> check;                    // a streamed sound's whole stream, decoded once
 };
+
+struct MixCapture;
 
 // The sound mixer. Volumes are 0 (silent) to 100 (full); values outside are clamped.
 struct Audio {
@@ -43,6 +62,7 @@ struct Audio {
     std::vector<Sound> sounds;                // by sound number; a free number has no chunk
     std::vector<std::uint64_t> channelPlays;  // per mixer channel, the play last started on it
     std::uint64_t nextPlay = 1;
+    std::shared_ptr<MixCapture> capture;  // test seam: the mixer's output, while captured
 
     Audio() = default;
     Audio(const Audio&) = delete;
@@ -61,6 +81,18 @@ void QuitAudio(Audio& audio);
 bool LoadSound(Audio& audio, int sound, const void* data, std::size_t size);
 // The same from a sound already decoded (for example by DecodeOggVorbis on another thread).
 bool LoadSoundFromPcm(Audio& audio, int sound, const Pcm& pcm);
+// Keeps an Ogg Vorbis stream (the bytes are copied) as sound number `sound`, to be decoded as it plays
+// (music): each looped play starts at its first sample, runs on from its last sample into its first, and
+// a pause and resume continue where it was, exactly as the decoded sound would. Only looped plays: a play
+// once of it does not start. A stream whose layout is not the mixer's is decoded whole instead. False when
+// the mixer is closed or the headers are not Ogg Vorbis. The whole stream is decoded once on a thread of
+// its own, to check it; StreamedSoundDecodes waits for that check.
+bool LoadStreamedSound(Audio& audio, int sound, const void* data, std::size_t size);
+// False when sound `sound` is streamed and its stream turned out not to decode to its end (true for any
+// other sound number). Waits for the check when it is still running.
+bool StreamedSoundDecodes(const Audio& audio, int sound);
+// Test seam: the bytes the sound keeps (PCM, or the Ogg bytes of a streamed sound); 0 for no sound.
+std::size_t SoundBytes(const Audio& audio, int sound);
 bool IsSound(const Audio& audio, int sound);
 // Frees one sound; channels playing it are stopped first.
 void FreeSound(Audio& audio, int sound);
@@ -82,6 +114,11 @@ int ChannelVolume(const Audio& audio, const Channel& channel);
 // Test seam: the sound numbers of the plays started since play number `mark` (see Audio::nextPlay) whose
 // channels still hold them, in the order they were started.
 std::vector<int> SoundsPlayedSince(const Audio& audio, std::uint64_t mark);
+
+// Test seam: while on, every sample the mixer puts out (interleaved 16-bit, after mixing) is kept;
+// CapturedMix gives what was kept so far. Switching it on starts afresh.
+void CaptureMix(Audio& audio, bool on);
+std::vector<std::int16_t> CapturedMix(const Audio& audio);
 
 // Sets the volume of every channel, playing or not. Sounds started later still play at their own volume
 // or at the volume they are started with.

@@ -2,6 +2,7 @@
 #include "platform/video.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -29,6 +30,44 @@ constexpr std::size_t MaxFrameMasks = 64;
 const std::vector<DrawRecord> NoDraws;
 const std::vector<std::uint32_t> NoPixels;
 
+// Views of a sprite scaled once to their drawn sizes may hold up to this many screens' worth of pixels
+// together; beyond it the view drawn longest ago goes (and is made again when it is drawn again).
+constexpr std::int64_t ViewBudgetScreens = 4;
+// A sheet shows this many frames at most (the planes' animations), each one view.
+constexpr std::size_t MaxViewsPerSprite = 16;
+
+// The shown rectangle of a sprite scaled once to a drawn size, by the renderer's own bilinear filter, so
+// that drawing it copies pixels 1:1 instead of filtering the whole picture in every frame.
+struct ScaledView {
+    SDL_Rect shown{};
+    int drawnWidth = 0;
+    int drawnHeight = 0;
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastDrawn = 0;  // present count when last drawn
+    bool stale = false;           // the sprite's pixels changed since it was made: scaled again when drawn
+
+    ScaledView() = default;
+    ScaledView(const ScaledView&) = delete;
+    ScaledView& operator=(const ScaledView&) = delete;
+    ~ScaledView() {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
+    std::int64_t Bytes() const { return std::int64_t{drawnWidth} * drawnHeight * 4; }
+};
+
+// One draw of a frame as asked for: what a frame shows is its list of these, so a frame whose list equals
+// the one on screen (same sprites with the same pixels, at the same places) need not be drawn again.
+struct PendingDraw {
+    int sprite = 0;
+    std::uint64_t serial = 0;  // the sprite's pixels as they were when drawn
+    int shownX = 0, shownY = 0, shownWidth = 0, shownHeight = 0;
+    int drawnWidth = 0, drawnHeight = 0;
+    int x = 0, y = 0;
+    DrawMode mode = DrawMode::Opaque;
+    int intensity = 255;
+    bool operator==(const PendingDraw&) const = default;
+};
+
 // The collision mask of one shown rectangle at one drawn size.
 struct FrameMask {
     SDL_Rect shown{};
@@ -42,6 +81,7 @@ struct SpriteRecord {
     int width = 0;
     int height = 0;
     bool alpha = false;
+    std::uint64_t serial = 0;  // changes with every new content of the texture
     // CPU-side pixels, kept only for sprites the program draws into or made as copies or grabs.
     std::vector<std::uint32_t> pixels;
     bool dirty = false;  // pixels changed since the texture was last updated
@@ -52,12 +92,24 @@ struct SpriteRecord {
     std::shared_ptr<const SolidMask> solid;
     std::vector<std::unique_ptr<FrameMask>> frameMasks;
     const SolidMask* currentMask = nullptr;  // mask of the shown rectangle at the drawn size, once found
+    // The PNG bytes of a picture kept without a texture between uses (see PreparedSprite::source).
+    std::shared_ptr<const std::vector<std::uint8_t>> source;
+    // Scaled views of the picture as it is drawn (shown rectangle at drawn size); they go with its pixels.
+    std::vector<std::unique_ptr<ScaledView>> views;
+    std::int64_t* viewBytes = nullptr;  // the display's count of view bytes, kept as views come and go
 
     SpriteRecord() = default;
     SpriteRecord(const SpriteRecord&) = delete;
     SpriteRecord& operator=(const SpriteRecord&) = delete;
     ~SpriteRecord() {
+        DropViews();
         if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
+    void DropViews() {
+        if (viewBytes != nullptr) {
+            for (const auto& view : views) *viewBytes -= view->Bytes();
+        }
+        views.clear();
     }
 };
 
@@ -104,6 +156,21 @@ struct VideoState {
     std::vector<std::unique_ptr<FontRecord>> fonts;
     std::vector<WindowEvent> events;
 
+    bool scaledViews = true;  // test seam: off, every zoomed draw is filtered by the renderer again
+    std::int64_t viewBytes = 0;
+    std::uint64_t presentCount = 0;
+    int texturesMade = 0;  // test seam
+    std::uint64_t serials = 0;
+    // Draws are collected and handed to the renderer at the present (or before anything that must see
+    // them): a frame equal to the one on screen is then neither drawn nor presented again.
+    std::vector<PendingDraw> pending;
+    bool issuedThisFrame = false;       // part of this frame went to the renderer already
+    std::vector<PendingDraw> onScreen;  // the draws of the frame last presented
+    bool frameOnScreenValid = false;    // the back buffer (or kept frame) holds that frame
+    bool keepsFrame = false;            // drawing goes into pixels that survive a present
+    bool softwareRasteriser = false;    // OpenGL was found to run in software: SDL's software renderer
+    int framesSkipped = 0;              // test seam
+
     bool recording = false;
     std::vector<DrawRecord> drawList;
     std::vector<DrawRecord> presentedList;
@@ -149,6 +216,16 @@ void Store(std::vector<std::unique_ptr<Record>>& table, int id, std::unique_ptr<
     table[static_cast<std::size_t>(id)] = std::move(record);
 }
 
+void FlushDraws(VideoState& state);
+
+// Stores a sprite under its number; draws asked for before, of the sprite it replaces, are made first.
+void StoreSprite(VideoState& state, int id, std::unique_ptr<SpriteRecord> sprite) {
+    if (static_cast<std::size_t>(id) < state.sprites.size() && state.sprites[static_cast<std::size_t>(id)]) {
+        FlushDraws(state);
+    }
+    Store<SpriteRecord>(state.sprites, id, std::move(sprite));
+}
+
 bool ValidSize(int width, int height) {
     return width > 0 && height > 0 && width <= MaxPictureSide && height <= MaxPictureSide;
 }
@@ -164,6 +241,7 @@ std::unique_ptr<SpriteRecord> MakeSprite(VideoState& state, int width, int heigh
     auto sprite = std::make_unique<SpriteRecord>();
     sprite->texture = SDL_CreateTexture(state.renderer, PixelFormat, SDL_TEXTUREACCESS_STATIC, width, height);
     if (sprite->texture == nullptr) return nullptr;
+    ++state.texturesMade;
     SDL_SetTextureScaleMode(sprite->texture, SDL_ScaleModeLinear);
     if (SDL_UpdateTexture(sprite->texture, nullptr, pixels.data(), width * 4) != 0) return nullptr;
     sprite->width = width;
@@ -172,16 +250,31 @@ std::unique_ptr<SpriteRecord> MakeSprite(VideoState& state, int width, int heigh
     sprite->shown = SDL_Rect{0, 0, width, height};
     sprite->drawnWidth = width;
     sprite->drawnHeight = height;
+    sprite->viewBytes = &state.viewBytes;
+    sprite->serial = ++state.serials;
     return sprite;
 }
 
 // The sprite's whole picture: its CPU-side pixels when it has them, otherwise read back from its
 // texture through a render target.
+// The pixels of a sprite kept as its PNG bytes, decoded as they were loaded.
+bool DecodeSource(const SpriteRecord& sprite, std::vector<std::uint32_t>& out) {
+    Picture picture;
+    if (!sprite.source || !DecodePng(sprite.source->data(), sprite.source->size(), picture) ||
+        picture.width != sprite.width || picture.height != sprite.height) {
+        return false;
+    }
+    if (!sprite.alpha) ForceOpaque(picture.pixels);
+    out = std::move(picture.pixels);
+    return true;
+}
+
 bool PictureOf(VideoState& state, const SpriteRecord& sprite, std::vector<std::uint32_t>& out) {
     if (!sprite.pixels.empty()) {
         out = sprite.pixels;
         return true;
     }
+    if (sprite.texture == nullptr) return DecodeSource(sprite, out);
     if (state.renderer == nullptr) return false;
     SDL_Texture* target =
         SDL_CreateTexture(state.renderer, PixelFormat, SDL_TEXTUREACCESS_TARGET, sprite.width, sprite.height);
@@ -211,10 +304,41 @@ bool EnsurePixels(VideoState& state, SpriteRecord& sprite) {
     return true;
 }
 
-void UploadIfChanged(SpriteRecord& sprite) {
+// Gives a sprite kept as its PNG bytes a texture again, until the end of the frame.
+bool EnsureTexture(VideoState& state, SpriteRecord& sprite) {
+    if (sprite.texture != nullptr) return true;
+    std::vector<std::uint32_t> pixels;
+    if (!(sprite.pixels.empty() ? DecodeSource(sprite, pixels) : (pixels = sprite.pixels, true)))
+        return false;
+    sprite.texture =
+        SDL_CreateTexture(state.renderer, PixelFormat, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+    if (sprite.texture == nullptr) return false;
+    ++state.texturesMade;
+    SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
+    SDL_UpdateTexture(sprite.texture, nullptr, pixels.data(), sprite.width * 4);
+    return true;
+}
+
+void UploadIfChanged(VideoState& state, SpriteRecord& sprite) {
     if (!sprite.dirty) return;
+    FlushDraws(state);  // draws asked for before show the old pixels
+    sprite.source.reset();  // drawn into: its own pixels from now on
+    if (!EnsureTexture(state, sprite)) return;
     SDL_UpdateTexture(sprite.texture, nullptr, sprite.pixels.data(), sprite.width * 4);
+    sprite.serial = ++state.serials;
+    for (auto& view : sprite.views) view->stale = true;  // they show the old pixels
     sprite.dirty = false;
+    // The texture holds the pixels now; drawing into the sprite again reads them back from it.
+    std::vector<std::uint32_t>().swap(sprite.pixels);
+}
+
+// Sends every sprite drawn into since up to its texture, which then holds the only copy of its pixels: done
+// at each present and before a new sprite is made, so the pictures being built are held twice only while
+// they are being drawn into.
+void SettleDrawnSprites(VideoState& state) {
+    for (const auto& sprite : state.sprites) {
+        if (sprite && sprite->dirty) UploadIfChanged(state, *sprite);
+    }
 }
 
 // Straight-alpha "source over destination" for one 0xAARRGGBB pixel.
@@ -280,29 +404,158 @@ const SolidMask& CurrentMask(SpriteRecord& sprite) {
     return *sprite.currentMask;
 }
 
+// Frees the view drawn longest ago, of any sprite, that was not drawn in the frame being drawn now.
+bool EvictOldestView(VideoState& state) {
+    SpriteRecord* owner = nullptr;
+    std::size_t index = 0;
+    std::uint64_t oldest = state.presentCount;
+    for (const auto& sprite : state.sprites) {
+        if (!sprite) continue;
+        for (std::size_t i = 0; i < sprite->views.size(); ++i) {
+            if (sprite->views[i]->lastDrawn < oldest) {
+                oldest = sprite->views[i]->lastDrawn;
+                owner = sprite.get();
+                index = i;
+            }
+        }
+    }
+    if (owner == nullptr) return false;
+    state.viewBytes -= owner->views[index]->Bytes();
+    owner->views.erase(owner->views.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
+}
+
+// Scales the sprite's shown rectangle into the view's texture: the renderer draws it stretched (with its
+// bilinear filter, unblended), which is exactly what drawing it stretched would put on the screen.
+bool ScaleIntoView(VideoState& state, SpriteRecord& sprite, ScaledView& view) {
+    bool ok = EnsureTexture(state, sprite) && SDL_SetRenderTarget(state.renderer, view.texture) == 0;
+    if (ok) {
+        SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(sprite.texture, 255);
+        ok = SDL_RenderCopy(state.renderer, sprite.texture, &view.shown, nullptr) == 0;
+    }
+    SDL_SetRenderTarget(state.renderer, state.frame);
+    view.stale = !ok;
+    return ok;
+}
+
+// The sprite's shown rectangle scaled to its drawn size: the view made before (scaled again into the same
+// texture when the pixels changed since), or one made now. Null when the renderer cannot make one; the
+// sprite is then drawn stretched.
+const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite, const SDL_Rect& shown, int drawnWidth,
+                         int drawnHeight) {
+    for (const auto& view : sprite.views) {
+        if (view->drawnWidth == drawnWidth && view->drawnHeight == drawnHeight &&
+            SDL_RectEquals(&view->shown, &shown)) {
+            if (view->stale && !ScaleIntoView(state, sprite, *view)) return nullptr;
+            view->lastDrawn = state.presentCount;
+            return view.get();
+        }
+    }
+    if (state.frame == nullptr && !SDL_RenderTargetSupported(state.renderer)) return nullptr;
+    auto view = std::make_unique<ScaledView>();
+    view->shown = shown;
+    view->drawnWidth = drawnWidth;
+    view->drawnHeight = drawnHeight;
+    view->lastDrawn = state.presentCount;
+    const std::int64_t budget = ViewBudgetScreens * state.width * state.height * 4;
+    while (state.viewBytes + view->Bytes() > budget && EvictOldestView(state)) {
+    }
+    if (sprite.views.size() >= MaxViewsPerSprite) sprite.DropViews();
+    view->texture = SDL_CreateTexture(state.renderer, PixelFormat, SDL_TEXTUREACCESS_TARGET, view->drawnWidth,
+                                      view->drawnHeight);
+    if (view->texture == nullptr) return nullptr;
+    ++state.texturesMade;
+    SDL_SetTextureScaleMode(view->texture, SDL_ScaleModeNearest);
+    if (!ScaleIntoView(state, sprite, *view)) return nullptr;
+    state.viewBytes += view->Bytes();
+    sprite.views.push_back(std::move(view));
+    return sprite.views.back().get();
+}
+
+// Hands one collected draw to the renderer.
+void Issue(VideoState& state, const PendingDraw& draw) {
+    if (draw.sprite < 0 || static_cast<std::size_t>(draw.sprite) >= state.sprites.size()) return;
+    SpriteRecord* sprite = state.sprites[static_cast<std::size_t>(draw.sprite)].get();
+    if (sprite == nullptr) return;
+    SDL_Texture* texture = nullptr;
+    const SDL_Rect shown{draw.shownX, draw.shownY, draw.shownWidth, draw.shownHeight};
+    const SDL_Rect* source = &shown;
+    if (state.scaledViews && (shown.w != draw.drawnWidth || shown.h != draw.drawnHeight)) {
+        if (const ScaledView* view = ViewOf(state, *sprite, shown, draw.drawnWidth, draw.drawnHeight)) {
+            texture = view->texture;
+            source = nullptr;
+        }
+    }
+    if (texture == nullptr) {
+        if (!EnsureTexture(state, *sprite)) return;
+        texture = sprite->texture;
+    }
+    SDL_SetTextureBlendMode(texture,
+                            draw.mode == DrawMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(draw.intensity));
+    const SDL_Rect target{draw.x, draw.y, draw.drawnWidth, draw.drawnHeight};
+    SDL_RenderCopy(state.renderer, texture, source, &target);
+}
+
+// Hands every collected draw to the renderer, in order; called before anything that must see them or
+// changes what they show (a texture's new pixels, a freed sprite, reading the frame back).
+void FlushDraws(VideoState& state) {
+    if (state.pending.empty()) return;
+    if (!state.issuedThisFrame) state.onScreen.clear();
+    state.issuedThisFrame = true;
+    state.frameOnScreenValid = false;
+    for (const PendingDraw& draw : state.pending) Issue(state, draw);
+    state.onScreen.insert(state.onScreen.end(), state.pending.begin(), state.pending.end());
+    state.pending.clear();
+}
+
 void Draw(Video& video, int id, int x, int y, DrawMode mode, int intensity) {
     SpriteRecord* sprite = FindSprite(video, id);
     if (sprite == nullptr) return;
     VideoState& state = *video.state;
-    UploadIfChanged(*sprite);
-    SDL_SetTextureBlendMode(sprite->texture,
-                            mode == DrawMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(sprite->texture, static_cast<Uint8>(intensity));
-    const SDL_Rect target{x, y, sprite->drawnWidth, sprite->drawnHeight};
-    SDL_RenderCopy(state.renderer, sprite->texture, &sprite->shown, &target);
+    UploadIfChanged(state, *sprite);
+    state.pending.push_back(PendingDraw{id, sprite->serial, sprite->shown.x, sprite->shown.y, sprite->shown.w,
+                                        sprite->shown.h, sprite->drawnWidth, sprite->drawnHeight, x, y, mode,
+                                        intensity});
     if (state.recording) {
         state.drawList.push_back(
             DrawRecord{id, x, y, sprite->drawnWidth, sprite->drawnHeight, mode, intensity});
     }
 }
 
-SDL_Renderer* MakeRenderer(SDL_Window* window) {
-    // Prefer an accelerated, retrace-synchronised renderer; SDL's software renderer serves otherwise
-    // (and under the dummy video driver). Render targets are needed to read sprites back.
+// True when an OpenGL renderer runs on a rasteriser in software (Mesa's), by the GL renderer's name.
+bool RunsOnSoftwareRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::string_view(info.name).rfind("opengl", 0) != 0) {
+        return false;
+    }
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return false;
+    const auto* name = reinterpret_cast<const char*>(getString(GL_RENDERER));
+    return name != nullptr && IsSoftwareRasteriser(name);
+}
+
+// Prefers an accelerated, retrace-synchronised renderer; SDL's software renderer serves otherwise (and
+// under the dummy video driver). Render targets are needed to read sprites back. OpenGL on a software
+// rasteriser costs several cores for what SDL's own software renderer draws on a fraction of one, so
+// there (unless the user named a renderer) no renderer is made and `softwareRasteriser` is set: the
+// caller makes the software renderer on a fresh window, so the OpenGL driver is let go again.
+SDL_Renderer* MakeRenderer(SDL_Window* window, bool& softwareRasteriser) {
+    if (softwareRasteriser) return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     const Uint32 attempts[] = {SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
                                SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_SOFTWARE};
     for (Uint32 flags : attempts) {
-        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) return renderer;
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+        if (renderer == nullptr) continue;
+        if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && RunsOnSoftwareRasteriser(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            softwareRasteriser = true;
+            return nullptr;
+        }
+        return renderer;
     }
     return nullptr;
 }
@@ -480,6 +733,13 @@ int RiseAboveAscent(TTF_Font* font, std::string_view text) {
 
 }  // namespace
 
+bool IsSoftwareRasteriser(std::string_view glRenderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (glRenderer.find(name) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 // ---- Subsystem and desktop ----
 
 bool InitVideo(Video& video) {
@@ -501,6 +761,9 @@ bool InitVideo(Video& video) {
     for (Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
         SDL_EventState(type, SDL_DISABLE);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // SDL's software renderer shows its frames through the window system's own framebuffer, not through
+    // an OpenGL texture (which on a software rasteriser costs more than the drawing).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     return true;
 }
@@ -570,7 +833,15 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
     state.window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (state.window == nullptr) return false;
-    state.renderer = MakeRenderer(state.window);
+    const bool knownSoftware = state.softwareRasteriser;
+    state.renderer = MakeRenderer(state.window, state.softwareRasteriser);
+    if (state.renderer == nullptr && state.softwareRasteriser && !knownSoftware) {
+        SDL_DestroyWindow(state.window);
+        state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, flags);
+        if (state.window == nullptr) return false;
+        state.renderer = MakeRenderer(state.window, state.softwareRasteriser);
+    }
     if (state.renderer == nullptr) {
         if (mode == ScreenBorderless) SDL_ShowCursor(SDL_DISABLE);
         SDL_DestroyWindow(state.window);
@@ -584,6 +855,9 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
     state.minimised = false;
     state.presentDeadline = 0;
     state.frame = MakeFrame(state.renderer, width, height);
+    SDL_RendererInfo info{};
+    state.keepsFrame = state.frame != nullptr || (SDL_GetRendererInfo(state.renderer, &info) == 0 &&
+                                                  (info.flags & SDL_RENDERER_SOFTWARE) != 0);
     SDL_SetRenderDrawBlendMode(state.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
     SDL_RenderClear(state.renderer);
@@ -597,13 +871,19 @@ void CloseScreen(Video& video) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         // SDL was shut down under us and has freed the window, renderer and textures already.
         for (auto& sprite : state.sprites) {
-            if (sprite) sprite->texture = nullptr;
+            if (!sprite) continue;
+            sprite->texture = nullptr;
+            for (auto& view : sprite->views) view->texture = nullptr;
         }
         state.frame = nullptr;
         state.renderer = nullptr;
         state.window = nullptr;
     }
+    state.pending.clear();
+    state.onScreen.clear();
+    state.issuedThisFrame = state.frameOnScreenValid = false;
     state.sprites.clear();  // their textures belong to the renderer
+    state.viewBytes = 0;
     if (state.frame != nullptr) SDL_DestroyTexture(state.frame);
     state.frame = nullptr;
     if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
@@ -631,25 +911,64 @@ Size ScreenSize(const Video& video) {
     return Size{video.state->width, video.state->height};
 }
 
-void PresentFrame(Video& video) {
+namespace {
+
+void Present(Video& video, bool repaint) {
     if (!ScreenOpen(video)) return;
     VideoState& state = *video.state;
     if (state.recording) ReadFramePixels(video, state.presentedPixels);
-    if (state.frame != nullptr) {
-        CopyFrameToWindow(state);
-        SDL_RenderPresent(state.renderer);
-        SDL_SetRenderTarget(state.renderer, state.frame);  // the next frame is drawn over this one
+    // A frame drawn exactly as the one on screen is neither drawn nor presented again; a repaint
+    // presents all the same.
+    const bool unchanged = !state.issuedThisFrame && !state.pending.empty() && state.frameOnScreenValid &&
+                           state.pending == state.onScreen;
+    if (unchanged) {
+        state.pending.clear();
+        ++state.framesSkipped;
     } else {
-        SDL_RenderPresent(state.renderer);
+        FlushDraws(state);
     }
+    if (!unchanged || repaint) {
+        if (state.frame != nullptr) {
+            CopyFrameToWindow(state);
+            SDL_RenderPresent(state.renderer);
+            SDL_SetRenderTarget(state.renderer, state.frame);  // the next frame is drawn over this one
+        } else {
+            SDL_RenderPresent(state.renderer);
+        }
+    }
+    state.issuedThisFrame = false;
+    state.frameOnScreenValid = state.keepsFrame;
+    ++state.presentCount;
     // A present with nothing drawn since the last one (a repaint, an idle frame) shows the same frame
     // again, so it keeps that frame's draw list.
     if (!state.drawList.empty()) {
         std::swap(state.drawList, state.presentedList);
         state.drawList.clear();
     }
+    SettleDrawnSprites(state);
+    // Pictures kept as their PNG bytes let go of the textures they were given during the frame.
+    for (const auto& sprite : state.sprites) {
+        if (sprite && sprite->source && sprite->texture != nullptr) {
+            SDL_DestroyTexture(sprite->texture);
+            sprite->texture = nullptr;
+        }
+    }
     if (state.mode == ScreenFullscreen) ReadWindowEvents(state, false);
     if (state.frameCap) HoldBackPresent(state);
+}
+
+}  // namespace
+
+void PresentFrame(Video& video) {
+    Present(video, false);
+}
+
+void RepaintFrame(Video& video) {
+    Present(video, true);
+}
+
+int FramesSkipped(const Video& video) {
+    return video.state ? video.state->framesSkipped : 0;
 }
 
 void SetFrameCap(Video& video, bool on) {
@@ -740,13 +1059,35 @@ bool PrepareSprite(const void* png, std::size_t size, unsigned options, Prepared
     return PreparePicture(std::move(picture), options, prepared);
 }
 
+void KeepPictureSource(PreparedSprite& prepared, const void* png, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(png);
+    prepared.source = std::make_shared<const std::vector<std::uint8_t>>(bytes, bytes + size);
+}
+
 bool LoadPreparedSprite(Video& video, int id, PreparedSprite& prepared) {
     if (!ScreenOpen(video) || !ValidId(id) || !prepared.ready) return false;
     const Picture& picture = prepared.picture;
+    if (prepared.source) {
+        if (!ValidSize(picture.width, picture.height)) return false;
+        auto sprite = std::make_unique<SpriteRecord>();
+        sprite->width = picture.width;
+        sprite->height = picture.height;
+        sprite->alpha = prepared.alpha;
+        sprite->shown = SDL_Rect{0, 0, picture.width, picture.height};
+        sprite->drawnWidth = picture.width;
+        sprite->drawnHeight = picture.height;
+        sprite->viewBytes = &video.state->viewBytes;
+        sprite->serial = ++video.state->serials;
+        sprite->solid = std::move(prepared.solid);
+        sprite->source = std::move(prepared.source);
+        StoreSprite(*video.state, id, std::move(sprite));
+        prepared = PreparedSprite{};  // the bytes stand for the pixels now
+        return true;
+    }
     auto sprite = MakeSprite(*video.state, picture.width, picture.height, prepared.alpha, picture.pixels);
     if (!sprite) return false;
     sprite->solid = std::move(prepared.solid);
-    Store(video.state->sprites, id, std::move(sprite));
+    StoreSprite(*video.state, id, std::move(sprite));
     prepared = PreparedSprite{};  // the texture holds the pixels now
     return true;
 }
@@ -770,21 +1111,39 @@ bool LoadSpriteAtSize(Video& video, int id, const void* png, std::size_t size, u
 
 bool CreateSprite(Video& video, int id, int width, int height, bool alpha) {
     if (!ScreenOpen(video) || !ValidId(id) || !ValidSize(width, height)) return false;
+    SettleDrawnSprites(*video.state);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, alpha ? 0u : OpaqueAlpha);
     auto sprite = MakeSprite(*video.state, width, height, alpha, pixels);
     if (!sprite) return false;
     sprite->pixels = std::move(pixels);
-    Store(video.state->sprites, id, std::move(sprite));
+    StoreSprite(*video.state, id, std::move(sprite));
     return true;
 }
 
 bool CopySprite(Video& video, int target, int source, bool withAlpha) {
     SpriteRecord* original = FindSprite(video, source);
     if (original == nullptr || !ValidId(target)) return false;
-    std::vector<std::uint32_t> pixels;
-    if (!PictureOf(*video.state, *original, pixels)) return false;
+    // The source keeps its pixels CPU-side from its first copy on: bases are copied again and again.
+    if (!EnsurePixels(*video.state, *original)) return false;
+    std::vector<std::uint32_t> pixels = original->pixels;
     const bool alpha = withAlpha && original->alpha;
     if (!alpha) ForceOpaque(pixels);
+    SpriteRecord* existing = FindSprite(video, target);
+    if (existing != nullptr && existing->width == original->width && existing->height == original->height) {
+        // A sprite remade at the same size keeps its texture: the new pixels go up at its next draw, so
+        // no texture is freed and made again inside a frame.
+        existing->pixels = std::move(pixels);
+        existing->dirty = true;
+        existing->alpha = alpha;
+        existing->shown = original->shown;
+        existing->drawnWidth = original->drawnWidth;
+        existing->drawnHeight = original->drawnHeight;
+        existing->solid = original->solid;
+        existing->frameMasks.clear();
+        existing->currentMask = nullptr;
+        return true;
+    }
+    SettleDrawnSprites(*video.state);
     auto copy = MakeSprite(*video.state, original->width, original->height, alpha, pixels);
     if (!copy) return false;
     copy->pixels = std::move(pixels);
@@ -792,12 +1151,14 @@ bool CopySprite(Video& video, int target, int source, bool withAlpha) {
     copy->drawnWidth = original->drawnWidth;
     copy->drawnHeight = original->drawnHeight;
     copy->solid = original->solid;
-    Store(video.state->sprites, target, std::move(copy));
+    StoreSprite(*video.state, target, std::move(copy));
     return true;
 }
 
 void FreeSprite(Video& video, int id) {
-    if (FindSprite(video, id) != nullptr) video.state->sprites[static_cast<std::size_t>(id)].reset();
+    if (FindSprite(video, id) == nullptr) return;
+    FlushDraws(*video.state);
+    video.state->sprites[static_cast<std::size_t>(id)].reset();
 }
 
 bool SpriteExists(const Video& video, int id) {
@@ -833,6 +1194,20 @@ void ZoomSprite(Video& video, int id, int width, int height) {
     sprite->drawnWidth = width;
     sprite->drawnHeight = height;
     ForgetMasks(*sprite);
+}
+
+void PrepareFrameViews(Video& video, int id, int count) {
+    SpriteRecord* sprite = FindSprite(video, id);
+    if (sprite == nullptr || !video.state->scaledViews ||
+        (sprite->shown.w == sprite->drawnWidth && sprite->shown.h == sprite->drawnHeight)) {
+        return;
+    }
+    const SDL_Rect shown = sprite->shown;
+    for (int frame = 0; frame < count; ++frame) {
+        SDL_Rect view = shown;
+        view.x = std::clamp(frame * shown.w, 0, sprite->width - shown.w);
+        ViewOf(*video.state, *sprite, view, sprite->drawnWidth, sprite->drawnHeight);
+    }
 }
 
 int SpriteWidth(const Video& video, int id) {
@@ -968,6 +1343,7 @@ bool DrawTextIntoSprite(Video& video, int target, int font, int x, int y, std::s
 bool GrabFrame(Video& video, int id, Rect rect) {
     if (!ScreenOpen(video) || !ValidId(id)) return false;
     VideoState& state = *video.state;
+    FlushDraws(state);
     const int x0 = std::clamp(rect.x, 0, state.width), y0 = std::clamp(rect.y, 0, state.height);
     const int x1 =
         static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect.x} + rect.width, 0, state.width));
@@ -982,7 +1358,7 @@ bool GrabFrame(Video& video, int id, Rect rect) {
     auto sprite = MakeSprite(state, area.w, area.h, false, pixels);
     if (!sprite) return false;
     sprite->pixels = std::move(pixels);
-    Store(state.sprites, id, std::move(sprite));
+    StoreSprite(state, id, std::move(sprite));
     return true;
 }
 
@@ -1050,6 +1426,14 @@ Size MeasureText(Video& video, int font, std::string_view text) {
 
 // ---- Test seams ----
 
+void UseScaledViews(Video& video, bool on) {
+    if (video.state) video.state->scaledViews = on;
+}
+
+int TexturesMade(const Video& video) {
+    return video.state ? video.state->texturesMade : 0;
+}
+
 void RecordFrames(Video& video, bool on) {
     if (!video.state) return;
     video.state->recording = on;
@@ -1071,6 +1455,7 @@ const std::vector<DrawRecord>& PresentedDrawList(const Video& video) {
 bool ReadFramePixels(Video& video, std::vector<std::uint32_t>& pixels) {
     if (!ScreenOpen(video)) return false;
     VideoState& state = *video.state;
+    FlushDraws(state);
     pixels.resize(static_cast<std::size_t>(state.width) * state.height);
     const SDL_Rect area{0, 0, state.width, state.height};
     return SDL_RenderReadPixels(state.renderer, &area, PixelFormat, pixels.data(), state.width * 4) == 0;

@@ -74,6 +74,10 @@ inline constexpr int ScreenFullscreen = 0;  // exclusive full screen at width x 
 inline constexpr int ScreenWindowed = 1;    // centred window with a title bar, no resize border
 inline constexpr int ScreenBorderless = 2;  // borderless window covering the desktop, pointer hidden
 
+// Whether an OpenGL renderer name (GL_RENDERER) is that of a rasteriser running in software: Mesa's
+// llvmpipe, softpipe or swrast. On those the display takes SDL's software renderer instead.
+bool IsSoftwareRasteriser(std::string_view glRenderer);
+
 // Opens the display in the given mode with a drawing area of exactly width x height pixels, presenting
 // synchronised to the retrace. Windows (modes 1 and 2) are created hidden; ShowAndActivateWindow shows
 // them. Mode 2 hides the pointer; showing it again is the caller's (ShowPointer). An open display is
@@ -93,6 +97,14 @@ Size ScreenSize(const Video& video);
 // drawn over the last one, and a present with nothing drawn since shows that frame again, exactly, and
 // keeps its draw list.
 void PresentFrame(Video& video);
+// A frame whose draws are exactly those of the frame on screen (the same sprites with the same pixels, at
+// the same places and sizes, in the same modes) is neither drawn nor presented again: the screen already
+// shows it. Drawing is collected until the present, or until something must see it or changes what it
+// shows, so the picture is exactly as if every draw had gone to the renderer at once.
+// RepaintFrame presents as PresentFrame does, but always presents, also a frame unchanged.
+void RepaintFrame(Video& video);
+// Test seam: how many presents found their frame unchanged.
+int FramesSkipped(const Video& video);
 // Switches the 60-per-second hold-back on or off (tests run frames back to back). On by default.
 void SetFrameCap(Video& video, bool on);
 
@@ -146,7 +158,13 @@ struct PreparedSprite {
     std::shared_ptr<const SolidMask> solid;
     bool alpha = false;
     bool ready = false;
+    // With its PNG bytes kept (KeepPictureSource), the sprite holds no texture of its own pixels: a picture
+    // only drawn zoomed is drawn from its scaled views, which are made from these bytes when needed.
+    std::shared_ptr<const std::vector<std::uint8_t>> source;
 };
+// Keeps the picture's PNG bytes (copied) with the prepared sprite; for pictures that are only drawn at
+// another size than their own and that nothing copies or draws into.
+void KeepPictureSource(PreparedSprite& prepared, const void* png, std::size_t size);
 bool PrepareSprite(const void* png, std::size_t size, unsigned options, PreparedSprite& prepared);
 // The same from pixels already decoded (and perhaps resized).
 bool PreparePicture(Picture&& picture, unsigned options, PreparedSprite& prepared);
@@ -166,6 +184,10 @@ void ClipSprite(Video& video, int id, Rect rect);
 void ShowSpriteFrame(Video& video, int id, int x, int y);
 // Sets the drawn size; the shown rectangle is scaled to it with bilinear filtering when drawn.
 void ZoomSprite(Video& video, int id, int width, int height);
+
+// Scales the frames of a sheet to the drawn size ahead of drawing them: `count` frames side by side from
+// x = 0, each as wide and high as the shown rectangle, at the shown rectangle's y.
+void PrepareFrameViews(Video& video, int id, int count);
 
 // Drawn ("displayed") size: the size at which the sprite is drawn.
 int SpriteWidth(const Video& video, int id);
@@ -237,6 +259,12 @@ struct DrawRecord {
     DrawMode mode = DrawMode::Opaque;
     int intensity = 255;  // 255 unless mode is Intensity
 };
+
+// Zoomed sprites are drawn from views scaled once to their drawn size (made on first draw and kept while
+// the pixels stay the same). Test seam: off, the renderer filters every zoomed draw again, as a reference.
+void UseScaledViews(Video& video, bool on);
+// Test seam: how many textures (sprites and their views) the displays of this record have made.
+int TexturesMade(const Video& video);
 
 // Switches recording on or off: while on, every draw to the display is recorded and PresentFrame also
 // keeps a copy of the presented pixels.

@@ -43,6 +43,8 @@ struct DecodedPicture {
     bool allocated = false;
     bool read = false;
     platform::PreparedSprite prepared;
+    std::shared_ptr<std::uint8_t[]> png;  // the unpacked bytes
+    std::uint64_t pngSize = 0;
 };
 
 // Unpacks an entry into a buffer of its catalogue capacity and returns the work that decodes it. With a
@@ -56,6 +58,8 @@ auto ReadForDecoding(archive::DataPack& pack, std::string_view entry, std::int32
         DecodedPicture decoded;
         decoded.allocated = buffer != nullptr;
         decoded.read = size != 0;
+        decoded.png = buffer;
+        decoded.pngSize = size;
         platform::Picture picture;
         if (!decoded.read || !platform::DecodePng(buffer.get(), static_cast<std::size_t>(size), picture)) return decoded;
         if (screenWidth > 0) {
@@ -86,6 +90,18 @@ bool FinishScreenPicture(core::Game& game, archive::DataPack& pack, const Screen
 // every later screen expects each catalogued sprite to exist at its drawn size.
 bool FinishPicture(core::Game& game, archive::DataPack& pack, const PictureEntry& picture, DecodedPicture& decoded) {
     platform::Video& video = game.platform.video;
+    // A picture only ever drawn at another size than its own, that nothing copies, keeps its PNG bytes
+    // instead of a texture of its own pixels: the frames draw its scaled views.
+    if (decoded.prepared.ready && CopiesOf(picture.sprite).empty() && picture.sprite != ShadeCopy.source) {
+        const platform::Picture& image = decoded.prepared.picture;
+        const Size own = picture.plane != 0 ? PlaneFrameSize(picture.plane) : Size{image.width, image.height};
+        const Size drawn = DrawnSize(picture.size, game.display.layout, own);
+        if (drawn.width != own.width || drawn.height != own.height) {
+            platform::KeepPictureSource(decoded.prepared, decoded.png.get(),
+                                        static_cast<std::size_t>(decoded.pngSize));
+        }
+    }
+    decoded.png.reset();
     if (!decoded.allocated || !decoded.read || !platform::LoadPreparedSprite(video, picture.sprite, decoded.prepared)) {
         return Fail(game, pack, picture.entry);
     }
@@ -115,32 +131,57 @@ bool LoadSounds(core::Game& game) {
         return false;
     }
     // Each sound is unpacked here, decoded on a worker, and handed to the mixer here in catalogue order.
+    // The music is kept as its Ogg bytes and decoded as it plays; its check, decoding it once without
+    // keeping samples, runs on while the display opens (ConfirmStreamedSounds).
     struct Decoded {
         bool read = false;
         bool decoded = false;
         platform::Pcm pcm;
+        std::shared_ptr<std::uint8_t[]> ogg;
+        std::uint64_t size = 0;
     };
     const std::span<const SoundEntry> sounds = SoundCatalogue();
+    auto streamed = [](SoundId sound) { return sound == MenuMusic || sound == RoundMusic; };
     auto start = [&](std::size_t i) {
         auto buffer = std::shared_ptr<std::uint8_t[]>(AllocateBuffer(ExtractionBufferSize).release());
         const std::uint64_t size =
             buffer ? archive::ReadEntry(pack, sounds[i].entry, buffer.get(), ExtractionBufferSize) : 0;
-        return [buffer, size] {
+        return [buffer, size, music = streamed(sounds[i].sound)] {
             Decoded decoded;
             decoded.read = size != 0;
-            decoded.decoded = decoded.read && platform::DecodeOggVorbis(buffer.get(), size, decoded.pcm);
+            if (!decoded.read) return decoded;
+            if (music) {
+                decoded.decoded = true;
+                decoded.ogg = buffer;
+                decoded.size = size;
+            } else {
+                decoded.decoded = platform::DecodeOggVorbis(buffer.get(), size, decoded.pcm);
+            }
             return decoded;
         };
     };
     auto finish = [&](std::size_t i, Decoded decoded) {
-        if (!decoded.decoded || !platform::LoadSoundFromPcm(game.platform.audio, sounds[i].sound, decoded.pcm)) {
-            return Fail(game, pack, sounds[i].entry);
-        }
+        platform::Audio& audio = game.platform.audio;
+        const bool loaded = decoded.decoded &&
+                            (decoded.ogg ? platform::LoadStreamedSound(audio, sounds[i].sound,
+                                                                       decoded.ogg.get(), decoded.size)
+                                         : platform::LoadSoundFromPcm(audio, sounds[i].sound, decoded.pcm));
+        if (!loaded) return Fail(game, pack, sounds[i].entry);
         diagnostics::LogEntry(game.runLog, LoadAssetLabel(sounds[i].entry), "OK");
         return true;
     };
     if (!RunOrderedJobs<Decoded>(sounds.size(), DecodeLookahead(), start, finish)) return false;
     archive::CloseDataPack(pack);
+    return true;
+}
+
+bool ConfirmStreamedSounds(core::Game& game) {
+    for (const SoundEntry& sound : SoundCatalogue()) {
+        if (!platform::StreamedSoundDecodes(game.platform.audio, sound.sound)) {
+            core::FatalAssetError(game, std::string(sound.entry));
+            return false;
+        }
+    }
     return true;
 }
 

@@ -11,6 +11,9 @@ namespace presentation {
 
 // The seven sounds, SoundId 0 to 6, from the data pack in the program folder.
 bool LoadSounds(core::Game& game);
+// Waits for the checks of the music, whose streams are decoded whole once while the display opens; a
+// stream that does not decode to its end ends the program through the asset exit with its entry's name.
+bool ConfirmStreamedSounds(core::Game& game);
 // The title and studio pictures and every catalogued picture at its drawn size, then the full-screen shade.
 bool LoadDisplayAssets(core::Game& game);
 // FontIds 0, 1, 2, 4 and 5 from the font taken out of the data pack at start-up.

@@ -87,6 +87,24 @@ TEST_F(RoundLife, StartSwitchesTheMusicAndSetsEverythingUp) {
     EXPECT_NE(Pixels(duel::ClockSprite), full);
 }
 
+// The HUD is redrawn in place: the clock once a second, a counter on a hit, and no texture is made (or
+// freed) in the frames of play once every sprite of the scene has been drawn.
+TEST_F(RoundLife, TheHudRedrawsInPlaceWithoutNewTextures) {
+    Begin(60000, 9);
+    run_->Hold(46, true);   // C: the left pilot fires
+    run_->Hold(157, true);  // right Ctrl
+    for (int frame = 0; frame < 30; ++frame) PlayFrame();
+    const std::vector<std::uint32_t> clock = Pixels(duel::ClockSprite);
+    const int made = platform::TexturesMade(Video());
+    const std::int64_t t = Now();
+    FrameAt(t + 1000);  // the clock shows the next second
+    EXPECT_NE(Pixels(duel::ClockSprite), clock);
+    duel::DrawScoreCounter(Game(), duel::LeftSide, 17);
+    for (int frame = 0; frame < 60; ++frame) FrameAt(t + 1000 + frame * 16);
+    EXPECT_EQ(platform::TexturesMade(Video()), made);
+    EXPECT_EQ(Game().loop.screenState, core::RoundPlaying);
+}
+
 TEST_F(RoundLife, TheClockCountsMillisecondsAndTheAlarmSoundsThreeTimes) {
     Begin();
     const std::int64_t t0 = Now();

@@ -14,8 +14,9 @@
 namespace platform {
 namespace {
 
-// Encodes `frames` frames of a sine tone as a complete Ogg Vorbis stream in memory.
-std::vector<unsigned char> EncodeTone(int channels, int rate, int frames) {
+// Encodes `frames` frames of a sine tone (around `offset`, smaller when off zero) as a complete Ogg Vorbis
+// stream in memory.
+std::vector<unsigned char> EncodeTone(int channels, int rate, int frames, float offset = 0.0f) {
     vorbis_info info;
     vorbis_info_init(&info);
     EXPECT_EQ(vorbis_encode_init_vbr(&info, channels, rate, 0.1f), 0);
@@ -56,7 +57,8 @@ std::vector<unsigned char> EncodeTone(int channels, int rate, int frames) {
         int count = std::min(1024, frames - done);  // libvorbis takes the samples in small blocks
         float** buffer = vorbis_analysis_buffer(&dsp, count);
         for (int i = 0; i < count; ++i) {
-            float value = 0.5f * std::sin(static_cast<float>(done + i) * 0.05f);
+            float value =
+                offset + (offset > 0.0f ? 0.3f : 0.5f) * std::sin(static_cast<float>(done + i) * 0.05f);
             for (int c = 0; c < channels; ++c) buffer[c][i] = value;
         }
         vorbis_analysis_wrote(&dsp, count);
@@ -209,6 +211,61 @@ TEST_F(Mixer, FreeingASoundStopsItsChannels) {
     std::vector<unsigned char> garbage(64, 1);
     EXPECT_FALSE(LoadSound(audio, 2, garbage.data(), garbage.size()));
     EXPECT_FALSE(IsSound(audio, 2));
+}
+
+// Music played from its Ogg bytes as it plays gives the mixer exactly the decoded samples: from the first
+// one, on from the last into the first again, on where a pause left it, and from the first once more
+// for a new play. The tone never reaches zero, so the silence of a pause (or before a play) is all the
+// mixer's zeros, and the music is every other sample.
+TEST(StreamedMusic, PlaysTheDecodedSamplesWithExactLoopsPausesAndRestarts) {
+    Audio audio;
+    ASSERT_TRUE(InitAudio(audio));
+    const std::vector<unsigned char> tone = EncodeTone(2, 44100, 4410, 0.5f);  // 0.1 s
+    Pcm pcm;
+    ASSERT_TRUE(DecodeOggVorbis(tone.data(), tone.size(), pcm));
+    ASSERT_TRUE(std::find(pcm.samples.begin(), pcm.samples.end(), 0) == pcm.samples.end());
+    ASSERT_TRUE(LoadStreamedSound(audio, 3, tone.data(), tone.size()));
+    EXPECT_TRUE(StreamedSoundDecodes(audio, 3));
+    EXPECT_EQ(SoundBytes(audio, 3), tone.size());
+    EXPECT_EQ(PlaySound(audio, 3, false).channel, -1);  // looped plays only
+
+    auto music = [&] {
+        std::vector<std::int16_t> heard;
+        for (std::int16_t sample : CapturedMix(audio)) {
+            if (sample != 0) heard.push_back(sample);
+        }
+        return heard;
+    };
+    auto waitFor = [&](std::size_t samples) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (music().size() < samples && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    auto expectLooped = [&](const std::vector<std::int16_t>& heard, std::size_t count) {
+        ASSERT_GE(heard.size(), count);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < count; ++i) wrong += heard[i] != pcm.samples[i % pcm.samples.size()];
+        EXPECT_EQ(wrong, 0u);
+    };
+    const std::size_t length = pcm.samples.size();
+    CaptureMix(audio, true);
+    Channel play = PlaySound(audio, 3, true, 100);
+    ASSERT_GE(play.channel, 0);
+    waitFor(length * 3 / 2);
+    PauseChannel(audio, play);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    ResumeChannel(audio, play);
+    waitFor(length * 3);
+    StopChannel(audio, play);
+    expectLooped(music(), length * 3);
+
+    CaptureMix(audio, true);
+    play = PlaySound(audio, 3, true, 100);
+    waitFor(length / 2);
+    StopChannel(audio, play);
+    expectLooped(music(), length / 2);
+    CaptureMix(audio, false);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Tests of sprites by number: PNG loading, sizes, copies, drawing into pixels, grabs, BMP files, overlap.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "video_fixture.h"
@@ -364,6 +365,129 @@ TEST_F(VideoFixture, PixelCollisionAtTouchingEdgesAndSinglePixels) {
     EXPECT_FALSE(PixelCollision(video, 4, 0, 0, 2, 25, 24));
     EXPECT_FALSE(PixelCollision(video, 4, 0, 0, 2, 11, 14));
     EXPECT_FALSE(PixelCollision(video, 1, 0, 0, 77, 0, 0));  // missing sprites never collide
+}
+
+// A zoomed sprite drawn from its scaled view shows what the renderer's own stretching shows, also after
+// its pixels change, after it moves to another frame of its sheet, and when it is drawn with intensity.
+TEST_F(VideoFixture, ScaledViewsDrawAsTheRendererStretches) {
+    Picture sheet{40, 10, {}};
+    std::mt19937 random(7);
+    for (int i = 0; i < 400; ++i) sheet.pixels.push_back(static_cast<std::uint32_t>(random()));
+    ASSERT_TRUE(LoadPicture(3, sheet, SpriteAlpha));
+    ClipSprite(video, 3, Rect{0, 0, 10, 10});
+    ZoomSprite(video, 3, 37, 23);
+    std::vector<std::uint32_t> stretched, viewed;
+    auto draw = [&](bool views, std::vector<std::uint32_t>& frame) {
+        UseScaledViews(video, views);
+        FillSpriteBox(video, 1, Rect{0, 0, 320, 200}, Colour{40, 80, 120, 255});
+        DrawSpriteOpaque(video, 1, 0, 0);
+        DrawSpriteTransparent(video, 3, 5, 7);
+        DrawSpriteIntensity(video, 3, 150, 90, 128);
+        DrawSpriteOpaque(video, 3, 300, 190);  // cut at the screen's edge
+        ASSERT_TRUE(ReadFramePixels(video, frame));
+        PresentFrame(video);
+    };
+    ASSERT_TRUE(CreateSprite(video, 1, 320, 200, false));
+    for (int step = 0; step < 3; ++step) {
+        if (step == 1) ShowSpriteFrame(video, 3, 20, 0);
+        if (step == 2) {
+            ASSERT_TRUE(FillSpriteBox(video, 3, Rect{20, 2, 5, 5}, Colour{255, 0, 0, 200}));
+        }
+        draw(true, viewed);
+        draw(false, stretched);
+        EXPECT_EQ(viewed, stretched) << "step " << step;
+    }
+}
+
+// A frame drawn as the one on screen is not drawn again and the screen keeps showing it; any change of a
+// sprite's pixels, place, frame, size or mode draws the frame anew.
+TEST_F(VideoFixture, AnUnchangedFrameIsNotDrawnAgain) {
+    Picture sheet{40, 10, {}};
+    std::mt19937 random(11);
+    for (int i = 0; i < 400; ++i) sheet.pixels.push_back(static_cast<std::uint32_t>(random()));
+    ASSERT_TRUE(LoadPicture(3, sheet, SpriteAlpha));
+    ASSERT_TRUE(CreateSprite(video, 1, 320, 200, false));
+    ASSERT_TRUE(FillSpriteBox(video, 1, Rect{0, 0, 320, 200}, Colour{40, 80, 120, 255}));
+    ClipSprite(video, 3, Rect{0, 0, 20, 10});
+    ZoomSprite(video, 3, 77, 31);
+    int x = 5;
+    auto frame = [&] {
+        DrawSpriteOpaque(video, 1, 0, 0);
+        DrawSpriteTransparent(video, 3, x, 7);
+        PresentFrame(video);
+        std::vector<std::uint32_t> pixels;
+        EXPECT_TRUE(ReadFramePixels(video, pixels));
+        return pixels;
+    };
+    const std::vector<std::uint32_t> first = frame();
+    const int skipped = FramesSkipped(video);
+    EXPECT_EQ(frame(), first);
+    EXPECT_EQ(FramesSkipped(video), skipped + 1);
+    const std::function<void()> changes[] = {
+        [&] { x = 6; },
+        [&] { ShowSpriteFrame(video, 3, 20, 0); },
+        [&] { ZoomSprite(video, 3, 70, 30); },
+        [&] {
+            ASSERT_TRUE(FillSpriteBox(video, 3, Rect{0, 0, 40, 3}, Colour{255, 0, 0, 255}));
+        },
+        [&] {
+            ASSERT_TRUE(FillSpriteBox(video, 1, Rect{0, 0, 320, 200}, Colour{90, 80, 70, 255}));
+        },
+    };
+    std::vector<std::uint32_t> before = first;
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        const int count = FramesSkipped(video);
+        const std::vector<std::uint32_t> changed = frame();
+        EXPECT_EQ(FramesSkipped(video), count) << "change " << i;
+        EXPECT_NE(changed, before) << "change " << i;
+        // The same picture as drawing it into a cleared frame with nothing skipped.
+        const Colour corner{static_cast<std::uint8_t>(changed[0] >> 16),
+                            static_cast<std::uint8_t>(changed[0] >> 8), static_cast<std::uint8_t>(changed[0]),
+                            255};
+        FillSpriteBox(video, 1, Rect{0, 0, 1, 1}, Colour{1, 2, 3, 255});
+        frame();
+        FillSpriteBox(video, 1, Rect{0, 0, 1, 1}, corner);
+        EXPECT_EQ(frame(), changed) << "change " << i;
+        before = changed;
+    }
+}
+
+// A picture kept as its PNG bytes holds no texture: it reads back as loaded and draws zoomed as the
+// renderer stretches it, in every frame, from views made from its bytes when needed.
+TEST_F(VideoFixture, APictureKeptAsItsBytesDrawsAndReadsAsLoaded) {
+    Picture picture{30, 12, {}};
+    std::mt19937 random(5);
+    for (int i = 0; i < 360; ++i) picture.pixels.push_back(static_cast<std::uint32_t>(random()));
+    const std::vector<std::uint8_t> png = EncodePng(picture);
+    ASSERT_TRUE(LoadPicture(4, picture, SpriteAlpha));  // the same picture with a texture, for reference
+    PreparedSprite prepared;
+    ASSERT_TRUE(PrepareSprite(png.data(), png.size(), SpriteAlpha | SpriteMask, prepared));
+    KeepPictureSource(prepared, png.data(), png.size());
+    const int made = TexturesMade(video);
+    ASSERT_TRUE(LoadPreparedSprite(video, 5, prepared));
+    EXPECT_EQ(TexturesMade(video), made);
+    EXPECT_EQ(SpritePixels(5), SpritePixels(4));
+    EXPECT_TRUE(SpriteMaskSolid(video, 5, 0, 0) == ((picture.pixels[0] >> 24) == 255));
+    for (int id : {4, 5}) {
+        ClipSprite(video, id, Rect{10, 0, 10, 12});
+        ZoomSprite(video, id, 41, 29);
+    }
+    auto frameOf = [&](int id, bool views) {
+        UseScaledViews(video, views);
+        DrawSpriteOpaque(video, 1, 0, 0);
+        DrawSpriteTransparent(video, id, 3, 4);
+        DrawSpriteIntensity(video, id, 100, 50, 77);
+        std::vector<std::uint32_t> pixels;
+        EXPECT_TRUE(ReadFramePixels(video, pixels));
+        PresentFrame(video);
+        return pixels;
+    };
+    ASSERT_TRUE(CreateSprite(video, 1, 320, 200, false));
+    const std::vector<std::uint32_t> reference = frameOf(4, false);
+    EXPECT_EQ(frameOf(5, false), reference);
+    EXPECT_EQ(frameOf(5, true), reference);
+    EXPECT_EQ(frameOf(5, true), reference);  // its texture let go, the view drawn again
 }
 
 }  // namespace

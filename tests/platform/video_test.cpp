@@ -277,4 +277,20 @@ TEST_F(VideoFixture, FrameCapHoldsPresentsToSixtyPerSecond) {
 }
 
 }  // namespace
+// OpenGL renderer names of Mesa's rasterisers in software, which give way to SDL's software renderer,
+// against names of real graphics hardware.
+TEST(SoftwareRasteriser, MesaSoftwareNamesAreKnown) {
+    const std::pair<const char*, bool> names[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 swrast", true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& [name, software] : names) EXPECT_EQ(IsSoftwareRasteriser(name), software) << name;
+}
+
 }  // namespace platform
