@@ -326,7 +326,8 @@ TEST(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
                     line.key.empty() ? std::string(line.text) : localisation::LookupText(texts, line.key);
                 const int w = width(text);
                 EXPECT_LE(w, unit * 6) << language.code << " credits line " << line.line << " at " << at;
-                EXPECT_LE(l.ButtonGap * line.line + lineBox, unit * 7)
+                EXPECT_LE(l.ButtonGap * line.line + lineBox,
+                          std::min(unit * 7, clearOf(l.CreditsText, l.CreditsButton)))
                     << "credits line " << line.line << " at " << at;
                 if (w * credits.box > credits.worstWidth * unit * 6 || credits.box == 0) {
                     credits = {w, unit * 6, 0, 0, "line " + std::to_string(line.line) + " at " + at};
