@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test asan fuzz bench tournament clean install uninstall package screenshots
+.PHONY: all deps configure build run test asan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots
 
 all: build
 
@@ -73,6 +73,21 @@ fuzz: deps
 	  fi; \
 	  grep -E "^Done [0-9]+ runs" $$log | sed "s/^/  $$name: /"; \
 	done
+
+# Golden replays (tests/replay/data). record-replay records the scripted sessions again (REPLAY=name for
+# one of them), or, with LIVE=name, a session played in a real window until the game ends.
+# bless-replays re-writes every stored expectation from its script after an intended change of the game.
+REPLAY_TOOL = $(BUILD)/tests/replay/skirmora-replay
+REPLAY_DATA = tests/replay/data
+record-replay: build
+ifdef LIVE
+	$(REPLAY_TOOL) live $(REPLAY_DATA) $(LIVE)
+else
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(REPLAY_TOOL) record $(REPLAY_DATA) $(REPLAY)
+endif
+
+bless-replays: build
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(REPLAY_TOOL) bless $(REPLAY_DATA) $(REPLAY)
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done

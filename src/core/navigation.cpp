@@ -556,10 +556,8 @@ constexpr KeyDirection kKeyDirections[] = {{KeyDown, Direction::Down},
                                            {KeyLeft, Direction::Left},
                                            {KeyRight, Direction::Right}};
 // The left player's keys in the menus, C last as Enter.
-constexpr KeyDirection kHandKeys[] = {{KeyS, Direction::Down},
-                                      {KeyW, Direction::Up},
-                                      {KeyA, Direction::Left},
-                                      {KeyD, Direction::Right}};
+constexpr KeyDirection kHandKeys[] = {
+    {KeyS, Direction::Down}, {KeyW, Direction::Up}, {KeyA, Direction::Left}, {KeyD, Direction::Right}};
 constexpr std::size_t kHandEnter = std::size(kHandKeys);
 static_assert(kHandEnter + 1 == std::tuple_size_v<decltype(Navigation::handKeysArmed)>);
 

@@ -385,6 +385,7 @@ Channel PlaySound(Audio& audio, int sound, bool looped, int volume) {
     }
     std::uint64_t play = audio.nextPlay++;
     audio.channelPlays[static_cast<std::size_t>(channel)] = play;
+    if (audio.recordStarts) audio.startedSounds.push_back(sound);
     return {channel, sound, play};
 }
 

@@ -62,6 +62,9 @@ struct Audio {
     std::vector<Sound> sounds;                // by sound number; a free number has no chunk
     std::vector<std::uint64_t> channelPlays;  // per mixer channel, the play last started on it
     std::uint64_t nextPlay = 1;
+    // Seam: while set, the number of every sound a play starts is appended to `startedSounds` (replays).
+    bool recordStarts = false;
+    std::vector<int> startedSounds;
     std::shared_ptr<MixCapture> capture;  // test seam: the mixer's output, while captured
 
     Audio() = default;

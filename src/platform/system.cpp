@@ -141,7 +141,9 @@ std::string FormatDate(std::string_view mask, const DateTime& date) {
     return out;
 }
 
-int RandomInt(System& system, int n) {
+namespace {
+
+int DrawRandom(System& system, int n) {
     if (n <= 0) return 0;
     if (!system.scriptedRandom.empty()) {
         long long value = system.scriptedRandom[system.scriptedRandomNext % system.scriptedRandom.size()];
@@ -151,6 +153,14 @@ int RandomInt(System& system, int n) {
     }
     std::uniform_int_distribution<int> distribution(0, n);
     return distribution(system.random);
+}
+
+}  // namespace
+
+int RandomInt(System& system, int n) {
+    const int value = DrawRandom(system, n);
+    if (system.recordRandom) system.randomDrawn.push_back(value);
+    return value;
 }
 
 void SeedRandom(System& system, std::uint64_t seed) {

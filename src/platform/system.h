@@ -49,6 +49,9 @@ struct System {
     std::mt19937_64 random{0x5eed5eedULL};
     std::vector<int> scriptedRandom;
     std::size_t scriptedRandomNext = 0;
+    // Seam: while set, every number RandomInt hands out is appended to `randomDrawn` (for replays).
+    bool recordRandom = false;
+    std::vector<int> randomDrawn;
 
     // Seam: while set, message boxes are recorded here instead of being shown.
     bool recordMessageBoxes = false;

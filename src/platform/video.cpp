@@ -98,6 +98,8 @@ struct SpriteRecord {
     std::vector<std::unique_ptr<ScaledView>> views;
     std::int64_t* viewBytes = nullptr;  // the display's count of view bytes, kept as views come and go
 
+    std::string text;  // the texts drawn into the pixels, one per line (test seam)
+
     SpriteRecord() = default;
     SpriteRecord(const SpriteRecord&) = delete;
     SpriteRecord& operator=(const SpriteRecord&) = delete;
@@ -172,6 +174,9 @@ struct VideoState {
     int framesSkipped = 0;              // test seam
 
     bool recording = false;
+    bool recordingPixels = false;
+    bool skipRasterising = false;  // test seam: draws and presents leave the pixels alone
+    std::vector<int> emptyDraws;   // numbers asked to be drawn that held no sprite (kept while recording)
     std::vector<DrawRecord> drawList;
     std::vector<DrawRecord> presentedList;
     std::vector<std::uint32_t> presentedPixels;
@@ -321,7 +326,7 @@ bool EnsureTexture(VideoState& state, SpriteRecord& sprite) {
 
 void UploadIfChanged(VideoState& state, SpriteRecord& sprite) {
     if (!sprite.dirty) return;
-    FlushDraws(state);  // draws asked for before show the old pixels
+    FlushDraws(state);      // draws asked for before show the old pixels
     sprite.source.reset();  // drawn into: its own pixels from now on
     if (!EnsureTexture(state, sprite)) return;
     SDL_UpdateTexture(sprite.texture, nullptr, sprite.pixels.data(), sprite.width * 4);
@@ -512,8 +517,18 @@ void FlushDraws(VideoState& state) {
 
 void Draw(Video& video, int id, int x, int y, DrawMode mode, int intensity) {
     SpriteRecord* sprite = FindSprite(video, id);
-    if (sprite == nullptr) return;
+    if (sprite == nullptr) {
+        if (video.state && video.state->recording) video.state->emptyDraws.push_back(id);
+        return;
+    }
     VideoState& state = *video.state;
+    if (state.skipRasterising) {
+        if (state.recording) {
+            state.drawList.push_back(
+                DrawRecord{id, x, y, sprite->drawnWidth, sprite->drawnHeight, mode, intensity});
+        }
+        return;
+    }
     UploadIfChanged(state, *sprite);
     state.pending.push_back(PendingDraw{id, sprite->serial, sprite->shown.x, sprite->shown.y, sprite->shown.w,
                                         sprite->shown.h, sprite->drawnWidth, sprite->drawnHeight, x, y, mode,
@@ -916,12 +931,16 @@ namespace {
 void Present(Video& video, bool repaint) {
     if (!ScreenOpen(video)) return;
     VideoState& state = *video.state;
-    if (state.recording) ReadFramePixels(video, state.presentedPixels);
+    if (state.recording && state.recordingPixels) ReadFramePixels(video, state.presentedPixels);
     // A frame drawn exactly as the one on screen is neither drawn nor presented again; a repaint
-    // presents all the same.
-    const bool unchanged = !state.issuedThisFrame && !state.pending.empty() && state.frameOnScreenValid &&
-                           state.pending == state.onScreen;
-    if (unchanged) {
+    // presents all the same. Without rasterising nothing reaches the window.
+    const bool unchanged =
+        state.skipRasterising || (!state.issuedThisFrame && !state.pending.empty() &&
+                                  state.frameOnScreenValid && state.pending == state.onScreen);
+    if (state.skipRasterising) {
+        state.pending.clear();
+        repaint = false;
+    } else if (unchanged) {
         state.pending.clear();
         ++state.framesSkipped;
     } else {
@@ -1139,6 +1158,7 @@ bool CopySprite(Video& video, int target, int source, bool withAlpha) {
         existing->drawnWidth = original->drawnWidth;
         existing->drawnHeight = original->drawnHeight;
         existing->solid = original->solid;
+        existing->text = original->text;
         existing->frameMasks.clear();
         existing->currentMask = nullptr;
         return true;
@@ -1151,6 +1171,7 @@ bool CopySprite(Video& video, int target, int source, bool withAlpha) {
     copy->drawnWidth = original->drawnWidth;
     copy->drawnHeight = original->drawnHeight;
     copy->solid = original->solid;
+    copy->text = original->text;
     StoreSprite(*video.state, target, std::move(copy));
     return true;
 }
@@ -1159,6 +1180,11 @@ void FreeSprite(Video& video, int id) {
     if (FindSprite(video, id) == nullptr) return;
     FlushDraws(*video.state);
     video.state->sprites[static_cast<std::size_t>(id)].reset();
+}
+
+std::string SpriteText(const Video& video, int id) {
+    const SpriteRecord* sprite = FindSprite(video, id);
+    return sprite == nullptr ? std::string() : sprite->text;
 }
 
 bool SpriteExists(const Video& video, int id) {
@@ -1309,6 +1335,7 @@ bool DrawTextIntoSprite(Video& video, int target, int font, int x, int y, std::s
     if (sprite == nullptr || face == nullptr || !EnsurePixels(*video.state, *sprite)) return false;
     if (text.empty()) return true;
     const std::string line(text);
+    sprite->text += sprite->text.empty() ? line : "\n" + line;
     const SDL_Color colour{style.colour.r, style.colour.g, style.colour.b, 255};
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(face->font, line.c_str(), colour);
     if (rendered == nullptr) return false;
@@ -1434,14 +1461,27 @@ int TexturesMade(const Video& video) {
     return video.state ? video.state->texturesMade : 0;
 }
 
-void RecordFrames(Video& video, bool on) {
+void RecordFrames(Video& video, bool on, bool withPixels) {
     if (!video.state) return;
     video.state->recording = on;
+    video.state->recordingPixels = on && withPixels;
     if (!on) {
+        video.state->emptyDraws.clear();
         video.state->drawList.clear();
         video.state->presentedList.clear();
         video.state->presentedPixels.clear();
     }
+}
+
+void SkipRasterising(Video& video, bool skip) {
+    if (video.state) video.state->skipRasterising = skip;
+}
+
+std::vector<int> TakeEmptySpriteDraws(Video& video) {
+    if (!video.state) return {};
+    std::vector<int> numbers;
+    numbers.swap(video.state->emptyDraws);
+    return numbers;
 }
 
 const std::vector<DrawRecord>& FrameDrawList(const Video& video) {

@@ -207,6 +207,9 @@ void DrawSpriteIntensity(Video& video, int id, int x, int y, int intensity);
 // pair of overlapping solid pixels. A sprite loaded without the mask option counts as solid all over;
 // a missing sprite never collides. Masks at each drawn frame size are built once and kept.
 bool PixelCollision(Video& video, int a, int ax, int ay, int b, int bx, int by);
+// Test seam: the texts drawn into the sprite's pixels (DrawTextIntoSprite) since it was made, one per line;
+// a copy starts with its source's. Empty for a sprite without text or a number that holds none.
+std::string SpriteText(const Video& video, int id);
 // Test seam: whether pixel (x, y) of the sprite as drawn now is solid in its collision mask.
 bool SpriteMaskSolid(Video& video, int id, int x, int y);
 
@@ -267,8 +270,15 @@ void UseScaledViews(Video& video, bool on);
 int TexturesMade(const Video& video);
 
 // Switches recording on or off: while on, every draw to the display is recorded and PresentFrame also
-// keeps a copy of the presented pixels.
-void RecordFrames(Video& video, bool on);
+// keeps a copy of the presented pixels (unless `withPixels` is false).
+void RecordFrames(Video& video, bool on, bool withPixels = true);
+// Test seam for long headless runs that look at what is drawn rather than how it looks: while set, draws
+// to the display are recorded (when recording) but not rasterised, and presents show nothing new. Drawing
+// into sprites, grabs and everything else work as ever.
+void SkipRasterising(Video& video, bool skip);
+// The numbers asked to be drawn while recording that held no sprite (such draws do nothing), since the
+// last call; the list starts again empty.
+std::vector<int> TakeEmptySpriteDraws(Video& video);
 // Draws since the last present.
 const std::vector<DrawRecord>& FrameDrawList(const Video& video);
 // Draws of the frame the last PresentFrame showed.

@@ -207,7 +207,7 @@ TEST_F(FrameLoop, KeysReleasedWhileInactiveDoNotAct) {
 // the focus goes, SDL lets every held key go and then posts the focus loss, and that may happen inside
 // the input step's own read of the keyboard, before the frame loop has seen the focus event.
 class FocusAndKeys : public FrameLoop {
-protected:
+  protected:
     void StartInMainMenu() {
         Start();
         if (IsSkipped()) return;

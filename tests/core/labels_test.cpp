@@ -387,8 +387,8 @@ TEST(LanguageFit, EveryAddedCaptionFitsItsBoxAtEveryWindowSize) {
         for (int resolution = 0; resolution <= presentation::LastResolutionIndex; ++resolution) {
             const presentation::Size size = presentation::ResolutionSize(resolution);
             const LayoutMetrics l = presentation::ComputeLayout(size.width, size.height);
-            const std::string at = language.code + " at " + std::to_string(size.width) + "x" +
-                                   std::to_string(size.height);
+            const std::string at =
+                language.code + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
             for (const presentation::FontId id : {presentation::ButtonFont, SmallFont}) {
                 ASSERT_TRUE(platform::LoadFont(video, id, font.data(), font.size(),
                                                presentation::FontPointSize(fontEntry(id), l, 1.0)));

@@ -1,9 +1,9 @@
 // Start-up and shutdown of the real program: where it looks for its files, the run log, the fatal exits.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -365,7 +365,7 @@ std::string InstallExecutable(const harness::ProgramFolder& folder) {
 }
 
 class Program {
-public:
+  public:
     Program(const harness::ProgramFolder& folder, const Launch& launch) {
         const std::string executable = InstallExecutable(folder);
         std::vector<std::string> variables = launch.environment;
@@ -388,8 +388,8 @@ public:
         if (pid_ == 0) {
             // Only calls that are safe between fork and exec.
             if (chdir(workingFolder.c_str()) != 0) _exit(127);
-            if (launch.user != 0 && (setgroups(0, nullptr) != 0 || setgid(launch.user) != 0 ||
-                                     setuid(launch.user) != 0)) {
+            if (launch.user != 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(launch.user) != 0 || setuid(launch.user) != 0)) {
                 _exit(127);
             }
             execve(executable.c_str(), argv.data(), envp.data());
@@ -439,7 +439,7 @@ public:
         return -1;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     bool exited_ = false;
 };

@@ -1,0 +1,326 @@
+// Every way the start can go wrong, through the real program: a copy of the built executable in a folder of
+// its own, started as a process, with the outcome read from its exit status, its standard error (where the
+// message box goes without a screen to show it on), its run log and the files it leaves.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Fatal exits end the process with a failure status; a normal quit with 0.
+constexpr int FatalStatus = 1;
+
+constexpr const char* AssetText = "A game file could not be loaded. Please reinstall Skirmora.";
+constexpr const char* ScreenText =
+    "The display could not be opened. Choose another screen mode or window size in Skirmora.prefs.";
+constexpr const char* SubsystemText = "This part of the system could not be started";
+
+struct Outcome {
+    bool exited = false;  // ended by itself (not by a signal, not hanging)
+    int status = -1;
+    std::string errors;  // standard error
+};
+
+struct Launch {
+    std::vector<std::string> environment;  // "NAME=value", in place of the defaults
+    std::vector<std::string> parameters{"/LOG"};
+    std::vector<std::string> wrapper;  // a command the program is started through (xvfb-run ...)
+    bool quit = false;                 // a program that starts is asked to quit once it can be
+    uid_t user = 0;                    // another user to run as (needs root), 0 for this one
+};
+
+bool CatchesTerminate(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            return (std::stoull(line.substr(7), nullptr, 16) & (1ULL << (SIGTERM - 1))) != 0;
+        }
+    }
+    return false;
+}
+
+// Copies the built executable into the program folder, once.
+void InstallExecutable(const harness::ProgramFolder& folder) {
+    const std::string executable = folder.Program() + "skirmora";
+    if (!fs::exists(executable)) fs::copy_file(harness::BuiltGameFolder() + "/skirmora", executable);
+}
+
+// Runs the program in `folder` and waits (at most a minute) for its end. With `quit`, once the program
+// has taken over SIGTERM (SDL turns it into a close request, as a desktop's logout does), it is sent one.
+Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
+    InstallExecutable(folder);
+    const std::string executable = folder.Program() + "skirmora";
+    const std::string errorsPath = (folder.Root() / "stderr.txt").string();
+    std::map<std::string, std::string> environment{{"SDL_VIDEODRIVER", "dummy"},
+                                                   {"SDL_AUDIODRIVER", "dummy"},
+                                                   {"HOME", folder.Home()},
+                                                   {"XDG_DATA_HOME", folder.DataHome()},
+                                                   {"TMPDIR", folder.Root().string()}};
+    for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "PATH"}) {
+        if (const char* value = std::getenv(name)) environment[name] = value;
+    }
+    for (const std::string& variable : launch.environment) {
+        environment[variable.substr(0, variable.find('='))] = variable.substr(variable.find('=') + 1);
+    }
+    std::vector<std::string> variables;
+    for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
+    std::vector<std::string> arguments = launch.wrapper;
+    arguments.push_back(executable);
+    arguments.insert(arguments.end(), launch.parameters.begin(), launch.parameters.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    const std::string workingFolder = folder.Root().string();
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec.
+        // A group of its own, so a program that hangs goes with everything it started (xvfb-run's server).
+        setpgid(0, 0);
+        FILE* errors = std::freopen(errorsPath.c_str(), "w", stderr);
+        FILE* output = std::freopen("/dev/null", "w", stdout);
+        if (errors == nullptr || output == nullptr || chdir(workingFolder.c_str()) != 0) _exit(127);
+        if (launch.user != 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(launch.user) != 0 || setuid(launch.user) != 0)) {
+            _exit(127);
+        }
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    Outcome outcome;
+    if (pid < 0) return outcome;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool asked = false;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            outcome.exited = WIFEXITED(status);
+            outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+            break;
+        }
+        if (launch.quit && !asked && CatchesTerminate(pid)) {
+            // SDL installs its handler as it starts; the frame loop acts on the request in its next frame.
+            kill(pid, SIGTERM);
+            asked = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (outcome.status == -1 && !outcome.exited) {
+        kill(-pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    std::ifstream errors(errorsPath, std::ios::binary);
+    outcome.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+    return outcome;
+}
+
+std::string Box(const std::string& title, const std::string& text) {
+    return title + "\n" + text + "\n";
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::vector<std::string> LogOf(const std::string& folder) {
+    const std::vector<fs::path> logs = harness::LogFiles(folder);
+    return logs.size() == 1 ? harness::ReadLogLines(logs[0]) : std::vector<std::string>{};
+}
+
+class FailurePaths : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!harness::BuiltContentAvailable()) GTEST_SKIP() << "the data pack has not been built";
+    }
+    void English(const harness::ProgramFolder& folder) {
+        folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\nResolution = 0\r\n");
+    }
+};
+
+// Each fatal exit: its message box (on standard error here), its log line, its status, and no crash.
+TEST_F(FailurePaths, EveryFatalExitShowsItsMessageAndEnds) {
+    struct Case {
+        const char* what;
+        std::string pack;  // "built", "none", "garbage", or "without:<entry>" / "broken:<entry>"
+        std::vector<std::string> environment;
+        std::string message;  // what standard error holds
+        std::string logLine;  // a line the run log ends with, empty for none
+    };
+    const std::string title = "Skirmora::Error";
+    const std::vector<Case> cases{
+        {"no data pack", "none", {}, Box("Skirmora::", ""), ""},
+        {"a data pack of garbage", "garbage", {}, Box("Skirmora::", ""), ""},
+        {"a data pack without the font", "without:BebasNeue-Regular.ttf", {}, Box("Skirmora::", ""), ""},
+        {"a data pack without a sound",
+         "without:music2.ogg",
+         {},
+         Box(title, AssetText),
+         "Load asset (music2.ogg):\t\tFAILED"},
+        {"a data pack without a picture",
+         "without:plane_04_right.png",
+         {},
+         Box(title, AssetText),
+         "Load asset (plane_04_right.png):\t\tFAILED"},
+        {"a picture that is no PNG",
+         "broken:object_01.png",
+         {},
+         Box(title, AssetText),
+         "Load asset (object_01.png):\t\tFAILED"},
+        {"a title picture that is no PNG",
+         "broken:title_16x9.png",
+         {},
+         Box(title, AssetText),
+         "Load asset (image - title):\t\tFAILED"},
+        {"no video subsystem",
+         "built",
+         {"SDL_VIDEODRIVER=no-such-driver"},
+         Box(title, std::string(SubsystemText) + "  : Sprite"),
+         "InitSprite:\t\tFAILED"},
+        {"no sound subsystem",
+         "built",
+         {"SDL_AUDIODRIVER=no-such-driver"},
+         Box(title, std::string(SubsystemText) + "  : Sound"),
+         "InitSound:\t\tFAILED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness::ProgramFolder folder;
+        if (c.pack != "none") folder.InstallBuiltContent();
+        if (c.pack == "garbage") folder.WriteFile("Skirmora.data", std::string(70000, '\x5a'));
+        if (c.pack.rfind("without:", 0) == 0) {
+            ASSERT_TRUE(folder.RewriteDataPack({c.pack.substr(8)}, {}));
+        }
+        if (c.pack.rfind("broken:", 0) == 0) {
+            ASSERT_TRUE(
+                folder.RewriteDataPack({}, {{c.pack.substr(7), "\x89PNG\r\n\x1a\n but nothing after"}}));
+        }
+        English(folder);
+        Launch launch;
+        launch.environment = c.environment;
+        const Outcome outcome = RunProgram(folder, launch);
+        EXPECT_TRUE(outcome.exited) << "status " << outcome.status << "\n" << outcome.errors;
+        EXPECT_EQ(outcome.status, FatalStatus);
+        EXPECT_EQ(outcome.errors, c.message);
+        const std::vector<std::string> log = LogOf(folder.Program());
+        if (!c.logLine.empty()) {
+            ASSERT_FALSE(log.empty());
+            EXPECT_EQ(log.back(), c.logLine);
+        }
+        EXPECT_EQ(folder.ReadFile("Skirmora.prefs").find("MusicVolume"), std::string::npos)
+            << "a fatal exit saved the preferences";
+    }
+}
+
+// A display that cannot be opened: an X server of 8 bits per pixel, on which no window of the game's kind
+// can be made (nor a message box shown, so its text goes to standard error).
+TEST_F(FailurePaths, ADisplayThatCannotOpenEndsWithTheScreenMessage) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    English(folder);
+    Launch launch;
+    launch.environment = {"SDL_VIDEODRIVER=x11"};
+    launch.wrapper = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x8"};
+    const Outcome outcome = RunProgram(folder, launch);
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, FatalStatus);
+    EXPECT_NE(outcome.errors.find(Box("Skirmora::Error", ScreenText)), std::string::npos) << outcome.errors;
+    const std::vector<std::string> log = LogOf(folder.Program());
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Opening screen (Windowed):\t\tFAILED");
+}
+
+// What is not fatal: the program starts, runs and quits normally, saving where it can.
+TEST_F(FailurePaths, WhatIsNotFatalLetsTheProgramRunAndQuitNormally) {
+    {
+        SCOPED_TRACE("no language folder");
+        harness::ProgramFolder folder;
+        folder.InstallBuiltContent();
+        fs::remove_all(folder.Program() + "Skirmora.languages");
+        English(folder);
+        Launch launch;
+        launch.quit = true;
+        const Outcome outcome = RunProgram(folder, launch);
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.errors, "");
+        const std::vector<std::string> log = LogOf(folder.Program());
+        EXPECT_TRUE(Contains(log, "Load language (en_GB):\t\tFAILED"));
+        EXPECT_NE(folder.ReadFile("Skirmora.prefs").find("Language = en_GB\r\n"), std::string::npos);
+    }
+    {
+        // Preferences that cannot be read as a file (a folder of that name) or that are garbage: the
+        // defaults stand. The folder in the way cannot be replaced either, so the per-user folder, where
+        // the program then reads and saves, gets the preferences.
+        SCOPED_TRACE("unreadable and garbage preferences");
+        harness::ProgramFolder folder;
+        folder.InstallBuiltContent();
+        fs::create_directories(folder.Program() + "Skirmora.prefs");
+        Launch launch;
+        launch.quit = true;
+        const Outcome outcome = RunProgram(folder, launch);
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_TRUE(fs::is_directory(folder.Program() + "Skirmora.prefs"));
+        EXPECT_NE(folder.ReadFile(folder.UserFolder() + "Skirmora.prefs").find("[Settings]"),
+                  std::string::npos);
+
+        harness::ProgramFolder garbage;
+        garbage.InstallBuiltContent();
+        const char bytes[] = "\xFF\xFE\x00[Sett\x01ngs]\r\nMusic = \xC3\r\n=\r\n[";
+        garbage.WriteFile("Skirmora.prefs", std::string(bytes, sizeof bytes - 1));
+        const Outcome second = RunProgram(garbage, launch);
+        EXPECT_TRUE(second.exited);
+        EXPECT_EQ(second.status, 0);
+        EXPECT_EQ(second.errors, "");
+        EXPECT_NE(garbage.ReadFile("Skirmora.prefs").find("Music = 1\r\n"), std::string::npos);
+    }
+}
+
+// A save folder that cannot be written: no preferences, no run log, and the program runs and quits as
+// usual. As root (to whom every folder is writable) the program runs as a user without an account.
+TEST_F(FailurePaths, AReadOnlySaveFolderWritesNothingAndQuitsNormally) {
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    Launch launch;
+    launch.quit = true;
+    if (geteuid() == 0) {
+        launch.user = 54329;
+        fs::permissions(folder.Root(), fs::perms::all);
+    }
+    fs::create_directories(folder.UserFolder());
+    InstallExecutable(folder);
+    ASSERT_EQ(chmod(folder.UserFolder().c_str(), 0555), 0);
+    ASSERT_EQ(chmod(folder.Program().c_str(), 0555), 0);
+    const Outcome outcome = RunProgram(folder, launch);
+    chmod(folder.UserFolder().c_str(), 0755);
+    chmod(folder.Program().c_str(), 0755);
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_FALSE(fs::exists(folder.UserFolder() + "Skirmora.prefs"));
+    EXPECT_FALSE(fs::exists(folder.Program() + "Skirmora.prefs"));
+    EXPECT_TRUE(harness::LogFiles(folder.UserFolder()).empty());
+}
+
+}  // namespace
