@@ -233,13 +233,21 @@ TEST_F(FailurePaths, EveryFatalExitShowsItsMessageAndEnds) {
 // A display that cannot be opened: an X server of 8 bits per pixel, on which no window of the game's kind
 // can be made (nor a message box shown, so its text goes to standard error).
 TEST_F(FailurePaths, ADisplayThatCannotOpenEndsWithTheScreenMessage) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
     harness::ProgramFolder folder;
     folder.InstallBuiltContent();
     English(folder);
     Launch launch;
     launch.environment = {"SDL_VIDEODRIVER=x11"};
-    launch.wrapper = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x8"};
+    // The server picks a free display itself and names it once it listens (-displayfd), so tests and
+    // other servers started at the same moment never race for a number, as `xvfb-run -a` can.
+    const std::string displayFile = (folder.Root() / "display").string();
+    launch.wrapper = {"sh", "-c",
+                      "exec 3>\"$0\"; Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x720x8 >/dev/null 2>&1 &"
+                      " server=$!; exec 3>&-;"
+                      " for i in $(seq 200); do [ -s \"$0\" ] && break; sleep 0.05; done;"
+                      " DISPLAY=:$(cat \"$0\") \"$@\"; status=$?; kill $server; wait $server; exit $status",
+                      displayFile};
     const Outcome outcome = RunProgram(folder, launch);
     EXPECT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.status, FatalStatus);
