@@ -40,7 +40,7 @@ struct Outcome {
 struct Launch {
     std::vector<std::string> environment;  // "NAME=value", in place of the defaults
     std::vector<std::string> parameters{"/LOG"};
-    std::vector<std::string> wrapper;  // a command the program is started through (xvfb-run ...)
+    std::vector<std::string> wrapper;  // a command the program is started through (an X server, ...)
     bool quit = false;                 // a program that starts is asked to quit once it can be
     uid_t user = 0;                    // another user to run as (needs root), 0 for this one
 };
@@ -94,7 +94,7 @@ Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
     const pid_t pid = fork();
     if (pid == 0) {
         // Only calls that are safe between fork and exec.
-        // A group of its own, so a program that hangs goes with everything it started (xvfb-run's server).
+        // A group of its own, so a program that hangs goes with everything it started (the X server).
         setpgid(0, 0);
         FILE* errors = std::freopen(errorsPath.c_str(), "w", stderr);
         FILE* output = std::freopen("/dev/null", "w", stdout);
