@@ -94,6 +94,7 @@ struct SpriteRecord {
     const SolidMask* currentMask = nullptr;  // mask of the shown rectangle at the drawn size, once found
     // The PNG bytes of a picture kept without a texture between uses (see PreparedSprite::source).
     std::shared_ptr<const std::vector<std::uint8_t>> source;
+    bool holdsTexture = false;  // with a source: the texture stays between frames
     // Scaled views of the picture as it is drawn (shown rectangle at drawn size); they go with its pixels.
     std::vector<std::unique_ptr<ScaledView>> views;
     std::int64_t* viewBytes = nullptr;  // the display's count of view bytes, kept as views come and go
@@ -260,9 +261,11 @@ std::unique_ptr<SpriteRecord> MakeSprite(VideoState& state, int width, int heigh
 // The pixels of a sprite kept as its PNG bytes, decoded as they were loaded.
 bool DecodeSource(const SpriteRecord& sprite, std::vector<std::uint32_t>& out) {
     Picture picture;
-    if (!sprite.source || !DecodePng(sprite.source->data(), sprite.source->size(), picture) ||
-        picture.width != sprite.width || picture.height != sprite.height) {
-        return false;
+    if (!sprite.source || !DecodePng(sprite.source->data(), sprite.source->size(), picture)) return false;
+    // A picture made at another size than its bytes' (a screen picture) is resized as it was made.
+    if (picture.width != sprite.width || picture.height != sprite.height) {
+        picture = ResizePicture(picture, sprite.width, sprite.height);
+        if (picture.pixels.empty()) return false;
     }
     if (!sprite.alpha) ForceOpaque(picture.pixels);
     out = std::move(picture.pixels);
@@ -948,7 +951,7 @@ void Present(Video& video, bool repaint) {
     SettleDrawnSprites(state);
     // Pictures kept as their PNG bytes let go of the textures they were given during the frame.
     for (const auto& sprite : state.sprites) {
-        if (sprite && sprite->source && sprite->texture != nullptr) {
+        if (sprite && sprite->source && sprite->texture != nullptr && !sprite->holdsTexture) {
             SDL_DestroyTexture(sprite->texture);
             sprite->texture = nullptr;
         }
@@ -1067,7 +1070,7 @@ void KeepPictureSource(PreparedSprite& prepared, const void* png, std::size_t si
 bool LoadPreparedSprite(Video& video, int id, PreparedSprite& prepared) {
     if (!ScreenOpen(video) || !ValidId(id) || !prepared.ready) return false;
     const Picture& picture = prepared.picture;
-    if (prepared.source) {
+    if (prepared.source && !prepared.textureUntilReleased) {
         if (!ValidSize(picture.width, picture.height)) return false;
         auto sprite = std::make_unique<SpriteRecord>();
         sprite->width = picture.width;
@@ -1087,9 +1090,24 @@ bool LoadPreparedSprite(Video& video, int id, PreparedSprite& prepared) {
     auto sprite = MakeSprite(*video.state, picture.width, picture.height, prepared.alpha, picture.pixels);
     if (!sprite) return false;
     sprite->solid = std::move(prepared.solid);
+    sprite->source = std::move(prepared.source);
+    sprite->holdsTexture = sprite->source != nullptr;
     StoreSprite(*video.state, id, std::move(sprite));
     prepared = PreparedSprite{};  // the texture holds the pixels now
     return true;
+}
+
+void KeepSpriteTexture(Video& video, int id, bool keep) {
+    SpriteRecord* sprite = FindSprite(video, id);
+    if (sprite == nullptr || !sprite->source || sprite->holdsTexture == keep) return;
+    if (keep) {
+        sprite->holdsTexture = EnsureTexture(*video.state, *sprite);
+        return;
+    }
+    FlushDraws(*video.state);
+    sprite->holdsTexture = false;
+    if (sprite->texture != nullptr) SDL_DestroyTexture(sprite->texture);
+    sprite->texture = nullptr;
 }
 
 bool LoadSprite(Video& video, int id, const void* png, std::size_t size, unsigned options) {

@@ -6,6 +6,7 @@
 
 #include "archive/data_pack.h"
 #include "core/game.h"
+#include "core/screen_state.h"
 #include "core/startup.h"
 #include "platform/png_codec.h"
 #include "presentation/catalogue.h"
@@ -101,6 +102,13 @@ bool FinishScreenPicture(core::Game& game, archive::DataPack& pack, const Screen
     if (!decoded.allocated) return Fail(game, pack, picture.memoryErrorName);
     diagnostics::WriteLogLine(game.runLog, ScreenPictureLogLine);
     if (!decoded.read) return Fail(game, pack, picture.entry);
+    // Only the splash screens draw it: its PNG bytes stay with it, so its pixels can go after them.
+    if (decoded.prepared.ready) {
+        platform::KeepPictureSource(decoded.prepared, decoded.png.get(),
+                                    static_cast<std::size_t>(decoded.pngSize));
+        decoded.prepared.textureUntilReleased = true;
+    }
+    decoded.png.reset();
     if (!platform::LoadPreparedSprite(video, picture.sprite, decoded.prepared)) {
         return Fail(game, pack, picture.imageErrorName);
     }
@@ -256,6 +264,13 @@ bool LoadDisplayAssets(core::Game& game) {
     ZoomByRule(game, ShadeCopy.target, ShadeCopy.size);
     platform::ReturnFreeMemory();
     return true;
+}
+
+void KeepScreenPicturesFor(core::Game& game, int screenState) {
+    const bool splash = screenState == core::StudioSplash || screenState == core::TitleSplash;
+    for (const ScreenPicture& picture : ScreenPictures()) {
+        platform::KeepSpriteTexture(game.platform.video, picture.sprite, splash);
+    }
 }
 
 void LoadFonts(core::Game& game) {
