@@ -6,7 +6,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/png_codec.h"
@@ -541,12 +543,48 @@ bool RunsOnSoftwareRasteriser(SDL_Renderer* renderer) {
     return name != nullptr && IsSoftwareRasteriser(name);
 }
 
+// Reads the X server's extensions through a connection of its own (libX11 as SDL loads it, so no X
+// headers are needed) and tells whether OpenGL there can only run in software. False off X11 or when the
+// server cannot be asked: the OpenGL renderer's name decides then.
+bool OpenGlKnownSoftware() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool x11 = driver != nullptr && std::string_view(driver) == "x11";
+    bool dri3 = false, dri2 = false, nvidiaGlx = false;
+    bool asked = false;
+    if (x11) {
+        if (void* library = SDL_LoadObject("libX11.so.6")) {
+            using Open = void* (*)(const char*);
+            using Close = int (*)(void*);
+            using Query = int (*)(void*, const char*, int*, int*, int*);
+            const auto open = reinterpret_cast<Open>(SDL_LoadFunction(library, "XOpenDisplay"));
+            const auto close = reinterpret_cast<Close>(SDL_LoadFunction(library, "XCloseDisplay"));
+            const auto query = reinterpret_cast<Query>(SDL_LoadFunction(library, "XQueryExtension"));
+            void* display = open != nullptr && close != nullptr && query != nullptr ? open(nullptr) : nullptr;
+            if (display != nullptr) {
+                int opcode = 0, event = 0, error = 0;
+                dri3 = query(display, "DRI3", &opcode, &event, &error) != 0;
+                dri2 = query(display, "DRI2", &opcode, &event, &error) != 0;
+                nvidiaGlx = query(display, "NV-GLX", &opcode, &event, &error) != 0;
+                close(display);
+                asked = true;
+            }
+            SDL_UnloadObject(library);
+        }
+    }
+    return OpenGlOnlyInSoftware(std::getenv("LIBGL_ALWAYS_SOFTWARE"), asked, dri3, dri2, nvidiaGlx);
+}
+
 // Prefers an accelerated, retrace-synchronised renderer; SDL's software renderer serves otherwise (and
 // under the dummy video driver). Render targets are needed to read sprites back. OpenGL on a software
 // rasteriser costs several cores for what SDL's own software renderer draws on a fraction of one, so
 // there (unless the user named a renderer) no renderer is made and `softwareRasteriser` is set: the
 // caller makes the software renderer on a fresh window, so the OpenGL driver is let go again.
 SDL_Renderer* MakeRenderer(SDL_Window* window, bool& softwareRasteriser) {
+    // Where OpenGL is known to run in software without trying it, its driver is never loaded: it would
+    // leave its threads and memory in the process.
+    if (!softwareRasteriser && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && OpenGlKnownSoftware()) {
+        softwareRasteriser = true;
+    }
     if (softwareRasteriser) return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     const Uint32 attempts[] = {SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
                                SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_SOFTWARE};
@@ -741,6 +779,16 @@ bool IsSoftwareRasteriser(std::string_view glRenderer) {
         if (glRenderer.find(name) != std::string_view::npos) return true;
     }
     return false;
+}
+
+bool OpenGlOnlyInSoftware(const char* libglAlwaysSoftware, bool x11, bool dri3, bool dri2, bool nvidiaGlx) {
+    if (libglAlwaysSoftware != nullptr) {
+        std::string value(libglAlwaysSoftware);
+        std::transform(value.begin(), value.end(), value.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (value == "1" || value == "true" || value == "y" || value == "yes") return true;
+    }
+    return x11 && !dri3 && !dri2 && !nvidiaGlx;
 }
 
 // ---- Subsystem and desktop ----

@@ -77,6 +77,11 @@ inline constexpr int ScreenBorderless = 2;  // borderless window covering the de
 // Whether an OpenGL renderer name (GL_RENDERER) is that of a rasteriser running in software: Mesa's
 // llvmpipe, softpipe or swrast. On those the display takes SDL's software renderer instead.
 bool IsSoftwareRasteriser(std::string_view glRenderer);
+// Whether OpenGL can only run in software, known without loading the OpenGL driver: Mesa is told to
+// render in software (LIBGL_ALWAYS_SOFTWARE true: 1, true, y or yes), or the X server offers no direct
+// rendering (neither DRI3 nor DRI2, nor NVIDIA's own GLX). `libglAlwaysSoftware` may be null; `x11` says
+// the display is an X server whose extensions were read.
+bool OpenGlOnlyInSoftware(const char* libglAlwaysSoftware, bool x11, bool dri3, bool dri2, bool nvidiaGlx);
 
 // Opens the display in the given mode with a drawing area of exactly width x height pixels, presenting
 // synchronised to the retrace. Windows (modes 1 and 2) are created hidden; ShowAndActivateWindow shows
