@@ -667,6 +667,31 @@ void RunGamepad(Game& game, int side, const PadSettings& settings) {
     }
 }
 
+// With both sides flown by the computer nobody has to press Enter between rounds: the briefing and the
+// debriefing (while NEXT is chosen) act as if Enter were pressed once they have waited their pause. The
+// pause starts again on every change of screen or of the debriefing's choice; the match result waits.
+void GoOnUnattended(Game& game) {
+    Navigation& nav = game.navigation;
+    const int state = game.loop.screenState;
+    const bool waits =
+        (state == BriefingScreen || (state == DebriefingScreen && game.round.debriefChoice == 0)) &&
+        duel::IsComputerSide(game, duel::LeftSide) && duel::IsComputerSide(game, duel::RightSide);
+    if (!waits) {
+        nav.unattendedState = -1;
+        nav.unattendedFrames = 0;
+        return;
+    }
+    if (nav.unattendedState != state) {  // the frame the screen came: the pause starts with the next
+        nav.unattendedState = state;
+        nav.unattendedFrames = 0;
+        return;
+    }
+    if (++nav.unattendedFrames < UnattendedPauseFrames) return;
+    Enter(game, false);
+    nav.unattendedState = game.loop.screenState;  // a briefing reached here waits its whole pause too
+    nav.unattendedFrames = 0;
+}
+
 }  // namespace
 
 void HighlightMainMenu(Game& game, int index) {
@@ -698,6 +723,7 @@ void RunNavigation(Game& game) {
     if (padCount >= 1) RunGamepad(game, 0, {prefs.gamepadLeft, prefs.padLeft, prefs.buttonLeft, prefs.fireLeft});
     if (padCount == 2)
         RunGamepad(game, 1, {prefs.gamepadRight, prefs.padRight, prefs.buttonRight, prefs.fireRight});
+    GoOnUnattended(game);
 }
 
 }  // namespace core

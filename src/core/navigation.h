@@ -29,7 +29,14 @@ struct Navigation {
     std::array<PadNavigation, 2> pads{};  // the left player's pad, then the right player's
     // W, S, A, D and C: set while the key went down in a menu, so one held in a round never acts there.
     std::array<bool, 5> handKeysArmed{};
+    // A match between two computer sides goes on by itself: the screen the pause is counted on, and the
+    // frames it has waited there.
+    int unattendedState = -1;
+    int unattendedFrames = 0;
 };
+
+// Frames a briefing or a debriefing waits before a match between two computer sides goes on (3 s).
+inline constexpr int UnattendedPauseFrames = 180;
 
 // Key numbers of the menus and global keys (DirectInput scan codes).
 inline constexpr int KeyEscape = 1;

@@ -8,7 +8,9 @@
 
 #include "core/game.h"
 #include "core/screen_state.h"
+#include "duel/computer_pilot.h"
 #include "duel/debriefing.h"
+#include "duel/round.h"
 #include "presentation/catalogue.h"
 #include "presentation/formatted_text.h"
 #include "presentation/labels.h"
@@ -112,6 +114,8 @@ void DrawPilotScreenExtras(core::Game& game, bool rightPlayer) {
             platform::DrawSpriteTransparent(video, badge, x, cell.portraitY + layout.ArenaUnit - height / 2);
         }
     }
+    // A side the computer flies does not answer to its keys or pad in the round: no line names them.
+    if (IsComputerSide(game, rightPlayer ? RightSide : LeftSide)) return;
     // The side's pad is read only when it is there: the left with one pad or more, the right with two.
     const std::int32_t pads = game.display.padCount;
     const bool withPad = rightPlayer ? pads == 2 : pads >= 1;

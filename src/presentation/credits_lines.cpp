@@ -8,8 +8,9 @@ namespace presentation {
 namespace {
 
 // Lines 0 to 20 follow the page's fixed plan. The instruments of the music are credited with their
-// authors and addresses below the font (lines 22 to 25), since one 6U line cannot hold them.
-constexpr std::array<CreditsLine, 19> Lines = {{
+// authors and addresses below the font (lines 22 to 24), since one 6U line cannot hold them; the OK button
+// stands over the page from line 26 on, so they end at line 24.
+constexpr std::array<CreditsLine, 18> Lines = {{
     {0, {}, "Skirmora 1.1.0.0"},
     {2, "tCreditsCODEDESIGN", {}},
     {3, {}, "The Vantrel team"},
@@ -27,8 +28,7 @@ constexpr std::array<CreditsLine, 19> Lines = {{
     {20, {}, "Bebas Neue by Ryoichi Tsunekawa \u00B7 dharmatype.com"},
     {22, {}, "FluidSynth: Peter Hanappe and others"},
     {23, {}, "github.com/FluidSynth/fluidsynth"},
-    {24, {}, "FluidR3 GM soundfont: Frank Wen"},
-    {25, {}, "musescore.org"},
+    {24, {}, "FluidR3 GM soundfont: Frank Wen \u00B7 musescore.org"},
 }};
 
 }  // namespace

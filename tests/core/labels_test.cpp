@@ -225,7 +225,8 @@ struct Fit {
 };
 
 // Every text page of every shipped language, laid out with the real page font at every window size of
-// the list, stays inside its box: no line passes the right edge and the last line ends above the bottom.
+// the list, stays inside its box: no line passes the right edge and the last line ends above the bottom
+// and clear of the button drawn under the page.
 TEST(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
     if (!harness::BuiltContentAvailable()) GTEST_SKIP() << "the data pack has not been built";
     const std::string game = harness::BuiltGameFolder();
@@ -269,7 +270,12 @@ TEST(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
             const int unit = l.ButtonHeight;
             const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
 
-            const auto check = [&](Fit& fit, const std::string& key, int boxWidth) {
+            // A page's button is drawn over the lowest part of its box: the last line's box (the letters
+            // and the room under them) has to end above the button's top.
+            const auto clearOf = [](presentation::Point text, presentation::Point button) {
+                return button.y - text.y;
+            };
+            const auto check = [&](Fit& fit, const std::string& key, int boxWidth, int boxHeight) {
                 const std::string text = localisation::LookupText(texts, key);
                 EXPECT_FALSE(text.empty()) << language.code << " " << key;
                 const presentation::TextLayout laid = presentation::LayOutFormattedText(
@@ -287,13 +293,13 @@ TEST(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
                     }
                 }
                 const int bottom = laid.lastY + lineBox;
-                EXPECT_LE(bottom, unit * 7) << language.code << " " << key << " at " << at;
-                if (bottom * fit.boxHeight >= fit.worstBottom * unit * 7 || fit.boxHeight == 0) {
+                EXPECT_LE(bottom, boxHeight) << language.code << " " << key << " at " << at;
+                if (bottom * fit.boxHeight >= fit.worstBottom * boxHeight || fit.boxHeight == 0) {
                     fit.worstBottom = bottom;
-                    fit.boxHeight = unit * 7;
+                    fit.boxHeight = boxHeight;
                 }
             };
-            check(help, "tHelpTEXT", unit * 8);
+            check(help, "tHelpTEXT", unit * 8, std::min(unit * 7, clearOf(l.HelpText, l.HelpButton)));
 
             // The pilot screens' choice and hint: each line within its box, both between the title
             // plate and the grid.
@@ -312,14 +318,16 @@ TEST(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
             // The lines rest on the grid; their boxes' empty tops may reach a quarter into the plate.
             EXPECT_GE(l.PilotGridTop - linesHeight, l.SelectPlate.y + l.PlateHeight * 3 / 4) << at;
             for (int round = 1; round <= 9; ++round)
-                check(briefing, "tBriefingTEXT" + std::to_string(round), unit * 5);
+                check(briefing, "tBriefingTEXT" + std::to_string(round), unit * 5,
+                      std::min(unit * 7, clearOf(l.BriefingText, l.BriefingStartButton)));
 
             for (const presentation::CreditsLine& line : presentation::CreditsLines()) {
                 const std::string text =
                     line.key.empty() ? std::string(line.text) : localisation::LookupText(texts, line.key);
                 const int w = width(text);
                 EXPECT_LE(w, unit * 6) << language.code << " credits line " << line.line << " at " << at;
-                EXPECT_LE(l.ButtonGap * line.line + lineBox, unit * 7)
+                EXPECT_LE(l.ButtonGap * line.line + lineBox,
+                          std::min(unit * 7, clearOf(l.CreditsText, l.CreditsButton)))
                     << "credits line " << line.line << " at " << at;
                 if (w * credits.box > credits.worstWidth * unit * 6 || credits.box == 0) {
                     credits = {w, unit * 6, 0, 0, "line " + std::to_string(line.line) + " at " + at};

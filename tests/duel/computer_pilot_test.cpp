@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/frame_loop.h"
@@ -15,6 +16,7 @@
 #include "duel/computer_pilot.h"
 #include "duel/pilot_choice.h"
 #include "duel/round.h"
+#include "duel/screen_extras.h"
 #include "harness.h"
 #include "localisation/language.h"
 #include "presentation/labels.h"
@@ -53,11 +55,13 @@ std::uint64_t WorldPrint(const core::Game& game) {
     return h;
 }
 
-// A started program at 1920 × 1080 with silent effects, optionally in another language.
+// A started program at 1920 × 1080 (or another window size of the list) without music, optionally in
+// another language.
 std::unique_ptr<harness::Run> StartRun(const harness::ProgramFolder& folder,
-                                       const std::string& language = "en_GB") {
-    folder.WritePreferences(
-        folder.Program(), "Language = " + language + "\r\nGameScreen = 1\r\nResolution = 4\r\nMusic = 0\r\n");
+                                       const std::string& language = "en_GB", int resolution = 4) {
+    folder.WritePreferences(folder.Program(), "Language = " + language +
+                                                  "\r\nGameScreen = 1\r\nResolution = " +
+                                                  std::to_string(resolution) + "\r\nMusic = 0\r\n");
     auto run = std::make_unique<harness::Run>(folder);
     if (!run->Start()) return nullptr;
     return run;
@@ -264,6 +268,142 @@ TEST_F(PilotChoice, AComputerRoundReplaysFrameForFrame) {
         other.push_back(WorldPrint(Game()));
     }
     EXPECT_NE(other, prints[0]);
+}
+
+// From the main menu through both pilot screens, each side's choice stepped `steps` times with Tab, to the
+// briefing of a three-round match of one-minute rounds.
+void SetUpMatch(harness::Run& run, int leftSteps, int rightSteps) {
+    core::Game& game = run.Game();
+    game.loop.screenState = core::MainMenu;
+    run.Tap(core::KeyEnter);
+    for (int i = 0; i < leftSteps; ++i) run.Tap(core::KeyTab);
+    run.Tap(core::KeyEnter);
+    for (int i = 0; i < rightSteps; ++i) run.Tap(core::KeyTab);
+    for (int i = 0; i < 3; ++i) run.Tap(core::KeyEnter);  // pilot 1, one minute, three rounds
+}
+
+// Two computer sides: the briefings and debriefings go on by themselves after their pause, each with the
+// confirmation click as Enter gives it, through all three rounds; the match result waits.
+TEST_F(PilotChoice, AMatchBetweenTwoComputersPlaysItselfToTheResult) {
+    run_ = StartRun(folder_, "en_GB", 0);  // the smallest window: three whole rounds are drawn
+    ASSERT_TRUE(run_);
+    platform::RecordFrames(Game().platform.video, false);
+    SetUpMatch(*run_, 1, 3);
+    ASSERT_EQ(Game().loop.screenState, core::BriefingScreen);
+    ASSERT_EQ(Game().computer.kinds[0], PilotKind::Cadet);
+    ASSERT_EQ(Game().computer.kinds[1], PilotKind::Ace);
+
+    std::vector<int> states{core::BriefingScreen};
+    int waited = 0;
+    for (int frame = 0; frame < 14000 && Game().loop.screenState != core::MatchOverScreen; ++frame) {
+        const int before = Game().loop.screenState;
+        const std::uint64_t mark = Game().platform.audio.nextPlay;
+        ASSERT_TRUE(run_->Frame());
+        ++waited;
+        const int after = Game().loop.screenState;
+        if (after == before) continue;
+        states.push_back(after);
+        if (before == core::BriefingScreen || before == core::DebriefingScreen) {
+            EXPECT_EQ(waited, core::UnattendedPauseFrames) << "leaving state " << before;
+            const std::vector<int> sounds = platform::SoundsPlayedSince(Game().platform.audio, mark);
+            EXPECT_EQ(std::count(sounds.begin(), sounds.end(), presentation::ConfirmationClick), 1)
+                << "leaving state " << before;
+        }
+        waited = 0;
+    }
+    using namespace core;
+    EXPECT_EQ(states, (std::vector<int>{BriefingScreen, RoundPlaying, DebriefingScreen, BriefingScreen,
+                                        RoundPlaying, DebriefingScreen, BriefingScreen, RoundPlaying,
+                                        DebriefingScreen, MatchOverScreen}));
+    EXPECT_EQ(Game().round.roundNumber, 3);
+    EXPECT_GT(Game().world.left.roundHits + Game().world.right.roundHits, 0);
+    run_->Frames(600);
+    EXPECT_EQ(Game().loop.screenState, MatchOverScreen);
+    run_->Tap(KeyEnter);
+    EXPECT_EQ(Game().loop.screenState, MainMenu);
+}
+
+// With a person on either side nothing goes on by itself; with two computers a debriefing whose QUIT is
+// chosen waits too, and going back to NEXT gives the whole pause again. Esc keeps its way.
+TEST_F(PilotChoice, APersonOrAChosenQuitKeepsTheScreensWaiting) {
+    for (const auto& [left, right] : {std::pair{1, 0}, std::pair{0, 2}}) {
+        run_ = StartRun(folder_, "en_GB", 0);
+        ASSERT_TRUE(run_);
+        platform::RecordFrames(Game().platform.video, false);
+        SetUpMatch(*run_, left, right);
+        ASSERT_EQ(Game().loop.screenState, core::BriefingScreen);
+        run_->Frames(600);
+        EXPECT_EQ(Game().loop.screenState, core::BriefingScreen);
+        run_->Tap(core::KeyEnter);
+        ASSERT_EQ(Game().loop.screenState, core::RoundPlaying);
+        Game().platform.system.scriptedMs += 60000;
+        run_->Frame();
+        ASSERT_EQ(Game().loop.screenState, core::DebriefingScreen);
+        run_->Frames(600);
+        EXPECT_EQ(Game().loop.screenState, core::DebriefingScreen);
+        run_.reset();
+    }
+    run_ = StartRun(folder_, "en_GB", 0);
+    ASSERT_TRUE(run_);
+    platform::RecordFrames(Game().platform.video, false);
+    SetUpMatch(*run_, 2, 2);
+    run_->Tap(core::KeyEscape);  // does nothing in the briefing, and the pause runs on
+    run_->Frames(core::UnattendedPauseFrames);
+    ASSERT_EQ(Game().loop.screenState, core::RoundPlaying);
+    Game().platform.system.scriptedMs += 60000;
+    run_->Frame();
+    ASSERT_EQ(Game().loop.screenState, core::DebriefingScreen);
+    run_->Tap(core::KeyDown);
+    run_->Frames(600);
+    EXPECT_EQ(Game().loop.screenState, core::DebriefingScreen);
+    run_->Tap(core::KeyUp);
+    run_->Frames(core::UnattendedPauseFrames - 1);
+    EXPECT_EQ(Game().loop.screenState, core::DebriefingScreen);
+    run_->Frames(1);
+    EXPECT_EQ(Game().loop.screenState, core::BriefingScreen);
+    EXPECT_EQ(Game().round.roundNumber, 2);
+    run_->Tap(core::KeyEscape);  // the briefing ignores it
+    run_->Frames(core::UnattendedPauseFrames);
+    ASSERT_EQ(Game().loop.screenState, core::RoundPlaying);
+    Game().platform.system.scriptedMs += 60000;
+    run_->Frame();
+    ASSERT_EQ(Game().loop.screenState, core::DebriefingScreen);
+    run_->Tap(core::KeyEscape);  // the debriefing's Esc leaves the match
+    EXPECT_EQ(Game().loop.screenState, core::MainMenu);
+    run_->Frames(600);
+    EXPECT_EQ(Game().loop.screenState, core::MainMenu);
+}
+
+// The keys' hint under the grid names the keys that fly the side: a side the computer flies shows none,
+// while the choice and its hint stay.
+TEST_F(PilotChoice, TheKeysHintIsHiddenWhileTheComputerFliesTheSide) {
+    Attach(2);
+    run_ = StartRun(folder_);
+    ASSERT_TRUE(run_);
+    const auto drawn = [this](int sprite) {
+        const auto& draws = run_->LastFrameDraws();
+        return std::any_of(draws.begin(), draws.end(),
+                           [sprite](const platform::DrawRecord& d) { return d.sprite == sprite; });
+    };
+    Game().loop.screenState = core::MainMenu;
+    run_->Tap(core::KeyEnter);
+    struct Screen {
+        int keys;
+        int keysAndPad;
+    };
+    for (const Screen screen : {Screen{duel::LeftKeysHintSprite, duel::LeftKeysAndPadHintSprite},
+                                Screen{duel::RightKeysHintSprite, duel::RightKeysAndPadHintSprite}}) {
+        SCOPED_TRACE(Game().loop.screenState);
+        for (int step = 0; step < duel::PilotKindCount + 1; ++step) {
+            const int shown = ShownChoice();
+            const bool human = shown == static_cast<int>(PilotKind::Human);
+            EXPECT_EQ(drawn(screen.keysAndPad), human) << "choice " << shown;
+            EXPECT_FALSE(drawn(screen.keys));
+            EXPECT_TRUE(HintShown());
+            run_->Tap(core::KeyTab);
+        }
+        run_->Tap(core::KeyEnter);
+    }
 }
 
 // Against a plane that never moves or fires, every level opens a lane and scores, in every arena, from

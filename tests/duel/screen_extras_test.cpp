@@ -102,6 +102,33 @@ TEST_F(ScreenExtras, RematchKeepsPilotsLengthAndCountAndStartsRoundOne) {
     EXPECT_EQ(Round().matchOverChoice, duel::MatchOverMenuChoice);
 }
 
+// Who flies each side stays for the rematch: a person against the computer again, and a match of two
+// computers goes on from its first briefing by itself.
+TEST_F(ScreenExtras, RematchKeepsWhoFliesEachSide) {
+    using duel::PilotKind;
+    struct Case {
+        PilotKind left, right;
+        bool goesOn;
+    };
+    for (const Case c :
+         {Case{PilotKind::Veteran, PilotKind::Human, false}, Case{PilotKind::Human, PilotKind::Ace, false},
+          Case{PilotKind::Cadet, PilotKind::Ace, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.left) * 10 + static_cast<int>(c.right));
+        Game().computer.kinds = {c.left, c.right};
+        MatchOver(1, 2);
+        run_->Frames(UnattendedPauseFrames + 1);
+        ASSERT_EQ(State(), MatchOverScreen);  // the result waits in every case
+        Press(KeyRight);
+        Press(KeyEnter);
+        ASSERT_EQ(State(), BriefingScreen);
+        EXPECT_EQ(Game().computer.kinds[0], c.left);
+        EXPECT_EQ(Game().computer.kinds[1], c.right);
+        run_->Frames(UnattendedPauseFrames);
+        EXPECT_EQ(State(), c.goesOn ? RoundPlaying : BriefingScreen);
+        EXPECT_EQ(Round().roundNumber, 1);
+    }
+}
+
 TEST_F(ScreenExtras, TheMatchResultNamesTheWinnerOrADraw) {
     struct Case {
         int left, right;
