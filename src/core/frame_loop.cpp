@@ -6,6 +6,7 @@
 #include "core/screen_state.h"
 #include "core/startup.h"
 #include "duel/round.h"
+#include "presentation/assets.h"
 
 namespace core {
 
@@ -103,6 +104,7 @@ bool RunFrame(Game& game) {
     platform::PresentFrame(video);
     if (platform::IsScreenActive(video)) {
         ResumeTrackPausedWhileInactive(game);
+        presentation::KeepScreenPicturesFor(game, game.loop.screenState);
         DrawScreenState(game);
         AdvanceSplashTimers(game.loop);
         duel::UpdateRound(game);

@@ -62,17 +62,33 @@ void MakeHintLine(core::Game& game, int sprite, std::string_view text, std::int3
 }
 
 // The small picture of a plane: its first frame at the round's size, drawn into a sprite of its own and
-// shown half a unit high. The sheet keeps the frame it showed.
-void MakePlaneBadge(core::Game& game, int badge, int sheet) {
+// shown half a unit high. The frame made while the sheet loaded is taken when there is one; otherwise it
+// is drawn from the sheet, which keeps the frame it showed.
+void MakePlaneBadge(core::Game& game, int badge, int plane, bool rightPlayer) {
     platform::Video& video = game.platform.video;
     platform::FreeSprite(video, badge);
+    const int sheet = presentation::PlaneSprite(plane, rightPlayer);
+    const std::int32_t small = game.display.layout.ArenaUnit / 2;
+    platform::Picture& made =
+        game.display.planeFirstFrames[presentation::PlaneFrameIndex(plane, rightPlayer)];
+    platform::Picture frame = std::move(made);
+    made = platform::Picture{};
+    if (frame.width == platform::SpriteWidth(video, sheet) &&
+        frame.height == platform::SpriteHeight(video, sheet) && frame.width > 0 && frame.height > 0) {
+        platform::PreparedSprite prepared;
+        const std::int32_t width = frame.width, height = frame.height;
+        if (platform::PreparePicture(std::move(frame), platform::SpriteAlpha, prepared) &&
+            platform::LoadPreparedSprite(video, badge, prepared)) {
+            platform::ZoomSprite(video, badge, width * small / height, small);
+            return;
+        }
+    }
     const platform::Rect shown = platform::SpriteShownRect(video, sheet);
     platform::ShowSpriteFrame(video, sheet, 0, 0);
     const std::int32_t width = platform::SpriteWidth(video, sheet);
     const std::int32_t height = platform::SpriteHeight(video, sheet);
     if (width > 0 && height > 0 && platform::CreateSprite(video, badge, width, height, true)) {
         platform::DrawSpriteIntoSprite(video, badge, sheet, 0, 0, false);
-        const std::int32_t small = game.display.layout.ArenaUnit / 2;
         platform::ZoomSprite(video, badge, width * small / height, small);
     }
     platform::ShowSpriteFrame(video, sheet, shown.x, shown.y);
@@ -234,7 +250,7 @@ void BuildScreenExtras(core::Game& game) {
     }
     for (int plane = 1; plane <= presentation::PlaneCount; ++plane) {
         for (const bool right : {false, true}) {
-            MakePlaneBadge(game, PlaneBadge(plane, right), presentation::PlaneSprite(plane, right));
+            MakePlaneBadge(game, PlaneBadge(plane, right), plane, right);
         }
     }
 }

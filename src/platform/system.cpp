@@ -55,6 +55,11 @@ void InitSystem(System& system, int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) system.parameters.emplace_back(argv[i] != nullptr ? argv[i] : "");
     std::random_device device;
     SeedRandom(system, (static_cast<std::uint64_t>(device()) << 32) ^ device());
+#ifdef __GLIBC__
+    // The loading workers allocate pictures of megabytes and free them on another thread: with an arena
+    // of their own each, that memory would stay with their arenas, unused, for the program's life.
+    mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 int CountProgramParameters(const System& system) {

@@ -6,7 +6,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/png_codec.h"
@@ -94,6 +96,7 @@ struct SpriteRecord {
     const SolidMask* currentMask = nullptr;  // mask of the shown rectangle at the drawn size, once found
     // The PNG bytes of a picture kept without a texture between uses (see PreparedSprite::source).
     std::shared_ptr<const std::vector<std::uint8_t>> source;
+    bool holdsTexture = false;  // with a source: the texture stays between frames
     // Scaled views of the picture as it is drawn (shown rectangle at drawn size); they go with its pixels.
     std::vector<std::unique_ptr<ScaledView>> views;
     std::int64_t* viewBytes = nullptr;  // the display's count of view bytes, kept as views come and go
@@ -265,9 +268,11 @@ std::unique_ptr<SpriteRecord> MakeSprite(VideoState& state, int width, int heigh
 // The pixels of a sprite kept as its PNG bytes, decoded as they were loaded.
 bool DecodeSource(const SpriteRecord& sprite, std::vector<std::uint32_t>& out) {
     Picture picture;
-    if (!sprite.source || !DecodePng(sprite.source->data(), sprite.source->size(), picture) ||
-        picture.width != sprite.width || picture.height != sprite.height) {
-        return false;
+    if (!sprite.source || !DecodePng(sprite.source->data(), sprite.source->size(), picture)) return false;
+    // A picture made at another size than its bytes' (a screen picture) is resized as it was made.
+    if (picture.width != sprite.width || picture.height != sprite.height) {
+        picture = ResizePicture(picture, sprite.width, sprite.height);
+        if (picture.pixels.empty()) return false;
     }
     if (!sprite.alpha) ForceOpaque(picture.pixels);
     out = std::move(picture.pixels);
@@ -553,12 +558,48 @@ bool RunsOnSoftwareRasteriser(SDL_Renderer* renderer) {
     return name != nullptr && IsSoftwareRasteriser(name);
 }
 
+// Reads the X server's extensions through a connection of its own (libX11 as SDL loads it, so no X
+// headers are needed) and tells whether OpenGL there can only run in software. False off X11 or when the
+// server cannot be asked: the OpenGL renderer's name decides then.
+bool OpenGlKnownSoftware() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool x11 = driver != nullptr && std::string_view(driver) == "x11";
+    bool dri3 = false, dri2 = false, nvidiaGlx = false;
+    bool asked = false;
+    if (x11) {
+        if (void* library = SDL_LoadObject("libX11.so.6")) {
+            using Open = void* (*)(const char*);
+            using Close = int (*)(void*);
+            using Query = int (*)(void*, const char*, int*, int*, int*);
+            const auto open = reinterpret_cast<Open>(SDL_LoadFunction(library, "XOpenDisplay"));
+            const auto close = reinterpret_cast<Close>(SDL_LoadFunction(library, "XCloseDisplay"));
+            const auto query = reinterpret_cast<Query>(SDL_LoadFunction(library, "XQueryExtension"));
+            void* display = open != nullptr && close != nullptr && query != nullptr ? open(nullptr) : nullptr;
+            if (display != nullptr) {
+                int opcode = 0, event = 0, error = 0;
+                dri3 = query(display, "DRI3", &opcode, &event, &error) != 0;
+                dri2 = query(display, "DRI2", &opcode, &event, &error) != 0;
+                nvidiaGlx = query(display, "NV-GLX", &opcode, &event, &error) != 0;
+                close(display);
+                asked = true;
+            }
+            SDL_UnloadObject(library);
+        }
+    }
+    return OpenGlOnlyInSoftware(std::getenv("LIBGL_ALWAYS_SOFTWARE"), asked, dri3, dri2, nvidiaGlx);
+}
+
 // Prefers an accelerated, retrace-synchronised renderer; SDL's software renderer serves otherwise (and
 // under the dummy video driver). Render targets are needed to read sprites back. OpenGL on a software
 // rasteriser costs several cores for what SDL's own software renderer draws on a fraction of one, so
 // there (unless the user named a renderer) no renderer is made and `softwareRasteriser` is set: the
 // caller makes the software renderer on a fresh window, so the OpenGL driver is let go again.
 SDL_Renderer* MakeRenderer(SDL_Window* window, bool& softwareRasteriser) {
+    // Where OpenGL is known to run in software without trying it, its driver is never loaded: it would
+    // leave its threads and memory in the process.
+    if (!softwareRasteriser && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && OpenGlKnownSoftware()) {
+        softwareRasteriser = true;
+    }
     if (softwareRasteriser) return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     const Uint32 attempts[] = {SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
                                SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_SOFTWARE};
@@ -753,6 +794,16 @@ bool IsSoftwareRasteriser(std::string_view glRenderer) {
         if (glRenderer.find(name) != std::string_view::npos) return true;
     }
     return false;
+}
+
+bool OpenGlOnlyInSoftware(const char* libglAlwaysSoftware, bool x11, bool dri3, bool dri2, bool nvidiaGlx) {
+    if (libglAlwaysSoftware != nullptr) {
+        std::string value(libglAlwaysSoftware);
+        std::transform(value.begin(), value.end(), value.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (value == "1" || value == "true" || value == "y" || value == "yes") return true;
+    }
+    return x11 && !dri3 && !dri2 && !nvidiaGlx;
 }
 
 // ---- Subsystem and desktop ----
@@ -967,7 +1018,7 @@ void Present(Video& video, bool repaint) {
     SettleDrawnSprites(state);
     // Pictures kept as their PNG bytes let go of the textures they were given during the frame.
     for (const auto& sprite : state.sprites) {
-        if (sprite && sprite->source && sprite->texture != nullptr) {
+        if (sprite && sprite->source && sprite->texture != nullptr && !sprite->holdsTexture) {
             SDL_DestroyTexture(sprite->texture);
             sprite->texture = nullptr;
         }
@@ -1086,7 +1137,7 @@ void KeepPictureSource(PreparedSprite& prepared, const void* png, std::size_t si
 bool LoadPreparedSprite(Video& video, int id, PreparedSprite& prepared) {
     if (!ScreenOpen(video) || !ValidId(id) || !prepared.ready) return false;
     const Picture& picture = prepared.picture;
-    if (prepared.source) {
+    if (prepared.source && !prepared.textureUntilReleased) {
         if (!ValidSize(picture.width, picture.height)) return false;
         auto sprite = std::make_unique<SpriteRecord>();
         sprite->width = picture.width;
@@ -1106,9 +1157,24 @@ bool LoadPreparedSprite(Video& video, int id, PreparedSprite& prepared) {
     auto sprite = MakeSprite(*video.state, picture.width, picture.height, prepared.alpha, picture.pixels);
     if (!sprite) return false;
     sprite->solid = std::move(prepared.solid);
+    sprite->source = std::move(prepared.source);
+    sprite->holdsTexture = sprite->source != nullptr;
     StoreSprite(*video.state, id, std::move(sprite));
     prepared = PreparedSprite{};  // the texture holds the pixels now
     return true;
+}
+
+void KeepSpriteTexture(Video& video, int id, bool keep) {
+    SpriteRecord* sprite = FindSprite(video, id);
+    if (sprite == nullptr || !sprite->source || sprite->holdsTexture == keep) return;
+    if (keep) {
+        sprite->holdsTexture = EnsureTexture(*video.state, *sprite);
+        return;
+    }
+    FlushDraws(*video.state);
+    sprite->holdsTexture = false;
+    if (sprite->texture != nullptr) SDL_DestroyTexture(sprite->texture);
+    sprite->texture = nullptr;
 }
 
 bool LoadSprite(Video& video, int id, const void* png, std::size_t size, unsigned options) {

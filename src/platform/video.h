@@ -77,6 +77,11 @@ inline constexpr int ScreenBorderless = 2;  // borderless window covering the de
 // Whether an OpenGL renderer name (GL_RENDERER) is that of a rasteriser running in software: Mesa's
 // llvmpipe, softpipe or swrast. On those the display takes SDL's software renderer instead.
 bool IsSoftwareRasteriser(std::string_view glRenderer);
+// Whether OpenGL can only run in software, known without loading the OpenGL driver: Mesa is told to
+// render in software (LIBGL_ALWAYS_SOFTWARE true: 1, true, y or yes), or the X server offers no direct
+// rendering (neither DRI3 nor DRI2, nor NVIDIA's own GLX). `libglAlwaysSoftware` may be null; `x11` says
+// the display is an X server whose extensions were read.
+bool OpenGlOnlyInSoftware(const char* libglAlwaysSoftware, bool x11, bool dri3, bool dri2, bool nvidiaGlx);
 
 // Opens the display in the given mode with a drawing area of exactly width x height pixels, presenting
 // synchronised to the retrace. Windows (modes 1 and 2) are created hidden; ShowAndActivateWindow shows
@@ -161,6 +166,9 @@ struct PreparedSprite {
     // With its PNG bytes kept (KeepPictureSource), the sprite holds no texture of its own pixels: a picture
     // only drawn zoomed is drawn from its scaled views, which are made from these bytes when needed.
     std::shared_ptr<const std::vector<std::uint8_t>> source;
+    // With the bytes kept and this set, the sprite keeps a texture of its pixels as well, until
+    // KeepSpriteTexture lets it go (a picture drawn at its own size only for a while).
+    bool textureUntilReleased = false;
 };
 // Keeps the picture's PNG bytes (copied) with the prepared sprite; for pictures that are only drawn at
 // another size than their own and that nothing copies or draws into.
@@ -169,6 +177,10 @@ bool PrepareSprite(const void* png, std::size_t size, unsigned options, Prepared
 // The same from pixels already decoded (and perhaps resized).
 bool PreparePicture(Picture&& picture, unsigned options, PreparedSprite& prepared);
 bool LoadPreparedSprite(Video& video, int id, PreparedSprite& prepared);
+
+// For a sprite that keeps its PNG bytes: with keep false its texture goes (the pixels are made again from
+// the bytes, at the sprite's size, whenever it is drawn); with keep true it is made again and kept.
+void KeepSpriteTexture(Video& video, int id, bool keep);
 
 // An empty sprite of width x height: transparent black with alpha, opaque black without.
 bool CreateSprite(Video& video, int id, int width, int height, bool alpha);

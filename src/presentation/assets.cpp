@@ -6,6 +6,7 @@
 
 #include "archive/data_pack.h"
 #include "core/game.h"
+#include "core/screen_state.h"
 #include "core/startup.h"
 #include "platform/png_codec.h"
 #include "presentation/catalogue.h"
@@ -45,16 +46,32 @@ struct DecodedPicture {
     platform::PreparedSprite prepared;
     std::shared_ptr<std::uint8_t[]> png;  // the unpacked bytes
     std::uint64_t pngSize = 0;
+    platform::Picture firstFrame;  // a plane sheet's first frame at its drawn size
 };
+
+// The rectangle (0, 0, from.width x from.height) of a picture, resized smoothly to `to`.
+platform::Picture FirstFrameAt(const platform::Picture& picture, Size from, Size to) {
+    if (from.width <= 0 || from.height <= 0 || from.width > picture.width || from.height > picture.height) {
+        return {};
+    }
+    platform::Picture frame{from.width, from.height, {}};
+    frame.pixels.reserve(static_cast<std::size_t>(from.width) * from.height);
+    for (std::int32_t row = 0; row < from.height; ++row) {
+        const auto begin = picture.pixels.begin() + static_cast<std::ptrdiff_t>(row) * picture.width;
+        frame.pixels.insert(frame.pixels.end(), begin, begin + from.width);
+    }
+    return platform::ResizePicture(frame, to.width, to.height);
+}
 
 // Unpacks an entry into a buffer of its catalogue capacity and returns the work that decodes it. With a
 // screen width the picture is resized smoothly to that width (a screen picture) before it is prepared.
+// With a frame size (a plane sheet) its first frame is also resized to `frameDrawn`, for the plane's badge.
 auto ReadForDecoding(archive::DataPack& pack, std::string_view entry, std::int32_t capacity, unsigned options,
-                     std::int32_t screenWidth) {
+                     std::int32_t screenWidth, Size frame = {}, Size frameDrawn = {}) {
     auto buffer = std::shared_ptr<std::uint8_t[]>(AllocateBuffer(capacity).release());
     const std::uint64_t size =
         buffer ? archive::ReadEntry(pack, entry, buffer.get(), static_cast<std::uint64_t>(capacity)) : 0;
-    return [buffer, size, options, screenWidth] {
+    return [buffer, size, options, screenWidth, frame, frameDrawn] {
         DecodedPicture decoded;
         decoded.allocated = buffer != nullptr;
         decoded.read = size != 0;
@@ -69,6 +86,12 @@ auto ReadForDecoding(archive::DataPack& pack, std::string_view entry, std::int32
             }
         }
         platform::PreparePicture(std::move(picture), options, decoded.prepared);
+        if (frame.width > 0 && decoded.prepared.ready) {
+            decoded.firstFrame = FirstFrameAt(decoded.prepared.picture, frame, frameDrawn);
+            if (!decoded.prepared.alpha) {
+                for (std::uint32_t& pixel : decoded.firstFrame.pixels) pixel |= 0xFF000000u;
+            }
+        }
         return decoded;
     };
 }
@@ -79,6 +102,13 @@ bool FinishScreenPicture(core::Game& game, archive::DataPack& pack, const Screen
     if (!decoded.allocated) return Fail(game, pack, picture.memoryErrorName);
     diagnostics::WriteLogLine(game.runLog, ScreenPictureLogLine);
     if (!decoded.read) return Fail(game, pack, picture.entry);
+    // Only the splash screens draw it: its PNG bytes stay with it, so its pixels can go after them.
+    if (decoded.prepared.ready) {
+        platform::KeepPictureSource(decoded.prepared, decoded.png.get(),
+                                    static_cast<std::size_t>(decoded.pngSize));
+        decoded.prepared.textureUntilReleased = true;
+    }
+    decoded.png.reset();
     if (!platform::LoadPreparedSprite(video, picture.sprite, decoded.prepared)) {
         return Fail(game, pack, picture.imageErrorName);
     }
@@ -111,6 +141,10 @@ bool FinishPicture(core::Game& game, archive::DataPack& pack, const PictureEntry
         platform::ClipSprite(video, picture.sprite, {0, 0, frame.width, frame.height});
     }
     ZoomByRule(game, picture.sprite, picture.size);
+    if (picture.plane != 0 && !decoded.firstFrame.pixels.empty()) {
+        const bool right = PlaneSprite(picture.plane, true) == picture.sprite;
+        game.display.planeFirstFrames[PlaneFrameIndex(picture.plane, right)] = std::move(decoded.firstFrame);
+    }
     for (const SpriteCopy& copy : CopiesOf(picture.sprite)) {
         platform::CopySprite(video, copy.target, copy.source, copy.alpha);
         ZoomByRule(game, copy.target, copy.size);
@@ -200,6 +234,11 @@ bool LoadDisplayAssets(core::Game& game) {
             return ReadForDecoding(pack, screens[i].entry, ScreenPictureBufferSize, 0, game.display.screenWidth);
         }
         const PictureEntry& picture = pictures[i - screens.size()];
+        if (picture.plane != 0) {
+            const Size frame = PlaneFrameSize(picture.plane);
+            return ReadForDecoding(pack, picture.entry, picture.bufferSize, SpriteOptions(picture), 0, frame,
+                                   DrawnSize(picture.size, game.display.layout, frame));
+        }
         return ReadForDecoding(pack, picture.entry, picture.bufferSize, SpriteOptions(picture), 0);
     };
     auto finish = [&](std::size_t i, DecodedPicture decoded) {
@@ -225,6 +264,13 @@ bool LoadDisplayAssets(core::Game& game) {
     ZoomByRule(game, ShadeCopy.target, ShadeCopy.size);
     platform::ReturnFreeMemory();
     return true;
+}
+
+void KeepScreenPicturesFor(core::Game& game, int screenState) {
+    const bool splash = screenState == core::StudioSplash || screenState == core::TitleSplash;
+    for (const ScreenPicture& picture : ScreenPictures()) {
+        platform::KeepSpriteTexture(game.platform.video, picture.sprite, splash);
+    }
 }
 
 void LoadFonts(core::Game& game) {

@@ -16,6 +16,9 @@ bool LoadSounds(core::Game& game);
 bool ConfirmStreamedSounds(core::Game& game);
 // The title and studio pictures and every catalogued picture at its drawn size, then the full-screen shade.
 bool LoadDisplayAssets(core::Game& game);
+// The title and studio pictures are drawn only by the two splash screens: their pixels go in the first
+// frame of any other screen, made again from their PNG bytes if a splash screen is shown again.
+void KeepScreenPicturesFor(core::Game& game, int screenState);
 // FontIds 0, 1, 2, 4 and 5 from the font taken out of the data pack at start-up.
 void LoadFonts(core::Game& game);
 

@@ -2,8 +2,11 @@
 // depends on the size.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "platform/png_codec.h"
+#include "presentation/catalogue.h"
 #include "presentation/layout.h"
 
 namespace core {
@@ -20,7 +23,14 @@ struct Display {
     std::int32_t aspectClass = 0;
     std::int32_t padCount = 0;  // gamepads found when the display was last opened
     LayoutMetrics layout;
+    // Each plane sheet's first frame at its drawn size, made while the pictures load and taken by the
+    // planes' badges when the labels are built (by PlaneFrameIndex); empty otherwise.
+    std::array<platform::Picture, 2 * PlaneCount> planeFirstFrames;
 };
+
+inline std::size_t PlaneFrameIndex(std::int32_t plane, bool rightPlayer) {
+    return static_cast<std::size_t>(2 * (plane - 1) + (rightPlayer ? 1 : 0));
+}
 
 // Start-up: the primary desktop's size and its aspect class, logged.
 void ExamineDesktop(core::Game& game);

@@ -191,4 +191,32 @@ TEST_F(Display, ADisplayThatCannotOpenAtAReopenIsFatal) {
     EXPECT_EQ(folder_.ReadFile("Skirmora.prefs").find("Resolution = 3"), std::string::npos);
 }
 
+// The title and studio pictures let their pixels go after the splash screens; made again from their bytes
+// at the display's size, they are the pictures loaded, and a splash shown again draws them as before.
+TEST_F(Display, SplashPicturesMadeAgainAfterTheMenuAreThePicturesLoaded) {
+    folder_.WritePreferences(folder_.Program(), "Language = en_GB\r\nGameScreen = 1\r\nResolution = 0\r\n");
+    harness::Run run(folder_);
+    ASSERT_TRUE(run.Start());
+    platform::Video& video = run.Game().platform.video;
+    const int sprites[] = {presentation::TitleSprite, presentation::StudioLogoSprite};
+    std::vector<std::uint32_t> loaded[2];
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(platform::ReadSpritePixels(video, sprites[i], loaded[i]));
+    ASSERT_TRUE(run.Frame());
+    std::vector<std::uint32_t> splash;
+    ASSERT_TRUE(platform::ReadFramePixels(video, splash));
+    run.Game().loop.screenState = core::MainMenu;
+    ASSERT_TRUE(run.Frame());
+    for (int i = 0; i < 2; ++i) {
+        std::vector<std::uint32_t> again;
+        ASSERT_TRUE(platform::ReadSpritePixels(video, sprites[i], again));
+        EXPECT_TRUE(again == loaded[i]) << sprites[i];
+        EXPECT_EQ(platform::SpriteWidth(video, sprites[i]), 1024) << sprites[i];
+    }
+    run.Game().loop.screenState = core::StudioSplash;
+    ASSERT_TRUE(run.Frame());
+    std::vector<std::uint32_t> shownAgain;
+    ASSERT_TRUE(platform::ReadFramePixels(video, shownAgain));
+    EXPECT_TRUE(shownAgain == splash);
+}
+
 }  // namespace

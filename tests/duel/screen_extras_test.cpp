@@ -327,4 +327,28 @@ TEST(ScreenExtrasPad, TheStickChoosesRematchAndTheButtonStartsIt) {
     platform::DetachVirtualGamepad(pad);
 }
 
+// The badges are made from the sheets' first frames while the pictures load; drawn from the sheets
+// afterwards (as a rebuild without those frames does) they come out the same, pixel for pixel and size.
+TEST_F(ScreenExtras, PlaneBadgesMadeWhileLoadingEqualThoseDrawnFromTheSheets) {
+    platform::Video& video = Game().platform.video;
+    std::vector<std::vector<std::uint32_t>> loaded;
+    std::vector<std::pair<int, int>> sizes;
+    for (int badge = duel::FirstPlaneBadgeSprite; badge < duel::FirstPlaneBadgeSprite + 20; ++badge) {
+        loaded.emplace_back();
+        ASSERT_TRUE(platform::ReadSpritePixels(video, badge, loaded.back())) << badge;
+        sizes.emplace_back(platform::SpriteWidth(video, badge), platform::SpriteHeight(video, badge));
+    }
+    for (const platform::Picture& frame : Game().display.planeFirstFrames) EXPECT_TRUE(frame.pixels.empty());
+    duel::BuildScreenExtras(Game());
+    for (int i = 0; i < 20; ++i) {
+        const int badge = duel::FirstPlaneBadgeSprite + i;
+        std::vector<std::uint32_t> drawn;
+        ASSERT_TRUE(platform::ReadSpritePixels(video, badge, drawn)) << badge;
+        EXPECT_EQ(drawn.size(), loaded[static_cast<std::size_t>(i)].size()) << badge;
+        EXPECT_TRUE(drawn == loaded[static_cast<std::size_t>(i)]) << badge;
+        EXPECT_EQ(platform::SpriteWidth(video, badge), sizes[static_cast<std::size_t>(i)].first) << badge;
+        EXPECT_EQ(platform::SpriteHeight(video, badge), sizes[static_cast<std::size_t>(i)].second) << badge;
+    }
+}
+
 }  // namespace

@@ -293,4 +293,30 @@ TEST(SoftwareRasteriser, MesaSoftwareNamesAreKnown) {
     for (const auto& [name, software] : names) EXPECT_EQ(IsSoftwareRasteriser(name), software) << name;
 }
 
+// OpenGL known to run in software before its driver is loaded: Mesa told so, or an X server without direct
+// rendering (as Xvfb); any way to the hardware (DRI3, DRI2, NVIDIA's GLX) or no X server read leaves it to
+// the renderer's name.
+TEST(SoftwareRasteriser, KnownWithoutOpenGlFromTheEnvironmentAndTheXServer) {
+    struct Case {
+        const char* libglAlwaysSoftware;
+        bool x11, dri3, dri2, nvidiaGlx;
+        bool software;
+    };
+    const Case cases[] = {
+        {nullptr, true, false, false, false, true},    // Xvfb: GLX only
+        {nullptr, true, true, false, false, false},    // Mesa on a DRI3 server
+        {nullptr, true, false, true, false, false},    // DRI2 only
+        {nullptr, true, false, false, true, false},    // NVIDIA's driver
+        {nullptr, false, false, false, false, false},  // not X11, or the server not asked
+        {"1", true, true, true, false, true},         {"TRUE", false, false, false, false, true},
+        {"yes", true, true, false, false, true},      {"0", true, true, false, false, false},
+        {"false", true, true, false, false, false},   {"", true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OpenGlOnlyInSoftware(c.libglAlwaysSoftware, c.x11, c.dri3, c.dri2, c.nvidiaGlx), c.software)
+            << (c.libglAlwaysSoftware ? c.libglAlwaysSoftware : "unset") << " x11 " << c.x11 << " dri3 "
+            << c.dri3 << " dri2 " << c.dri2 << " nv " << c.nvidiaGlx;
+    }
+}
+
 }  // namespace platform
