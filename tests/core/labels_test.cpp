@@ -224,34 +224,45 @@ struct Fit {
     std::string where;
 };
 
+// The real font out of the built data pack, the video layer to measure with and the shipped languages.
+class LanguageFit : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!harness::BuiltContentAvailable()) GTEST_SKIP() << "the data pack has not been built";
+        const std::string game = harness::BuiltGameFolder();
+        archive::DataPack pack;
+        ASSERT_TRUE(archive::OpenDataPack(pack, game + "/Skirmora.data"));
+        font.resize(presentation::ExtractionBufferSize);
+        font.resize(archive::ReadEntry(pack, presentation::FontFileName, font.data(), font.size()));
+        archive::CloseDataPack(pack);
+        ASSERT_FALSE(font.empty());
+        ASSERT_TRUE(platform::InitVideo(video));
+        languages = game + "/" + localisation::kLanguageSourceName;
+        ASSERT_TRUE(localisation::DiscoverLanguages(catalogue, languages));
+        ASSERT_GE(catalogue.languageList.size(), 3u);
+    }
+    void TearDown() override { platform::QuitVideo(video); }
+
+    static presentation::FontEntry fontEntry(presentation::FontId id) {
+        return *std::find_if(presentation::FontCatalogue().begin(), presentation::FontCatalogue().end(),
+                             [id](const presentation::FontEntry& f) { return f.font == id; });
+    }
+
+    std::vector<std::uint8_t> font;
+    platform::Video video;
+    std::string languages;
+    localisation::Localisation catalogue;
+};
+
 // Every text page of every shipped language, laid out with the real page font at every window size of
 // the list, stays inside its box: no line passes the right edge and the last line ends above the bottom
 // and clear of the button drawn under the page.
-TEST(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
-    if (!harness::BuiltContentAvailable()) GTEST_SKIP() << "the data pack has not been built";
-    const std::string game = harness::BuiltGameFolder();
-    archive::DataPack pack;
-    ASSERT_TRUE(archive::OpenDataPack(pack, game + "/Skirmora.data"));
-    std::vector<std::uint8_t> font(presentation::ExtractionBufferSize);
-    font.resize(archive::ReadEntry(pack, presentation::FontFileName, font.data(), font.size()));
-    archive::CloseDataPack(pack);
-    ASSERT_FALSE(font.empty());
-
-    platform::Video video;
-    ASSERT_TRUE(platform::InitVideo(video));
-    const std::string languages = game + "/" + localisation::kLanguageSourceName;
-    localisation::Localisation catalogue;
-    ASSERT_TRUE(localisation::DiscoverLanguages(catalogue, languages));
-    ASSERT_GE(catalogue.languageList.size(), 3u);
+TEST_F(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
     const auto pageFont =
         std::find_if(presentation::FontCatalogue().begin(), presentation::FontCatalogue().end(),
                      [](const presentation::FontEntry& f) { return f.font == presentation::PageFont; });
     ASSERT_NE(pageFont, presentation::FontCatalogue().end());
 
-    const auto fontEntry = [](presentation::FontId id) {
-        return *std::find_if(presentation::FontCatalogue().begin(), presentation::FontCatalogue().end(),
-                             [id](const presentation::FontEntry& f) { return f.font == id; });
-    };
     for (const localisation::LanguageListEntry& language : catalogue.languageList) {
         localisation::Localisation texts;
         ASSERT_TRUE(localisation::LoadLanguage(texts, languages, language.code)) << language.code;
@@ -343,32 +354,12 @@ TEST(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
             std::printf("\n");
         }
     }
-    platform::QuitVideo(video);
 }
 
 // The captions the screens' additions draw, in every shipped language at every window size: the button
 // and ribbon captions inside their base pictures, NO HITS and DRAW inside their boxes, and each pilot
 // screen's hint line in the strip under the grid, drawn at least three quarters of its full size.
-TEST(LanguageFit, EveryAddedCaptionFitsItsBoxAtEveryWindowSize) {
-    if (!harness::BuiltContentAvailable()) GTEST_SKIP() << "the data pack has not been built";
-    const std::string game = harness::BuiltGameFolder();
-    archive::DataPack pack;
-    ASSERT_TRUE(archive::OpenDataPack(pack, game + "/Skirmora.data"));
-    std::vector<std::uint8_t> font(presentation::ExtractionBufferSize);
-    font.resize(archive::ReadEntry(pack, presentation::FontFileName, font.data(), font.size()));
-    archive::CloseDataPack(pack);
-    ASSERT_FALSE(font.empty());
-
-    platform::Video video;
-    ASSERT_TRUE(platform::InitVideo(video));
-    const std::string languages = game + "/" + localisation::kLanguageSourceName;
-    localisation::Localisation catalogue;
-    ASSERT_TRUE(localisation::DiscoverLanguages(catalogue, languages));
-    ASSERT_GE(catalogue.languageList.size(), 3u);
-    const auto fontEntry = [](presentation::FontId id) {
-        return *std::find_if(presentation::FontCatalogue().begin(), presentation::FontCatalogue().end(),
-                             [id](const presentation::FontEntry& f) { return f.font == id; });
-    };
+TEST_F(LanguageFit, EveryAddedCaptionFitsItsBoxAtEveryWindowSize) {
     constexpr presentation::FontId SmallFont = 4;
     // Text areas in the base pictures' own pixels: the wide button's 414 less a margin, the ribbon's body.
     constexpr int ButtonTextWidth = 414 - 2 * 24;
@@ -418,7 +409,6 @@ TEST(LanguageFit, EveryAddedCaptionFitsItsBoxAtEveryWindowSize) {
         std::printf("%s hint lines: drawn at %d per mille of their size or more\n", language.code.c_str(),
                     smallestHint);
     }
-    platform::QuitVideo(video);
 }
 
 }  // namespace
