@@ -5,6 +5,7 @@
 #include "core/game.h"
 #include "core/screen_state.h"
 #include "core/startup.h"
+#include "duel/debriefing.h"
 #include "duel/round.h"
 #include "presentation/assets.h"
 
@@ -118,6 +119,8 @@ bool RunFrame(Game& game) {
         Shutdown(game);
         return false;
     }
+    // The round screens' labels left by start-up: a step in each splash frame, the rest before any other.
+    duel::AdvanceRoundScreenLabels(game);
     return true;
 }
 

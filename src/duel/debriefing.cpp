@@ -189,18 +189,45 @@ void DrawMatchOver(core::Game& game) {
 
 }  // namespace
 
-void BuildBriefingLabels(core::Game& game) {
+namespace {
+
+void BuildBriefingTitleAndRounds(core::Game& game) {
     presentation::BuildLabels(game, Briefing);
-    const std::int32_t unit = game.display.layout.ButtonHeight;
-    for (int round = 1; round <= BriefedRounds; ++round) {
-        presentation::MakeFormattedPage(game, FirstBriefingPageSprite + round, unit * 5, unit * 7,
-                                        Text(game, "tBriefingTEXT" + std::to_string(round)));
-    }
-    const std::int32_t side = presentation::NearestInteger(unit * 2.5);
+    const std::int32_t side = presentation::NearestInteger(game.display.layout.ButtonHeight * 2.5);
     const std::string label = Text(game, "tBriefingROUND");
     for (int round = 1; round <= BriefedRounds; ++round) {
-        MakeBoxLabel(game, FirstBriefingRoundSprite + round, side, unit, WithRoundNumber(label, round));
+        MakeBoxLabel(game, FirstBriefingRoundSprite + round, side, game.display.layout.ButtonHeight,
+                     WithRoundNumber(label, round));
     }
+}
+
+void BuildBriefingPage(core::Game& game, int round) {
+    const std::int32_t unit = game.display.layout.ButtonHeight;
+    presentation::MakeFormattedPage(game, FirstBriefingPageSprite + round, unit * 5, unit * 7,
+                                    Text(game, "tBriefingTEXT" + std::to_string(round)));
+}
+
+// The steps of the round screens' labels: the briefing's title, START and round labels, its nine pages
+// one a step, then the debriefing and the match result.
+constexpr int RoundLabelSteps = BriefedRounds + 3;
+
+void BuildRoundLabelStep(core::Game& game, int step) {
+    if (step == 0) {
+        BuildBriefingTitleAndRounds(game);
+    } else if (step <= BriefedRounds) {
+        BuildBriefingPage(game, step);
+    } else if (step == BriefedRounds + 1) {
+        BuildDebriefingLabels(game);
+    } else {
+        BuildMatchOverLabels(game);
+    }
+}
+
+}  // namespace
+
+void BuildBriefingLabels(core::Game& game) {
+    BuildBriefingTitleAndRounds(game);
+    for (int round = 1; round <= BriefedRounds; ++round) BuildBriefingPage(game, round);
 }
 
 void BuildDebriefingLabels(core::Game& game) {
@@ -222,7 +249,30 @@ void BuildRoundScreenLabels(core::Game& game) {
     BuildBriefingLabels(game);
     BuildDebriefingLabels(game);
     BuildMatchOverLabels(game);
+    game.round.roundLabelStepsLeft = 0;
     SelectBriefing(game, game.round.roundNumber);
+}
+
+void DeferRoundScreenLabels(core::Game& game) {
+    game.round.roundLabelStepsLeft = RoundLabelSteps;
+    SelectBriefing(game, game.round.roundNumber);
+}
+
+void AdvanceRoundScreenLabels(core::Game& game) {
+    const int state = game.loop.screenState;
+    const bool splash = state == core::StudioSplash || state == core::TitleSplash;
+    while (game.round.roundLabelStepsLeft > 0) {
+        BuildRoundLabelStep(game, RoundLabelSteps - game.round.roundLabelStepsLeft);
+        --game.round.roundLabelStepsLeft;
+        if (splash) break;
+    }
+}
+
+void FinishRoundScreenLabels(core::Game& game) {
+    while (game.round.roundLabelStepsLeft > 0) {
+        BuildRoundLabelStep(game, RoundLabelSteps - game.round.roundLabelStepsLeft);
+        --game.round.roundLabelStepsLeft;
+    }
 }
 
 void BuildDebriefScores(core::Game& game) {
@@ -252,6 +302,9 @@ void ShowMatchResult(core::Game& game) {
 }
 
 bool DrawRoundScreen(core::Game& game, int state) {
+    if (state == core::BriefingScreen || state == core::DebriefingScreen || state == core::MatchOverScreen) {
+        FinishRoundScreenLabels(game);
+    }
     switch (state) {
         case core::BriefingScreen:
             DrawBriefing(game);

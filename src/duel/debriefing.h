@@ -39,6 +39,14 @@ void BuildMatchOverLabels(core::Game& game);
 // Every label of the three screens, then the briefing of the current round selected again; run with the
 // other builders at start-up and whenever the labels are rebuilt.
 void BuildRoundScreenLabels(core::Game& game);
+// Start-up's form of the same: the briefing of the current round selected, the labels left to be built a
+// step at a time by `AdvanceRoundScreenLabels`, since neither splash screen nor the main menu draws them.
+void DeferRoundScreenLabels(core::Game& game);
+// Once a frame: one step of the labels left during a splash screen; every step left in any other state,
+// so a screen that draws them always finds them built.
+void AdvanceRoundScreenLabels(core::Game& game);
+// Every step still left, at once.
+void FinishRoundScreenLabels(core::Game& game);
 
 // The hit counts of the debriefing (195 left, 196 right) from both players' `roundHits`.
 void BuildDebriefScores(core::Game& game);

@@ -38,11 +38,12 @@ bool OpenScreenInMode(core::Game& game, bool reopening) {
 
 // Everything that follows the display's size, on the display just opened: the layout, the pictures,
 // the fonts and the labels, then the window shown. False when the program ended through a fatal exit.
-bool BuildOnDisplay(core::Game& game) {
+// At start-up the round screens' labels are left for the splash frames.
+bool BuildOnDisplay(core::Game& game, bool atStartup) {
     ComputeLayout(game.display.screenWidth, game.display.screenHeight, game.display.layout);
     if (!LoadDisplayAssets(game)) return false;
     LoadFonts(game);
-    BuildEveryLabel(game);
+    BuildEveryLabel(game, atStartup);
     if (ValidGameScreen(game.preferences.gameScreen) != FullscreenMode) {
         platform::ShowAndActivateWindow(game.platform.video);
     }
@@ -77,7 +78,7 @@ bool OpenDisplayAtStartup(core::Game& game) {
     }
     game.display.padCount = platform::InitGamepads(game.platform.input);
     diagnostics::LogEntry(game.runLog, "Joystick:", game.display.padCount);
-    return BuildOnDisplay(game);
+    return BuildOnDisplay(game, true);
 }
 
 bool OpenDisplay(core::Game& game, std::int32_t mode, std::int32_t resolution) {
@@ -96,7 +97,7 @@ bool OpenDisplay(core::Game& game, std::int32_t mode, std::int32_t resolution) {
     diagnostics::LogEntry(game.runLog, "Joystick: ", game.display.padCount);
     game.display.aspectClass = AspectClass(game.display.screenWidth, game.display.screenHeight);
     diagnostics::LogEntry(game.runLog, "AspectRatio:", game.display.aspectClass);
-    return BuildOnDisplay(game);
+    return BuildOnDisplay(game, false);
 }
 
 }  // namespace presentation

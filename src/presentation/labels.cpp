@@ -198,7 +198,7 @@ void BuildHelpLabels(core::Game& game) {
                       localisation::LookupText(game.localisation, "tHelpTEXT"));
 }
 
-void BuildEveryLabel(core::Game& game) {
+void BuildEveryLabel(core::Game& game, bool roundScreensLater) {
     // Start-up order; the builders of the other screens join here as their screens land.
     BuildMainMenuLabels(game);
     BuildQuitLabels(game);
@@ -207,7 +207,11 @@ void BuildEveryLabel(core::Game& game) {
     settings::BuildSettingsLabels(game);
     duel::BuildPauseLabels(game);
     duel::BuildMatchSetupLabels(game);
-    duel::BuildRoundScreenLabels(game);
+    if (roundScreensLater) {
+        duel::DeferRoundScreenLabels(game);
+    } else {
+        duel::BuildRoundScreenLabels(game);
+    }
     duel::BuildScreenExtras(game);
     duel::BuildPilotChoiceLabels(game);
 }

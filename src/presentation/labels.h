@@ -79,7 +79,8 @@ void BuildQuitLabels(core::Game& game);
 void BuildCreditsLabels(core::Game& game);  // its two labels, then the credits page
 void BuildHelpLabels(core::Game& game);     // its two labels, then the help page
 
-// Renders every label sprite of the menus and screens in the current language.
-void BuildEveryLabel(core::Game& game);
+// Renders every label sprite of the menus and screens in the current language. With `roundScreensLater`
+// the briefing, debriefing and match result labels are left to the frame loop to build a step at a time.
+void BuildEveryLabel(core::Game& game, bool roundScreensLater = false);
 
 }  // namespace presentation

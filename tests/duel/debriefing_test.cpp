@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_loop.h"
 #include "core/navigation.h"
 #include "duel/debriefing.h"
 #include "presentation/labels.h"
@@ -114,6 +115,32 @@ TEST_F(RoundScreens, RoundLabelsCarryTheirNumberInPlaceOfEveryHash) {
     EXPECT_NE(Pixels(172), fixed);
     // The pages differ from round to round: each has a text of its own.
     EXPECT_NE(Pixels(156), Pixels(159));
+}
+
+TEST_F(RoundScreens, LabelsLeftByStartUpAreBuiltBeforeARoundScreenDrawsAndMatchAFullBuild) {
+    // Start-up leaves the round screens' labels to the splash frames, one step a frame; a round screen
+    // drawn before the splashes have ended must still find every one of them built, and built alike.
+    ASSERT_EQ(Game().loop.screenState, core::StudioSplash);
+    const int left = Round().roundLabelStepsLeft;
+    ASSERT_GT(left, 1);
+    PlayFrame();
+    EXPECT_EQ(Round().roundLabelStepsLeft, left - 1);
+    Game().loop.screenState = core::BriefingScreen;
+    core::DrawScreenState(Game());
+    EXPECT_EQ(Round().roundLabelStepsLeft, 0);
+    std::vector<std::vector<std::uint32_t>> deferred;
+    for (int sprite = 156; sprite <= 202; ++sprite) {
+        std::vector<std::uint32_t> pixels;
+        platform::ReadSpritePixels(Video(), sprite, pixels);
+        deferred.push_back(pixels);
+    }
+    EXPECT_FALSE(deferred[0].empty()) << "round 1's page";
+    duel::BuildRoundScreenLabels(Game());
+    for (int sprite = 156; sprite <= 202; ++sprite) {
+        std::vector<std::uint32_t> pixels;
+        platform::ReadSpritePixels(Video(), sprite, pixels);
+        EXPECT_EQ(pixels, deferred[sprite - 156]) << "sprite " << sprite;
+    }
 }
 
 TEST_F(RoundScreens, RoundEndLeadsToTheDebriefingWithItsMedalsAndHits) {
