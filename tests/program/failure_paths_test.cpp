@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -243,16 +244,29 @@ TEST_F(FailurePaths, ADisplayThatCannotOpenEndsWithTheScreenMessage) {
     // other servers started at the same moment never race for a number, as `xvfb-run -a` can.
     const std::string displayFile = (folder.Root() / "display").string();
     launch.wrapper = {"sh", "-c",
-                      "exec 3>\"$0\"; Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x720x8 >/dev/null 2>&1 &"
+                      "exec 3>\"$0\"; Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x720x8 >\"$0.log\" 2>&1 &"
                       " server=$!; exec 3>&-;"
                       " for i in $(seq 200); do [ -s \"$0\" ] && break; sleep 0.05; done;"
                       " DISPLAY=:$(cat \"$0\") \"$@\"; status=$?; kill $server; wait $server; exit $status",
                       displayFile};
-    const Outcome outcome = RunProgram(folder, launch);
+    // On a heavily loaded machine the program now and then cannot reach the fresh server at all (the
+    // video subsystem fails before any display is tried); that says nothing about the display, so such
+    // a run is tried again.
+    Outcome outcome;
+    std::vector<std::string> log;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        for (const fs::path& old : harness::LogFiles(folder.Program())) fs::remove(old);
+        fs::remove(displayFile);
+        outcome = RunProgram(folder, launch);
+        log = LogOf(folder.Program());
+        if (log.empty() || log.back() != "InitSprite:\t\tFAILED") break;
+        std::printf("attempt %d: the X server could not be reached; its output:\n%s\n", attempt,
+                    folder.ReadFile(displayFile + ".log").c_str());
+        std::fflush(stdout);  // before the next fork, so the child does not write it again
+    }
     EXPECT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.status, FatalStatus);
     EXPECT_NE(outcome.errors.find(Box("Skirmora::Error", ScreenText)), std::string::npos) << outcome.errors;
-    const std::vector<std::string> log = LogOf(folder.Program());
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Opening screen (Windowed):\t\tFAILED");
 }
