@@ -315,11 +315,7 @@ bool EnsurePixels(VideoState& state, SpriteRecord& sprite) {
 }
 
 // Gives a sprite kept as its PNG bytes a texture again, until the end of the frame.
-bool EnsureTexture(VideoState& state, SpriteRecord& sprite) {
-    if (sprite.texture != nullptr) return true;
-    std::vector<std::uint32_t> pixels;
-    if (!(sprite.pixels.empty() ? DecodeSource(sprite, pixels) : (pixels = sprite.pixels, true)))
-        return false;
+bool MakeTextureFrom(VideoState& state, SpriteRecord& sprite, const std::vector<std::uint32_t>& pixels) {
     sprite.texture =
         SDL_CreateTexture(state.renderer, PixelFormat, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
     if (sprite.texture == nullptr) return false;
@@ -327,6 +323,14 @@ bool EnsureTexture(VideoState& state, SpriteRecord& sprite) {
     SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
     SDL_UpdateTexture(sprite.texture, nullptr, pixels.data(), sprite.width * 4);
     return true;
+}
+
+bool EnsureTexture(VideoState& state, SpriteRecord& sprite) {
+    if (sprite.texture != nullptr) return true;
+    std::vector<std::uint32_t> pixels;
+    if (!(sprite.pixels.empty() ? DecodeSource(sprite, pixels) : (pixels = sprite.pixels, true)))
+        return false;
+    return MakeTextureFrom(state, sprite, pixels);
 }
 
 void UploadIfChanged(VideoState& state, SpriteRecord& sprite) {
@@ -1175,6 +1179,16 @@ void KeepSpriteTexture(Video& video, int id, bool keep) {
     sprite->holdsTexture = false;
     if (sprite->texture != nullptr) SDL_DestroyTexture(sprite->texture);
     sprite->texture = nullptr;
+}
+
+void GiveSpritePixels(Video& video, int id, const Picture& picture) {
+    SpriteRecord* sprite = FindSprite(video, id);
+    if (sprite == nullptr || !sprite->source || sprite->texture != nullptr ||
+        picture.width != sprite->width || picture.height != sprite->height ||
+        picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
+        return;
+    }
+    sprite->holdsTexture = MakeTextureFrom(*video.state, *sprite, picture.pixels);
 }
 
 bool LoadSprite(Video& video, int id, const void* png, std::size_t size, unsigned options) {

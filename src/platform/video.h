@@ -181,6 +181,10 @@ bool LoadPreparedSprite(Video& video, int id, PreparedSprite& prepared);
 // For a sprite that keeps its PNG bytes: with keep false its texture goes (the pixels are made again from
 // the bytes, at the sprite's size, whenever it is drawn); with keep true it is made again and kept.
 void KeepSpriteTexture(Video& video, int id, bool keep);
+// For a sprite that keeps its PNG bytes and has no texture: makes its texture from `picture`, pixels made
+// elsewhere from those bytes at the sprite's size, and keeps it as KeepSpriteTexture(true) does. Nothing
+// happens when the sizes differ.
+void GiveSpritePixels(Video& video, int id, const Picture& picture);
 
 // An empty sprite of width x height: transparent black with alpha, opaque black without.
 bool CreateSprite(Video& video, int id, int width, int height, bool alpha);

@@ -1,8 +1,10 @@
 // Loading the sounds, the pictures and the fonts, each entry through its own buffer freed right after.
 #include "presentation/assets.h"
 
+#include <future>
 #include <memory>
 #include <new>
+#include <system_error>
 
 #include "archive/data_pack.h"
 #include "core/game.h"
@@ -47,7 +49,20 @@ struct DecodedPicture {
     std::shared_ptr<std::uint8_t[]> png;  // the unpacked bytes
     std::uint64_t pngSize = 0;
     platform::Picture firstFrame;  // a plane sheet's first frame at its drawn size
+    platform::Picture native;      // a screen picture left to resize later, as decoded
 };
+
+// Whether a screen picture is made at the display's width after the pictures load: the title, which the
+// first screen does not draw. Its decoding still checks it while the pictures load.
+bool ResizedLater(const ScreenPicture& picture) {
+    return picture.sprite == TitleSprite;
+}
+
+bool WithinPictureCaps(Size size) {
+    return size.width > 0 && size.height > 0 && size.width <= platform::MaxPictureSide &&
+           size.height <= platform::MaxPictureSide &&
+           static_cast<long long>(size.width) * size.height <= platform::MaxPicturePixels;
+}
 
 // The rectangle (0, 0, from.width x from.height) of a picture, resized smoothly to `to`.
 platform::Picture FirstFrameAt(const platform::Picture& picture, Size from, Size to) {
@@ -64,14 +79,16 @@ platform::Picture FirstFrameAt(const platform::Picture& picture, Size from, Size
 }
 
 // Unpacks an entry into a buffer of its catalogue capacity and returns the work that decodes it. With a
-// screen width the picture is resized smoothly to that width (a screen picture) before it is prepared.
+// screen width the picture is resized smoothly to that width (a screen picture) before it is prepared;
+// with `resizeLater` it is kept as decoded instead, and only its size at that width is prepared.
 // With a frame size (a plane sheet) its first frame is also resized to `frameDrawn`, for the plane's badge.
 auto ReadForDecoding(archive::DataPack& pack, std::string_view entry, std::int32_t capacity, unsigned options,
-                     std::int32_t screenWidth, Size frame = {}, Size frameDrawn = {}) {
+                     std::int32_t screenWidth, Size frame = {}, Size frameDrawn = {},
+                     bool resizeLater = false) {
     auto buffer = std::shared_ptr<std::uint8_t[]>(AllocateBuffer(capacity).release());
     const std::uint64_t size =
         buffer ? archive::ReadEntry(pack, entry, buffer.get(), static_cast<std::uint64_t>(capacity)) : 0;
-    return [buffer, size, options, screenWidth, frame, frameDrawn] {
+    return [buffer, size, options, screenWidth, frame, frameDrawn, resizeLater] {
         DecodedPicture decoded;
         decoded.allocated = buffer != nullptr;
         decoded.read = size != 0;
@@ -81,6 +98,14 @@ auto ReadForDecoding(archive::DataPack& pack, std::string_view entry, std::int32
         if (!decoded.read || !platform::DecodePng(buffer.get(), static_cast<std::size_t>(size), picture)) return decoded;
         if (screenWidth > 0) {
             const Size made = ScreenPictureSize({picture.width, picture.height}, screenWidth);
+            if (resizeLater && (made.width != picture.width || made.height != picture.height)) {
+                if (!WithinPictureCaps(made)) return decoded;
+                decoded.native = std::move(picture);
+                decoded.prepared.picture = platform::Picture{made.width, made.height, {}};
+                decoded.prepared.alpha = (options & platform::SpriteAlpha) != 0;
+                decoded.prepared.ready = true;
+                return decoded;
+            }
             if (made.width != picture.width || made.height != picture.height) {
                 picture = platform::ResizePicture(picture, made.width, made.height);
             }
@@ -103,16 +128,32 @@ bool FinishScreenPicture(core::Game& game, archive::DataPack& pack, const Screen
     diagnostics::WriteLogLine(game.runLog, ScreenPictureLogLine);
     if (!decoded.read) return Fail(game, pack, picture.entry);
     // Only the splash screens draw it: its PNG bytes stay with it, so its pixels can go after them.
+    const bool resizedLater = !decoded.native.pixels.empty();
     if (decoded.prepared.ready) {
         platform::KeepPictureSource(decoded.prepared, decoded.png.get(),
                                     static_cast<std::size_t>(decoded.pngSize));
-        decoded.prepared.textureUntilReleased = true;
+        // Left to resize, the sprite has no texture until its pixels are handed over (HandOverTitle);
+        // drawn before that, it is made from its bytes.
+        decoded.prepared.textureUntilReleased = !resizedLater;
     }
     decoded.png.reset();
     if (!platform::LoadPreparedSprite(video, picture.sprite, decoded.prepared)) {
         return Fail(game, pack, picture.imageErrorName);
     }
     diagnostics::LogEntry(game.runLog, LoadAssetLabel(picture.logName), "OK");
+    if (resizedLater) {
+        const platform::Size made = ShownSize(video, picture.sprite);
+        auto resize = [native = std::move(decoded.native), made] {
+            platform::PreparedSprite prepared;
+            platform::PreparePicture(platform::ResizePicture(native, made.width, made.height), 0, prepared);
+            return std::move(prepared.picture);
+        };
+        try {
+            game.display.titlePicture = std::async(std::launch::async, std::move(resize));
+        } catch (const std::system_error&) {
+            // No thread to be had: the sprite is made from its bytes when first drawn.
+        }
+    }
     return true;
 }
 
@@ -156,7 +197,23 @@ unsigned SpriteOptions(const PictureEntry& picture) {
     return (picture.alpha ? platform::SpriteAlpha : 0u) | (picture.mask ? platform::SpriteMask : 0u);
 }
 
+// Waits for the title being resized, if any, and returns its pixels (empty when it failed).
+platform::Picture WaitForTitle(core::Game& game) {
+    if (!game.display.titlePicture.valid()) return {};
+    try {
+        return game.display.titlePicture.get();
+    } catch (...) {
+        return {};  // no memory for it: the sprite is made from its bytes when drawn
+    }
+}
+
 }  // namespace
+
+void HandOverTitle(core::Game& game) {
+    if (!game.display.titlePicture.valid()) return;
+    const platform::Picture picture = WaitForTitle(game);
+    platform::GiveSpritePixels(game.platform.video, TitleSprite, picture);
+}
 
 bool LoadSounds(core::Game& game) {
     archive::DataPack pack;
@@ -220,6 +277,8 @@ bool ConfirmStreamedSounds(core::Game& game) {
 }
 
 bool LoadDisplayAssets(core::Game& game) {
+    // A title still being resized for the display closed before belongs to no sprite now.
+    WaitForTitle(game);
     archive::DataPack pack;
     if (!archive::OpenDataPack(pack, game.folders.programFolder + std::string(DataPackFileName))) {
         core::FatalAssetError(game, "");
@@ -231,7 +290,8 @@ bool LoadDisplayAssets(core::Game& game) {
     const std::span<const PictureEntry> pictures = PictureCatalogue();
     auto start = [&](std::size_t i) {
         if (i < screens.size()) {
-            return ReadForDecoding(pack, screens[i].entry, ScreenPictureBufferSize, 0, game.display.screenWidth);
+            return ReadForDecoding(pack, screens[i].entry, ScreenPictureBufferSize, 0,
+                                   game.display.screenWidth, {}, {}, ResizedLater(screens[i]));
         }
         const PictureEntry& picture = pictures[i - screens.size()];
         if (picture.plane != 0) {
@@ -268,7 +328,10 @@ bool LoadDisplayAssets(core::Game& game) {
 
 void KeepScreenPicturesFor(core::Game& game, int screenState) {
     const bool splash = screenState == core::StudioSplash || screenState == core::TitleSplash;
+    if (screenState != core::StudioSplash) HandOverTitle(game);
     for (const ScreenPicture& picture : ScreenPictures()) {
+        // The studio splash does not draw the title: its pixels are still being made.
+        if (game.display.titlePicture.valid() && ResizedLater(picture)) continue;
         platform::KeepSpriteTexture(game.platform.video, picture.sprite, splash);
     }
 }

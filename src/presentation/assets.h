@@ -19,6 +19,8 @@ bool LoadDisplayAssets(core::Game& game);
 // The title and studio pictures are drawn only by the two splash screens: their pixels go in the first
 // frame of any other screen, made again from their PNG bytes if a splash screen is shown again.
 void KeepScreenPicturesFor(core::Game& game, int screenState);
+// Waits for the title picture being made after start-up, if it still is, and gives it to its sprite.
+void HandOverTitle(core::Game& game);
 // FontIds 0, 1, 2, 4 and 5 from the font taken out of the data pack at start-up.
 void LoadFonts(core::Game& game);
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 
 #include "platform/png_codec.h"
 #include "presentation/catalogue.h"
@@ -26,6 +27,9 @@ struct Display {
     // Each plane sheet's first frame at its drawn size, made while the pictures load and taken by the
     // planes' badges when the labels are built (by PlaneFrameIndex); empty otherwise.
     std::array<platform::Picture, 2 * PlaneCount> planeFirstFrames;
+    // The title picture resized to the display's width on a worker, started while the pictures load and
+    // handed to its sprite before a screen after the studio splash draws; invalid once handed over.
+    std::future<platform::Picture> titlePicture;
 };
 
 inline std::size_t PlaneFrameIndex(std::int32_t plane, bool rightPlayer) {

@@ -4,11 +4,13 @@
 
 #include <filesystem>
 
+#include "archive/data_pack.h"
 #include "core/screen_state.h"
 #include "harness.h"
 #include "presentation/catalogue.h"
 #include "presentation/display.h"
 #include "presentation/display_modes.h"
+#include "presentation/layout.h"
 
 namespace {
 
@@ -217,6 +219,46 @@ TEST_F(Display, SplashPicturesMadeAgainAfterTheMenuAreThePicturesLoaded) {
     std::vector<std::uint32_t> shownAgain;
     ASSERT_TRUE(platform::ReadFramePixels(video, shownAgain));
     EXPECT_TRUE(shownAgain == splash);
+}
+
+// The title is resized to the display's width on a worker after start-up and handed to its sprite when the
+// title splash comes: what it draws is the picture a full load makes, also after a reopen before that.
+TEST_F(Display, TheTitleResizedAfterStartUpIsThePictureAFullLoadMakes) {
+    archive::DataPack pack;
+    ASSERT_TRUE(archive::OpenDataPack(pack, harness::BuiltGameFolder() + "/Skirmora.data"));
+    std::vector<std::uint8_t> png(presentation::ScreenPictureBufferSize);
+    png.resize(archive::ReadEntry(pack, "title_16x9.png", png.data(), png.size()));
+    archive::CloseDataPack(pack);
+    platform::Picture native;
+    ASSERT_TRUE(platform::DecodePng(png.data(), png.size(), native));
+    struct Case {
+        const char* what;
+        int reopenedAt;  // a resolution to reopen the display in before the title splash; -1 for none
+    };
+    for (const Case& c : {Case{"at start-up", -1}, Case{"reopened", 2}}) {
+        folder_.WritePreferences(folder_.Program(),
+                                 "Language = en_GB\r\nGameScreen = 1\r\nResolution = 0\r\n");
+        harness::Run run(folder_);
+        ASSERT_TRUE(run.Start()) << c.what;
+        ASSERT_TRUE(run.Frame()) << c.what;
+        EXPECT_TRUE(run.Game().display.titlePicture.valid()) << c.what << ": the studio splash waited for it";
+        if (c.reopenedAt >= 0) {
+            ASSERT_TRUE(presentation::OpenDisplay(run.Game(), 1, c.reopenedAt)) << c.what;
+        }
+        run.Game().loop.screenState = core::TitleSplash;
+        ASSERT_TRUE(run.Frame()) << c.what;
+        EXPECT_FALSE(run.Game().display.titlePicture.valid()) << c.what;
+        platform::Video& video = run.Game().platform.video;
+        const presentation::Size made =
+            presentation::ScreenPictureSize({native.width, native.height}, run.Game().display.screenWidth);
+        EXPECT_NE(made.width, native.width) << c.what << ": a title made at another size";
+        ASSERT_EQ(platform::SpriteWidth(video, presentation::TitleSprite), made.width) << c.what;
+        platform::Picture expected = platform::ResizePicture(native, made.width, made.height);
+        for (std::uint32_t& pixel : expected.pixels) pixel |= 0xFF000000u;
+        std::vector<std::uint32_t> drawn;
+        ASSERT_TRUE(platform::ReadSpritePixels(video, presentation::TitleSprite, drawn)) << c.what;
+        EXPECT_TRUE(drawn == expected.pixels) << c.what;
+    }
 }
 
 }  // namespace
