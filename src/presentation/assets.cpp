@@ -95,7 +95,8 @@ auto ReadForDecoding(archive::DataPack& pack, std::string_view entry, std::int32
         decoded.png = buffer;
         decoded.pngSize = size;
         platform::Picture picture;
-        if (!decoded.read || !platform::DecodePng(buffer.get(), static_cast<std::size_t>(size), picture)) return decoded;
+        if (!decoded.read || !platform::DecodePng(buffer.get(), static_cast<std::size_t>(size), picture))
+            return decoded;
         if (screenWidth > 0) {
             const Size made = ScreenPictureSize({picture.width, picture.height}, screenWidth);
             if (resizeLater && (made.width != picture.width || made.height != picture.height)) {
