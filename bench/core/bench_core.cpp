@@ -16,16 +16,6 @@
 
 namespace {
 
-// Resident and peak resident memory of the process in bytes, from /proc/self/status.
-std::int64_t ProcessMemory(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) return std::atoll(line.c_str() + field.size() + 1) * 1024;
-    }
-    return 0;
-}
-
 std::string Preferences(int resolution) {
     return "Language = en_GB\r\nGameScreen = 1\r\nResolution = " + std::to_string(resolution) + "\r\nMusic = 0\r\n";
 }
@@ -41,7 +31,7 @@ void StartupToFirstFrame(benchmark::State& state) {
             break;
         }
         run.Frame();
-        state.counters["rss_bytes"] = static_cast<double>(ProcessMemory("VmRSS"));
+        state.counters["rss_bytes"] = static_cast<double>(harness::ProcessMemory("VmRSS"));
     }
 }
 BENCHMARK(StartupToFirstFrame)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -99,8 +89,8 @@ void OpenDisplay(benchmark::State& state) {
             break;
         }
     }
-    state.counters["rss_bytes"] = static_cast<double>(ProcessMemory("VmRSS"));
-    state.counters["peak_rss_bytes"] = static_cast<double>(ProcessMemory("VmHWM"));
+    state.counters["rss_bytes"] = static_cast<double>(harness::ProcessMemory("VmRSS"));
+    state.counters["peak_rss_bytes"] = static_cast<double>(harness::ProcessMemory("VmHWM"));
 }
 BENCHMARK(OpenDisplay)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -18,15 +18,6 @@
 
 namespace {
 
-std::int64_t ProcessMemory(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) return std::atoll(line.c_str() + field.size() + 1) * 1024;
-    }
-    return 0;
-}
-
 // The bytes of every picture and sound of the built data pack, decoded.
 std::int64_t DecodedBytes() {
     archive::DataPack pack;
@@ -86,7 +77,7 @@ void PeakMemoryThroughRound(benchmark::State& state) {
         duel::EndRound(game);
         run.Frames(30);
     }
-    state.counters["peak_rss_bytes"] = static_cast<double>(ProcessMemory("VmHWM"));
+    state.counters["peak_rss_bytes"] = static_cast<double>(harness::ProcessMemory("VmHWM"));
     state.counters["decoded_bytes"] = static_cast<double>(DecodedBytes());
 }
 BENCHMARK(PeakMemoryThroughRound)->Arg(4)->Arg(9)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -172,4 +172,13 @@ std::vector<fs::path> LogFiles(const std::string& folder) {
     return logs;
 }
 
+std::int64_t ProcessMemory(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) return std::atoll(line.c_str() + field.size() + 1) * 1024;
+    }
+    return 0;
+}
+
 }  // namespace harness

@@ -2,6 +2,7 @@
 // a scripted clock and keyboard, frames back to back and every frame's draw list recorded.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -79,5 +80,8 @@ private:
 std::vector<std::string> ReadLogLines(const std::filesystem::path& path);
 // The run log files in a folder.
 std::vector<std::filesystem::path> LogFiles(const std::string& folder);
+
+// A memory figure of this process in bytes ("VmRSS", "VmHWM", ...), from /proc/self/status; 0 when absent.
+std::int64_t ProcessMemory(const std::string& field);
 
 }  // namespace harness
