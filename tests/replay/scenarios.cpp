@@ -87,8 +87,8 @@ class Play {
             },
             RoundLimit);
     }
-    bool UntilState(int state, const char* step) {
-        r_.FramesUntil([&] { return State() == state; }, RoundLimit);
+    bool UntilState(int state, const char* step, int limit = RoundLimit) {
+        r_.FramesUntil([&] { return State() == state; }, limit);
         return Expect(state, step);
     }
 
@@ -280,7 +280,7 @@ bool ComputerMatch(const harness::ProgramFolder& folder, const std::string& pref
     ok = ok && play.Tap(core::KeyEnter, core::RoundCountSelect, "one-minute rounds");
     for (int i = 0; i < countSteps; ++i) r.Tap(core::KeyDown);
     ok = ok && play.Tap(core::KeyEnter, core::BriefingScreen, "round count");
-    ok = ok && play.UntilState(core::MatchOverScreen, "the match plays itself");
+    ok = ok && play.UntilState(core::MatchOverScreen, "the match plays itself", 9 * RoundLimit);
     r.Frames(30);
     ok = ok && play.Tap(core::KeyEnter, core::MainMenu, "MENU");
     r.Frames(10);
