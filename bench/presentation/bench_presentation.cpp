@@ -74,7 +74,7 @@ void PeakMemoryThroughRound(benchmark::State& state) {
         run.Frames(300);
         duel::PauseRound(game);
         run.Frames(30);
-        duel::EndRound(game);
+        duel::EndRound(game, simulation::EndRound(game.sim));
         run.Frames(30);
     }
     state.counters["peak_rss_bytes"] = static_cast<double>(harness::ProcessMemory("VmHWM"));

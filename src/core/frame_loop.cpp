@@ -108,7 +108,6 @@ bool RunFrame(Game& game) {
         presentation::KeepScreenPicturesFor(game, game.loop.screenState);
         DrawScreenState(game);
         AdvanceSplashTimers(game.loop);
-        duel::UpdateRound(game);
         RunInputStep(game);
     } else {
         IdleWhileInactive(game);

@@ -7,15 +7,17 @@
 
 #include "core/navigation.h"
 #include "diagnostics/run_log.h"
-#include "duel/computer_pilot.h"
 #include "duel/round.h"
-#include "duel/round_world.h"
+#include "duel/round_effects.h"
 #include "localisation/language.h"
 #include "platform/platform.h"
 #include "presentation/display.h"
 #include "presentation/music.h"
 #include "settings/preferences.h"
 #include "settings/settings_screen.h"
+#include "simulation/geometry.h"
+#include "simulation/state.h"
+#include "simulation/step.h"
 
 namespace core {
 
@@ -42,7 +44,18 @@ struct ProgramEnd {
     int exitCode = 0;
 };
 
+// The rules' random numbers, drawn from the platform's random source.
+struct PlatformRandom final : simulation::RandomSource {
+    explicit PlatformRandom(platform::System& source) : system(source) {}
+    std::int32_t Draw(std::int32_t n) override { return platform::RandomInt(system, n); }
+    platform::System& system;
+};
+
 struct Game {
+    Game() { sim.random = &random; }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
     platform::Platform platform;
     Folders folders;
     settings::Preferences preferences;
@@ -52,12 +65,15 @@ struct Game {
     presentation::Display display;
     presentation::MusicState music;
     duel::RoundState round;
-    duel::RoundWorld world;  // both players and everything of the round's arena
-    duel::ComputerPilots computer;  // who flies each side, and the computer pilots' memories
+    simulation::RoundSimulation sim;     // the round's rules: the world, its clock, the computer pilots
+    simulation::RoundGeometry geometry;  // the round's shapes, made from the display at the round's start
+    simulation::StepEvents stepEvents;   // what the last step did
+    duel::RoundEffects effects;          // what the round shows on top of its rules
     FrameLoop loop;
     Navigation navigation;
     ProgramEnd end;
     std::vector<std::uint8_t> fontBytes;  // the TrueType font out of the data pack, kept for every font load
+    PlatformRandom random{platform.system};
 };
 
 }  // namespace core

@@ -156,7 +156,7 @@ void ShowMatchResult(Game& game) {
 // Abandoning a running round from its quit dialog: the round ends and the menu music returns.
 void AbandonRound(Game& game) {
     Confirm(game);
-    game.round.roundRunning = 0;
+    game.sim.clock.roundRunning = 0;
     if (game.preferences.music == 1) {
         presentation::FadeOutAndStop(game, presentation::RoundMusic);
         presentation::PlayMusic(game, presentation::MenuMusic);
@@ -335,7 +335,7 @@ void EnterDebriefing(Game& game, bool /*fromPad*/) {
 void EnterDebriefingQuitConfirm(Game& game, bool /*fromPad*/) {
     const bool yes = game.navigation.quitChoice == 0;
     Confirm(game);
-    if (yes) game.round.roundRunning = 0;
+    if (yes) game.sim.clock.roundRunning = 0;
     ResetQuitDialog(game);
     GoTo(game, yes ? MainMenu : DebriefingScreen);
 }
@@ -404,7 +404,7 @@ void EscapeRoundQuitConfirm(Game& game) {
 }
 
 void EscapeDebriefing(Game& game) {
-    game.round.roundRunning = 0;
+    game.sim.clock.roundRunning = 0;
     ResetQuitDialog(game);
     GoTo(game, MainMenu);
 }
@@ -583,9 +583,6 @@ bool HandKeyActs(Game& game, std::size_t index, int key) {
 
 void RunKeyboard(Game& game) {
     platform::Input& input = game.platform.input;
-    platform::ExamineKeyboard(input);
-    duel::ReadRoundKeys(game);  // the planes' held keys, which act only in a running round
-    duel::FlyComputerPilots(game);  // the sides the computer flies, in the place of their keys
     for (const KeyDirection& key : kKeyDirections) {
         if (platform::KeyReleased(input, key.key)) Move(game, key.direction);
     }
@@ -643,7 +640,7 @@ void RunGamepad(Game& game, int side, const PadSettings& settings) {
     if (y < 0) PadDirection(game, pad, Direction::Up);
     if (y > 0) PadDirection(game, pad, Direction::Down);
     if (game.loop.screenState == RoundPlaying) {
-        // A running round's pad: the stick flies the plane, the Enter button pauses, the fire button fires.
+        // A running round's pad: the Enter button pauses; the stick and the fire button went to the round.
         duel::ReadRoundPad(game, side);
         return;
     }
@@ -656,7 +653,7 @@ void RunGamepad(Game& game, int side, const PadSettings& settings) {
     }
     // Out of a round the fire button acts once per press: on the pilot screens it steps the choice of
     // who flies the side.
-    int& fireArmed = game.computer.fireButtonArmed[static_cast<std::size_t>(side)];
+    int& fireArmed = game.navigation.fireButtonArmed[static_cast<std::size_t>(side)];
     if (!platform::GamepadButton(input, settings.gamepad, settings.fireButton)) {
         fireArmed = 1;
     } else if (fireArmed == 1) {

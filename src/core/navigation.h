@@ -33,6 +33,9 @@ struct Navigation {
     // frames it has waited there.
     int unattendedState = -1;
     int unattendedFrames = 0;
+    // Per pad (left player's, right player's): 1 while its fire button has been seen up since it last
+    // stepped a pilot choice, so a press steps once.
+    std::array<int, 2> fireButtonArmed{1, 1};
 };
 
 // Frames a briefing or a debriefing waits before a match between two computer sides goes on (3 s).

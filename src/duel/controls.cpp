@@ -1,20 +1,17 @@
-// The players' plane operations and the keys and gamepad controls that call them during a round.
+// The keys and gamepad controls of a round, read into the rules' input record.
 #include "duel/controls.h"
 
 #include <array>
 
 #include "core/game.h"
+#include "core/navigation.h"
 #include "core/screen_state.h"
-#include "duel/computer_pilot.h"
+#include "duel/pilot_choice.h"
 #include "duel/round.h"
-#include "duel/round_world.h"
-#include "presentation/music.h"
 
 namespace duel {
 
 namespace {
-
-constexpr int ShotVolume = 50;
 
 enum class Action { Up, Down, Fire };
 
@@ -46,64 +43,42 @@ PadSettings PadSettingsOf(const settings::Preferences& p, int side) {
     return {p.gamepadRight, p.padRight, p.buttonRight, p.fireRight};
 }
 
-Player& PlayerOf(core::Game& game, int side) {
-    return side == LeftSide ? game.world.left : game.world.right;
-}
-
-bool PlanesAct(const core::Game& game) {
-    return game.loop.screenState == core::RoundPlaying && game.round.roundRunning == 1;
-}
-
-void Perform(core::Game& game, int side, Action action) {
-    switch (action) {
-        case Action::Up:
-            MovePlaneUp(game, side);
-            break;
-        case Action::Down:
-            MovePlaneDown(game, side);
-            break;
-        case Action::Fire:
-            TryFire(game, side);
-            break;
-    }
+// The left player's pad is read with at least one pad, the right player's with exactly two.
+bool PadRead(int padCount, int side) {
+    return side == LeftSide ? padCount >= 1 : padCount == 2;
 }
 
 }  // namespace
 
-void MovePlaneUp(core::Game& game, int side) {
-    Player& player = PlayerOf(game, side);
-    const double n = player.y - player.speed;
-    if (n >= game.display.layout.PlayfieldTop) player.y = presentation::NearestInteger(n);
-}
-
-void MovePlaneDown(core::Game& game, int side) {
-    Player& player = PlayerOf(game, side);
-    const presentation::LayoutMetrics& layout = game.display.layout;
-    const double n = player.y + player.speed;
-    if (layout.ScreenHeight - layout.PlaneHeight > n) player.y = presentation::NearestInteger(n);
-}
-
-void TryFire(core::Game& game, int side) {
-    Player& player = PlayerOf(game, side);
-    if (player.fireCooldown != 0) return;
-    presentation::PlayEffect(game, side == LeftSide ? presentation::LeftShot : presentation::RightShot,
-                             ShotVolume);
-    player.bullets.push_back({player.bulletSpawnX, player.y + game.display.layout.PlaneHeight / 2});
-    player.fireCooldown = FireCooldownFrames;
-}
-
-void ReadRoundKeys(core::Game& game) {
-    const platform::Input& input = game.platform.input;
+simulation::FrameInput ReadRoundInput(core::Game& game) {
+    simulation::FrameInput frame;
+    platform::Input& input = game.platform.input;
     for (const RoundKey& key : RoundKeys) {
-        // A side the computer flies ignores its keys.
-        if (PlanesAct(game) && !IsComputerSide(game, key.side) && platform::KeyHeld(input, key.key))
-            Perform(game, key.side, key.action);
+        if (!platform::KeyHeld(input, key.key)) continue;
+        simulation::SideInput& side = frame.sides[static_cast<std::size_t>(key.side)];
+        (key.action == Action::Up ? side.up : key.action == Action::Down ? side.down : side.fire) = true;
     }
+    // Esc let go pauses the round before the pads are read.
+    if (platform::KeyReleased(input, core::KeyEscape)) return frame;
+    for (int sideNumber : {LeftSide, RightSide}) {
+        if (!PadRead(game.display.padCount, sideNumber) || IsComputerSide(game, sideNumber)) continue;
+        const PadSettings pad = PadSettingsOf(game.preferences, sideNumber);
+        if (!platform::ExamineGamepad(input, pad.gamepad)) continue;
+        simulation::SideInput& side = frame.sides[static_cast<std::size_t>(sideNumber)];
+        const int vertical = platform::GamepadStickY(input, pad.gamepad, pad.stick);
+        side.padUp = vertical < 0;
+        side.padDown = vertical > 0;
+        // A press of the Enter button pauses the round after the stick's move and before the shot.
+        const bool pauses = platform::GamepadButton(input, pad.gamepad, pad.enterButton) &&
+                            game.round.padButtonArmed[static_cast<std::size_t>(sideNumber)] == 1;
+        if (pauses) break;
+        side.padFire = platform::GamepadButton(input, pad.gamepad, pad.fireButton);
+    }
+    return frame;
 }
 
 void ReadRoundPad(core::Game& game, int side) {
-    const int padCount = game.display.padCount;
-    if (side == LeftSide ? padCount == 0 : padCount != 2) return;
+    if (!PadRead(game.display.padCount, side)) return;
     const PadSettings pad = PadSettingsOf(game.preferences, side);
     platform::Input& input = game.platform.input;
     // A pad that is missing or unplugged leaves its player on the keyboard, without a message.
@@ -111,15 +86,9 @@ void ReadRoundPad(core::Game& game, int side) {
 
     int& armed = game.round.padButtonArmed[static_cast<std::size_t>(side)];
     if (IsComputerSide(game, side)) {
-        // The computer's side: its pad does nothing in the round, and a press made meanwhile is used up
-        // here, so it does not act on the screen after the round.
         armed = platform::GamepadButton(input, pad.gamepad, pad.enterButton) ? 0 : 1;
         return;
     }
-    const int vertical = platform::GamepadStickY(input, pad.gamepad, pad.stick);
-    if (PlanesAct(game) && vertical < 0) MovePlaneUp(game, side);
-    if (PlanesAct(game) && vertical > 0) MovePlaneDown(game, side);
-
     // The Enter button acts on the press, once: the flag is set again only when the button reads up, so
     // a held button that paused the round cannot resume it. In the other states its press is the menus'.
     if (!platform::GamepadButton(input, pad.gamepad, pad.enterButton)) {
@@ -128,8 +97,6 @@ void ReadRoundPad(core::Game& game, int side) {
         armed = 0;
         PauseRound(game);
     }
-
-    if (PlanesAct(game) && platform::GamepadButton(input, pad.gamepad, pad.fireButton)) TryFire(game, side);
 }
 
 }  // namespace duel

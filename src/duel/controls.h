@@ -1,6 +1,8 @@
-// The players' controls in a round: one step up, one step down, firing, and reading the keyboard and the
-// two gamepads for them.
+// The players' controls in a round: the keyboard and the two gamepads read into the frame's input record
+// for the round's rules, and the pad's Enter button that pauses the round.
 #pragma once
+
+#include "simulation/step.h"
 
 namespace core {
 struct Game;
@@ -8,23 +10,16 @@ struct Game;
 
 namespace duel {
 
-// One movement step of the side's plane: by `speed`, rounded to the nearest pixel (halves to even), or
-// none when the step would leave the playfield. A plane may rest on `PlayfieldTop` but never on
-// H - `PlaneHeight`.
-void MovePlaneUp(core::Game& game, int side);
-void MovePlaneDown(core::Game& game, int side);
+// This frame's controls of both sides, the keyboard and the gamepads examined already: W/S and C for the
+// left plane, Up/Down and right Ctrl for the right plane, then each pad whose side `PadCount` lets be read:
+// its chosen stick's vertical reading and its fire button. Nothing of a pad counts after something that
+// pauses the round in this frame's input step (Esc let go, or a pad's Enter button pressed), since the
+// round is paused by then. The clock reading is left for the caller.
+simulation::FrameInput ReadRoundInput(core::Game& game);
 
-// Fires when the side's cooldown has run out: the shot sound, a bullet at the spawn point level with the
-// plane's middle line, and 10 frames until the next shot.
-void TryFire(core::Game& game, int side);
-
-// The in-round keys, held in this frame (the keyboard examined already): W/S and C for the left plane,
-// Up/Down and right Ctrl for the right plane. They act only in `RoundPlaying` with `RoundRunning` set.
-void ReadRoundKeys(core::Game& game);
-
-// One player's gamepad in a round, when `PadCount` lets that side's pad be read and the pad can be
-// examined: the chosen stick's vertical reading moves the plane in every frame it is held, the Enter
-// button pauses the round once per press (through `padButtonArmed`), the fire button fires while held.
+// One player's gamepad in a running round, when `PadCount` lets that side's pad be read and the pad can be
+// examined: the Enter button pauses the round once per press (through `padButtonArmed`). A side the
+// computer flies uses up its presses, so they do not act on the screen after the round.
 void ReadRoundPad(core::Game& game, int side);
 
 }  // namespace duel

@@ -161,8 +161,8 @@ void DrawDebriefing(core::Game& game) {
         {DebriefWinnerCaptionSprite, l.DebriefWinnerLabel, false},
         {LeftHitsSprite, l.DebriefLeftScore, false},
         {RightHitsSprite, l.DebriefRightScore, false},
-        {game.world.left.portraitSprite, l.DebriefLeftPortrait, true},
-        {game.world.right.portraitSprite, l.DebriefRightPortrait, true},
+        {game.sim.world.left.portraitSprite, l.DebriefLeftPortrait, true},
+        {game.sim.world.right.portraitSprite, l.DebriefRightPortrait, true},
     }};
     DrawPlaced(video, rest);
     for (const presentation::ButtonSlot& slot : l.DebriefSlots) {
@@ -177,8 +177,8 @@ void DrawMatchOver(core::Game& game) {
         {ResultPanelSprite, l.MatchPanel, true},
         {MatchOverTitleSprite, l.MatchPlate, true},
         {MatchOverWinsSprite, l.MatchWinsLabel, false},
-        {game.world.left.portraitSprite, l.MatchLeftPortrait, true},
-        {game.world.right.portraitSprite, l.MatchRightPortrait, true},
+        {game.sim.world.left.portraitSprite, l.MatchLeftPortrait, true},
+        {game.sim.world.right.portraitSprite, l.MatchRightPortrait, true},
     }};
     platform::DrawSpriteOpaque(video, MenuBackground, 0, 0);
     DrawPlaced(video, draws);
@@ -276,8 +276,8 @@ void FinishRoundScreenLabels(core::Game& game) {
 }
 
 void BuildDebriefScores(core::Game& game) {
-    MakeHits(game, LeftHitsSprite, game.world.left.roundHits);
-    MakeHits(game, RightHitsSprite, game.world.right.roundHits);
+    MakeHits(game, LeftHitsSprite, game.sim.world.left.roundHits);
+    MakeHits(game, RightHitsSprite, game.sim.world.right.roundHits);
 }
 
 void PrepareDebriefing(core::Game& game) {
@@ -295,8 +295,8 @@ void SelectBriefing(core::Game& game, int round) {
 
 void ShowMatchResult(core::Game& game) {
     LayoutMetrics& layout = game.display.layout;
-    ShowMedals(layout.LeftMedalGrid, game.world.left.roundsWon);
-    ShowMedals(layout.RightMedalGrid, game.world.right.roundsWon);
+    ShowMedals(layout.LeftMedalGrid, game.sim.world.left.roundsWon);
+    ShowMedals(layout.RightMedalGrid, game.sim.world.right.roundsWon);
     game.round.matchOverChoice = 0;  // MENU, so Enter and Esc keep their meaning
     game.loop.screenState = core::MatchOverScreen;
 }

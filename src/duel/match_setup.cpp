@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/game.h"
+#include "duel/round_world.h"
 
 namespace duel {
 
@@ -100,7 +101,7 @@ void HighlightPilotGrid(core::Game& game) {
 
 void ChoosePilot(core::Game& game, bool rightPlayer, int pilot) {
     if (pilot < 1 || pilot > LastPilot) return;
-    Player& player = rightPlayer ? game.world.right : game.world.left;
+    Player& player = rightPlayer ? game.sim.world.right : game.sim.world.left;
     player.pilot = static_cast<std::uint8_t>(pilot);
 }
 
@@ -122,8 +123,8 @@ void SetUpMatch(core::Game& game) {
     if (rounds == 0) return;
     game.round.roundsInMatch = rounds;
     game.round.roundNumber = 1;
-    game.world.left.roundsWon = 0;
-    game.world.right.roundsWon = 0;
+    game.sim.world.left.roundsWon = 0;
+    game.sim.world.right.roundsWon = 0;
 }
 
 void DrawPilotGrid(core::Game& game) {

@@ -36,7 +36,7 @@ void ResetPilotGrid(core::Game& game, int firstPortrait);
 // Shows the cursor (gridColumn, gridRow): that cell's SELECT highlighted, or BACK when the row is 2.
 void HighlightPilotGrid(core::Game& game);
 
-// `LeftPilot` or `RightPilot` (the pilot of game.world.left or .right) becomes `pilot`; a number outside
+// `LeftPilot` or `RightPilot` (the pilot of game.sim.world.left or .right) becomes `pilot`; a number outside
 // 1 to 10 is ignored.
 void ChoosePilot(core::Game& game, bool rightPlayer, int pilot);
 

@@ -22,6 +22,10 @@ bool PilotScreen(int state) {
 
 }  // namespace
 
+bool IsComputerSide(const core::Game& game, int side) {
+    return simulation::IsComputerSide(game.sim.computer, side);
+}
+
 std::int32_t PilotChoiceWidth(const presentation::LayoutMetrics& layout) {
     return layout.ButtonHeight * 9;
 }
@@ -29,7 +33,7 @@ std::int32_t PilotChoiceWidth(const presentation::LayoutMetrics& layout) {
 void StepPilotChoice(core::Game& game, int state) {
     if (!PilotScreen(state)) return;
     presentation::PlayEffect(game, presentation::NavigationClick);
-    PilotKind& kind = game.computer.kinds[static_cast<std::size_t>(SideOfScreen(state))];
+    PilotKind& kind = game.sim.computer.kinds[static_cast<std::size_t>(SideOfScreen(state))];
     kind = NextPilotKind(kind);
 }
 
@@ -52,7 +56,7 @@ void DrawPilotChoice(core::Game& game, int state) {
     if (!PilotScreen(state)) return;
     platform::Video& video = game.platform.video;
     const presentation::LayoutMetrics& layout = game.display.layout;
-    const PilotKind kind = game.computer.kinds[static_cast<std::size_t>(SideOfScreen(state))];
+    const PilotKind kind = game.sim.computer.kinds[static_cast<std::size_t>(SideOfScreen(state))];
     const int label = FirstPilotKindSprite + static_cast<int>(kind);
     const std::int32_t x = layout.ScreenWidth / 2 - PilotChoiceWidth(layout) / 2;
     // Between the title plate and the grid, resting on the grid: the choice, then the hint below it.

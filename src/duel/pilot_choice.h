@@ -6,15 +6,22 @@
 #include <cstdint>
 #include <string_view>
 
-#include "duel/computer_pilot.h"
 #include "presentation/catalogue.h"
 #include "presentation/layout.h"
+#include "simulation/computer_pilot.h"
 
 namespace core {
 struct Game;
 }
 
 namespace duel {
+
+using simulation::NextPilotKind;
+using simulation::PilotKind;
+using simulation::PilotKindCount;
+
+// Whether the computer flies the side.
+bool IsComputerSide(const core::Game& game, int side);
 
 // Sprites of the choice: one label per kind (human, cadet, veteran, ace), then the hint.
 inline constexpr int FirstPilotKindSprite = 230;

@@ -7,10 +7,10 @@
 
 #include "core/game.h"
 #include "core/screen_state.h"
-#include "duel/arena.h"
-#include "duel/computer_pilot.h"
+#include "duel/controls.h"
 #include "duel/debriefing.h"
 #include "duel/round_effects.h"
+#include "duel/round_geometry.h"
 #include "duel/round_world.h"
 #include "presentation/catalogue.h"
 #include "presentation/labels.h"
@@ -23,8 +23,7 @@ namespace {
 constexpr presentation::FontId HudFont = 1;
 constexpr int HudTextTop = 20;      // top of the HUD text in the score picture's own pixels
 constexpr int ScoreTextInset = 60;  // the counters' text ends (left) or starts (right) this far from the edge
-constexpr int AlarmStages = 3;
-constexpr std::array<std::string_view, AlarmStages> AlarmTexts{"00:02", "00:01", "00:00"};  // in stage order
+constexpr int ShotVolume = 50;
 
 // The effects' sprites drawn zoomed in a round, with the frames of their sheets.
 constexpr std::array<std::pair<int, int>, 6> RoundSceneSheets{{
@@ -83,36 +82,68 @@ void StartRound(core::Game& game) {
     }
     game.display.padCount = platform::InitGamepads(game.platform.input);
     round.pauseChoice = 0;
-    SetUpRoundWorld(game);
-    // Every frame of both planes' animation and of the effects scaled now, rather than one by one in the
-    // frames of play.
-    for (const Player* player : {&game.world.left, &game.world.right}) {
-        platform::PrepareFrameViews(game.platform.video, player->planeSprite, presentation::PlaneFrameCount);
-    }
+    game.geometry = MakeRoundGeometry(game.platform.video, game.display.layout, game.sim.world);
+    // Every frame of the effects scaled now, rather than one by one in the frames of play.
     for (const auto& [sprite, frames] : RoundSceneSheets)
         platform::PrepareFrameViews(game.platform.video, sprite, frames);
-    ResetComputerPilots(game);
+    simulation::StartRound(game.sim, game.geometry, round.roundNumber, round.roundDuration, Now(game),
+                           game.stepEvents);
+    ClearRoundEffects(game.effects);
     DrawScoreCounter(game, LeftSide, 0);
     DrawScoreCounter(game, RightSide, 0);
-    round.alarmStage = 0;
     round.clockText.clear();
-    round.roundStartTime = Now(game);
-    round.remainingTime = round.roundDuration + round.roundStartTime - Now(game);
-    DrawClock(game, round.remainingTime);
+    PresentRoundEvents(game, game.stepEvents);
     game.loop.screenState = core::RoundPlaying;
-    round.roundRunning = 1;
 }
 
 void UpdateRound(core::Game& game) {
-    if (game.loop.screenState != core::RoundPlaying || game.round.roundRunning != 1) return;
-    UpdateRoundWorld(game);
+    if (game.loop.screenState != core::RoundPlaying || game.sim.clock.roundRunning != 1) return;
+    simulation::FrameInput input = ReadRoundInput(game);
+    input.clockMs = Now(game);
+    simulation::Step(game.sim, game.geometry, input, game.stepEvents);
+    PresentRoundEvents(game, game.stepEvents);
 }
 
-void ClockStep(core::Game& game) {
-    RoundState& round = game.round;
-    round.remainingTime = round.roundDuration + round.roundStartTime - Now(game);
-    DrawClock(game, round.remainingTime);
-    if (round.remainingTime <= 0) EndRound(game);
+void PresentRoundEvents(core::Game& game, const simulation::StepEvents& step) {
+    RoundEffects& effects = game.effects;
+    if (step.frame <= effects.shownFrame) return;
+    effects.shownFrame = step.frame;
+    int alarms = 0;
+    for (const simulation::Event& event : step.events) alarms += event.kind == simulation::EventKind::Alarm;
+    // The glow pulses from the frame after the first alarm.
+    if (step.frame > 0) StepRoundEffects(game, game.sim.clock.alarmStage - alarms >= 1);
+    bool ended = false;
+    std::int32_t result = 0;
+    for (const simulation::Event& event : step.events) {
+        switch (event.kind) {
+            case simulation::EventKind::Shot:
+                presentation::PlayEffect(
+                    game, event.side == LeftSide ? presentation::LeftShot : presentation::RightShot,
+                    ShotVolume);
+                break;
+            case simulation::EventKind::Alarm:
+                presentation::PlayEffect(game, presentation::Alarm);
+                break;
+            case simulation::EventKind::PlaneHit:
+                AddPlaneHit(game, event.side, event.x, event.y);
+                break;
+            case simulation::EventKind::ScoreChanged:
+                DrawScoreCounter(game, event.side, event.value);
+                break;
+            case simulation::EventKind::BlockBroken:
+                AddBlockBreak(game, event.x, event.y);
+                break;
+            case simulation::EventKind::ShotSwallowed:
+                AddSwallowedShot(game, event.x, event.y);
+                break;
+            case simulation::EventKind::RoundEnded:
+                ended = true;
+                result = event.value;
+                break;
+        }
+    }
+    DrawClock(game, game.sim.clock.remainingTime);
+    if (ended) EndRound(game, result);
 }
 
 std::string ClockText(std::int64_t remaining) {
@@ -132,12 +163,6 @@ void DrawClock(core::Game& game, std::int64_t remaining) {
         DrawHudSprite(game, ClockSprite, text,
                       [](int picture, int width) { return picture / 2 - width / 2; });
         round.clockText = text;
-    }
-    // Each alarm follows the one before, and the stage moves on with effects off too, so switching them
-    // on late never replays a missed alarm.
-    if (round.alarmStage < AlarmStages && text == AlarmTexts[round.alarmStage]) {
-        ++round.alarmStage;
-        presentation::PlayEffect(game, presentation::Alarm);
     }
 }
 
@@ -169,7 +194,7 @@ void ResumeRound(core::Game& game, bool withClick) {
     game.display.padCount = platform::InitGamepads(game.platform.input);
     round.pauseChoice = 0;
     game.loop.screenState = core::RoundPlaying;
-    round.roundStartTime += Now(game) - round.pauseStartTime;
+    simulation::ResumeClock(game.sim.clock, Now(game) - round.pauseStartTime);
 }
 
 void HighlightPauseMenu(core::Game& game, int choice) {
@@ -178,27 +203,11 @@ void HighlightPauseMenu(core::Game& game, int choice) {
     slots[1].sprite = choice == 1 ? QuitHighlightedSprite : QuitSprite;
 }
 
-void EndRound(core::Game& game) {
+void EndRound(core::Game& game, std::int32_t result) {
     RoundState& round = game.round;
-    Player& left = game.world.left;
-    Player& right = game.world.right;
-    round.roundRunning = 0;
+    round.roundResult = result;
     round.debriefChoice = 0;
     round.debriefRoundSprite = FirstDebriefRoundSprite + round.roundNumber;
-    // A draw with hits is a round for both; a round without a hit goes to nobody.
-    if (left.roundHits == 0 && right.roundHits == 0) {
-        round.roundResult = 0;
-    } else if (left.roundHits > right.roundHits) {
-        round.roundResult = 1;
-        ++left.roundsWon;
-    } else if (left.roundHits < right.roundHits) {
-        round.roundResult = 2;
-        ++right.roundsWon;
-    } else {
-        round.roundResult = 3;
-        ++left.roundsWon;
-        ++right.roundsWon;
-    }
     if (game.preferences.music == 1) {
         presentation::StopMusic(game, presentation::RoundMusic);
         presentation::PlayMusic(game, presentation::MenuMusic);

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "simulation/records.h"
+#include "simulation/step.h"
+
 namespace core {
 struct Game;
 }
@@ -13,21 +16,17 @@ struct Game;
 namespace duel {
 
 // The two sides of the duel, as the score counters and the controls name them.
-inline constexpr int LeftSide = 0;
-inline constexpr int RightSide = 1;
+using simulation::LeftSide;
+using simulation::RightSide;
 
-// Values of the round and of the match it belongs to. The match setup fills `roundDuration`,
-// `roundsInMatch` and `roundNumber`; the debriefing reads `roundResult`, `debriefChoice` and
-// `debriefRoundSprite`.
+// Values of the match and of the screens around its rounds; the round's own clock and rules are the
+// simulation's. The match setup fills `roundDuration`, `roundsInMatch` and `roundNumber`; the debriefing
+// reads `roundResult`, `debriefChoice` and `debriefRoundSprite`.
 struct RoundState {
-    int roundRunning = 0;  // `RoundRunning`: 1 from StartRound until the round ends or is abandoned
     std::int64_t roundDuration = 60000;   // `RoundDuration`, milliseconds
     std::int32_t roundsInMatch = 3;       // `RoundsInMatch`
     std::int32_t roundNumber = 1;         // `RoundNumber`, 1 to 9: round r is fought in arena r
-    std::int64_t roundStartTime = 0;      // millisecond clock at the start, moved on by every pause
     std::int64_t pauseStartTime = 0;      // millisecond clock when the current pause began
-    std::int64_t remainingTime = 0;       // `RemainingTime`, recomputed in every frame of play
-    std::int32_t alarmStage = 0;          // how many of the three last-seconds alarms were given
     std::string clockText;                // the text the clock sprite shows; it is redrawn when this changes
     std::int32_t roundResult = 0;         // 0 nobody hit, 1 left won, 2 right won, 3 a draw
     std::int32_t pauseChoice = 0;         // `PauseChoice`: 0 RESUME, 1 QUIT
@@ -54,22 +53,23 @@ inline constexpr int QuitHighlightedSprite = 121;
 inline constexpr int FirstDebriefRoundSprite = 183;  // + `RoundNumber`
 
 // What Enter in the briefing does once the input step has decided to start: the confirmation click, the
-// round music in place of the menu music, `PadCount` afresh, the world of arena `RoundNumber`, zero
-// counters, the clock at the full length, then `RoundPlaying` with `RoundRunning` = 1.
+// round music in place of the menu music, `PadCount` afresh, the round's shapes from the display, the
+// world of arena `RoundNumber`, zero counters, the clock at the full length, then `RoundPlaying` with
+// `RoundRunning` = 1.
 void StartRound(core::Game& game);
 
-// Advances the round world one frame when `ScreenState` is `RoundPlaying` and the round runs.
+// Steps the round one frame with this frame's controls and clock when `ScreenState` is `RoundPlaying` and
+// the round runs, then plays and shows what the step did.
 void UpdateRound(core::Game& game);
 
-// The last step of every world update: the remaining time, the clock redrawn, and the end of the round
-// once no time is left.
-void ClockStep(core::Game& game);
+// Plays the sounds of a step and shows its effects, score and clock, and ends the round the step ended;
+// a frame already shown shows nothing again.
+void PresentRoundEvents(core::Game& game, const simulation::StepEvents& step);
 
 // The clock's text for `remaining` milliseconds, "mm:ss"; 1 to 999 ms read "00:00", as does a time that
 // has run out.
 std::string ClockText(std::int64_t remaining);
-// Rebuilds the clock sprite (57) for `remaining` milliseconds and gives the alarm due at "00:02",
-// "00:01" and "00:00", each once per round.
+// Rebuilds the clock sprite (57) for `remaining` milliseconds when its text changes.
 void DrawClock(core::Game& game, std::int64_t remaining);
 
 // The counter's text: hits as five digits, "00017".
@@ -87,9 +87,9 @@ void ResumeRound(core::Game& game, bool withClick);
 // Shows `choice` (0 RESUME, 1 QUIT) highlighted in the pause overlay's slots.
 void HighlightPauseMenu(core::Game& game, int choice);
 
-// The time-out: `RoundResult` and the rounds credited from both players' hits, the menu music back, and
-// the debriefing screen with NEXT selected.
-void EndRound(core::Game& game);
+// The time-out the rules gave: `RoundResult` as they found it, the menu music back, and the debriefing
+// screen with NEXT selected.
+void EndRound(core::Game& game, std::int32_t result);
 
 // The pause overlay's labels: its title plate, RESUME and QUIT, normal before highlighted.
 void BuildPauseLabels(core::Game& game);

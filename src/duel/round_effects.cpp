@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "core/screen_state.h"
 #include "duel/round.h"
+#include "duel/round_world.h"
 #include "presentation/formatted_text.h"
 
 namespace duel {
@@ -105,11 +106,12 @@ std::int32_t GlowIntensity(std::int32_t glowFrames) {
 void ClearRoundEffects(RoundEffects& effects) {
     effects.effects.clear();
     effects.glowFrames = 0;
+    effects.shownFrame = -1;
 }
 
 void AddPlaneHit(core::Game& game, int side, std::int32_t x, std::int32_t y) {
     const presentation::LayoutMetrics& layout = game.display.layout;
-    RoundEffects& effects = game.world.effects;
+    RoundEffects& effects = game.effects;
     const std::int32_t spark = SparkSize(layout.ArenaUnit);
     effects.effects.push_back(
         {EffectKind::Sparks, (x - spark / 2) * Sub, (y - spark / 2) * Sub, 0, 0, 0, SparkLife, 0});
@@ -128,20 +130,20 @@ void AddBlockBreak(core::Game& game, std::int32_t x, std::int32_t y) {
     const std::int32_t quarter = unit / 2 / 4;
     for (int piece = 0; piece < DebrisPieces; ++piece) {
         const DebrisPiece& p = Pieces[static_cast<std::size_t>(piece)];
-        game.world.effects.effects.push_back({EffectKind::Debris, (x + p.quarterX * quarter) * Sub,
-                                              (y + p.quarterY * quarter) * Sub, PerMille(unit, p.vx),
-                                              PerMille(unit, p.vy), 0, DebrisLife, piece});
+        game.effects.effects.push_back({EffectKind::Debris, (x + p.quarterX * quarter) * Sub,
+                                        (y + p.quarterY * quarter) * Sub, PerMille(unit, p.vx),
+                                        PerMille(unit, p.vy), 0, DebrisLife, piece});
     }
 }
 
 void AddSwallowedShot(core::Game& game, std::int32_t x, std::int32_t y) {
     const std::int32_t puff = PuffSize(game.display.layout.ArenaUnit);
-    game.world.effects.effects.push_back(
+    game.effects.effects.push_back(
         {EffectKind::Puff, (x - puff / 2) * Sub, (y - puff / 2) * Sub, 0, 0, 0, PuffLife, 0});
 }
 
-void StepRoundEffects(core::Game& game) {
-    RoundEffects& effects = game.world.effects;
+void StepRoundEffects(core::Game& game, bool glowing) {
+    RoundEffects& effects = game.effects;
     const std::int32_t fall = PerMille(game.display.layout.ArenaUnit, DebrisFall);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < effects.effects.size(); ++i) {
@@ -153,7 +155,7 @@ void StepRoundEffects(core::Game& game) {
         effects.effects[kept++] = effect;
     }
     effects.effects.resize(kept);
-    if (game.round.alarmStage >= 1) ++effects.glowFrames;
+    if (glowing) ++effects.glowFrames;
 }
 
 void DrawRoundEffects(core::Game& game) {
@@ -161,13 +163,13 @@ void DrawRoundEffects(core::Game& game) {
     if (state < core::RoundPlaying || state > core::RoundQuitConfirm) return;
     platform::Video& video = game.platform.video;
     const presentation::LayoutMetrics& layout = game.display.layout;
-    const RoundWorld& world = game.world;
+    const RoundWorld& world = game.sim.world;
 
     // The glow is cut out where the clock's box is, so it lights only the sky around the box.
-    if (game.round.alarmStage >= 1) {
+    if (game.sim.clock.alarmStage >= 1) {
         const std::int32_t margin = layout.ArenaUnit / 4;
         platform::DrawSpriteIntensity(video, ClockGlowSprite, layout.ClockBox.x - margin,
-                                      layout.ClockBox.y - margin, GlowIntensity(world.effects.glowFrames));
+                                      layout.ClockBox.y - margin, GlowIntensity(game.effects.glowFrames));
     }
     // Both on the same plane: the right one carries a bracket in its side's colour beside its outer edge.
     if (world.left.pilot == world.right.pilot) {
@@ -175,7 +177,7 @@ void DrawRoundEffects(core::Game& game) {
         platform::DrawSpriteTransparent(video, PlaneMarkerSprite,
                                         world.right.x + planeWidth + layout.ArenaUnit / 16, world.right.y);
     }
-    for (const Effect& effect : world.effects.effects) {
+    for (const Effect& effect : game.effects.effects) {
         const std::int32_t x = effect.x / Sub;
         const std::int32_t y = effect.y / Sub;
         switch (effect.kind) {

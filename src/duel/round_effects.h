@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "simulation/records.h"
+
 namespace core {
 struct Game;
 }
@@ -31,6 +33,8 @@ struct Effect {
 struct RoundEffects {
     std::vector<Effect> effects;  // oldest first, drawn in this order
     std::int32_t glowFrames = 0;  // frames of play since the first alarm, the glow's pulse
+    // The last frame of the round whose events were shown: a frame stepped again shows nothing twice.
+    std::int64_t shownFrame = -1;
 };
 
 // Sprites of the effects (300 on: the additions' own numbers).
@@ -48,7 +52,7 @@ inline constexpr std::int32_t DebrisLife = 40;
 inline constexpr std::int32_t PuffLife = 18;
 inline constexpr int DebrisPieces = 4;
 
-// A round starts without effects.
+// A round starts without effects, and with no frame shown.
 void ClearRoundEffects(RoundEffects& effects);
 // A shot of `side` hit the other plane at the point (x, y): sparks there and "+1" at the side's counter.
 void AddPlaneHit(core::Game& game, int side, std::int32_t x, std::int32_t y);
@@ -56,8 +60,9 @@ void AddPlaneHit(core::Game& game, int side, std::int32_t x, std::int32_t y);
 void AddBlockBreak(core::Game& game, std::int32_t x, std::int32_t y);
 // An obstacle swallowed a shot at the point (x, y).
 void AddSwallowedShot(core::Game& game, std::int32_t x, std::int32_t y);
-// One frame of the effects: each ages and moves, and goes once its life is over; the glow pulses on.
-void StepRoundEffects(core::Game& game);
+// One frame of the effects: each ages and moves, and goes once its life is over; the glow pulses on while
+// `glowing` (an alarm was given before this frame).
+void StepRoundEffects(core::Game& game, bool glowing);
 // Draws the effects over the round scene, in states 12 to 14 only.
 void DrawRoundEffects(core::Game& game);
 // The effect sheets clipped to one frame at their drawn sizes, and the "+1" label; run with the labels.

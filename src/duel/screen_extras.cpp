@@ -8,8 +8,8 @@
 
 #include "core/game.h"
 #include "core/screen_state.h"
-#include "duel/computer_pilot.h"
 #include "duel/debriefing.h"
+#include "duel/pilot_choice.h"
 #include "duel/round.h"
 #include "presentation/catalogue.h"
 #include "presentation/formatted_text.h"
@@ -153,7 +153,8 @@ void DrawMatchOverExtras(core::Game& game) {
     const int winner = MatchWinner(game);
     const std::int32_t centreX = l.ScreenWidth / 2;
     if (winner >= 0) {
-        const int portrait = winner == 0 ? game.world.left.portraitSprite : game.world.right.portraitSprite;
+        const int portrait =
+            winner == 0 ? game.sim.world.left.portraitSprite : game.sim.world.right.portraitSprite;
         platform::DrawSpriteTransparent(video, portrait, centreX - l.ArenaUnit / 2,
                                         l.MatchPanel.y + l.ButtonHeight);
         platform::DrawSpriteTransparent(video, WinnerBannerSprite, centreX - l.ButtonWidth / 2,
@@ -197,8 +198,8 @@ std::string KeysHintText(const localisation::Localisation& texts, const settings
 }
 
 int MatchWinner(const core::Game& game) {
-    const std::int32_t left = game.world.left.roundsWon;
-    const std::int32_t right = game.world.right.roundsWon;
+    const std::int32_t left = game.sim.world.left.roundsWon;
+    const std::int32_t right = game.sim.world.right.roundsWon;
     return left > right ? 0 : (right > left ? 1 : -1);
 }
 
@@ -212,8 +213,8 @@ ButtonPlace RematchPlace(const core::Game& game) {
 
 void StartRematch(core::Game& game) {
     game.round.roundNumber = 1;
-    game.world.left.roundsWon = 0;
-    game.world.right.roundsWon = 0;
+    game.sim.world.left.roundsWon = 0;
+    game.sim.world.right.roundsWon = 0;
     game.round.matchOverChoice = MatchOverMenuChoice;
     SelectBriefing(game, 1);
     game.loop.screenState = core::BriefingScreen;

@@ -1364,6 +1364,11 @@ bool PixelCollision(Video& video, int a, int ax, int ay, int b, int bx, int by) 
     return MasksOverlap(maskA, ax, ay, maskB, bx, by);
 }
 
+SolidMask SpriteCollisionMask(Video& video, int id) {
+    SpriteRecord* sprite = FindSprite(video, id);
+    return sprite != nullptr ? CurrentMask(*sprite) : EmptyMask(0, 0);
+}
+
 bool SpriteMaskSolid(Video& video, int id, int x, int y) {
     SpriteRecord* sprite = FindSprite(video, id);
     if (sprite == nullptr || x < 0 || y < 0 || x >= sprite->drawnWidth || y >= sprite->drawnHeight)

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "platform/png_codec.h"
+#include "platform/sprite_mask.h"
 
 namespace platform {
-
-struct SolidMask;
 
 // Everything SDL-side (window, renderer, sprite and font tables) lives behind this pointer.
 struct VideoState;
@@ -223,6 +222,9 @@ void DrawSpriteIntensity(Video& video, int id, int x, int y, int intensity);
 // pair of overlapping solid pixels. A sprite loaded without the mask option counts as solid all over;
 // a missing sprite never collides. Masks at each drawn frame size are built once and kept.
 bool PixelCollision(Video& video, int a, int ax, int ay, int b, int bx, int by);
+// The collision mask of the sprite as drawn now (shown frame, drawn size), as PixelCollision tests it: solid
+// all over for a sprite loaded without the mask option, 0 x 0 for a number that holds no sprite.
+SolidMask SpriteCollisionMask(Video& video, int id);
 // Test seam: the texts drawn into the sprite's pixels (DrawTextIntoSprite) since it was made, one per line;
 // a copy starts with its source's. Empty for a sprite without text or a number that holds none.
 std::string SpriteText(const Video& video, int id);

@@ -65,7 +65,7 @@ void Enter(harness::Run& run, const Step& step) {
         run.Hold(157, false);
     }
     if (step.state == core::RoundPaused) duel::PauseRound(game);
-    if (step.state == core::DebriefingScreen) duel::EndRound(game);
+    if (step.state == core::DebriefingScreen) duel::EndRound(game, simulation::EndRound(game.sim));
     game.loop.screenState = step.state;
 }
 

@@ -245,11 +245,11 @@ TEST_F(RoundScreens, WalkFromTheBriefingThroughARoundToTheNextBriefing) {
     ExpectScreen(Briefing(1), "briefing 1");
     run_->Tap(KeyEnter);
     ASSERT_EQ(Game().loop.screenState, core::RoundPlaying);
-    ASSERT_EQ(Round().roundRunning, 1);
+    ASSERT_EQ(Game().sim.clock.roundRunning, 1);
     Right().roundHits = 2;
     FrameAt(Now() + 61000);  // the clock runs out
     ASSERT_EQ(Game().loop.screenState, core::DebriefingScreen);
-    EXPECT_EQ(Round().roundRunning, 0);
+    EXPECT_EQ(Game().sim.clock.roundRunning, 0);
     EXPECT_EQ(Round().roundResult, 2);
     EXPECT_EQ(Right().roundsWon, 1);
     EXPECT_EQ(Round().debriefRoundSprite, 184);

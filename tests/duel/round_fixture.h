@@ -11,6 +11,7 @@
 #include "core/screen_state.h"
 #include "duel/controls.h"
 #include "duel/round.h"
+#include "duel/round_world.h"
 #include "harness.h"
 
 namespace duel_test {
@@ -34,8 +35,8 @@ class RoundFixture : public ::testing::Test {
 
     core::Game& Game() { return run_->Game(); }
     duel::RoundState& Round() { return Game().round; }
-    duel::Player& Left() { return Game().world.left; }
-    duel::Player& Right() { return Game().world.right; }
+    duel::Player& Left() { return Game().sim.world.left; }
+    duel::Player& Right() { return Game().sim.world.right; }
     platform::Video& Video() { return Game().platform.video; }
     const presentation::LayoutMetrics& Layout() { return Game().display.layout; }
     std::int64_t Now() { return platform::Milliseconds(Game().platform.system); }

@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "core/screen_state.h"
-#include "duel/arena.h"
+#include "duel/round.h"
+#include "duel/round_geometry.h"
 #include "duel/round_world.h"
 #include "harness.h"
+#include "simulation/arena.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ class RoundWorldTest : public ::testing::Test {
     }
 
     core::Game& Game() { return run_->Game(); }
-    duel::RoundWorld& World() { return Game().world; }
+    duel::RoundWorld& World() { return Game().sim.world; }
     platform::Video& Video() { return Game().platform.video; }
     const presentation::LayoutMetrics& Layout() { return Game().display.layout; }
 
@@ -32,14 +34,15 @@ class RoundWorldTest : public ::testing::Test {
     void Arena(int r, int leftPilot = 1, int rightPilot = 1) {
         World().left.pilot = static_cast<std::uint8_t>(leftPilot);
         World().right.pilot = static_cast<std::uint8_t>(rightPilot);
-        Game().round.roundNumber = r;
-        duel::SetUpRoundWorld(Game());
-        Game().loop.screenState = core::RoundPlaying;
-        Game().round.roundRunning = 1;
+        harness::SetUpArena(Game(), r);
     }
 
+    // Frames of the world without controls: each steps the rules, shows what they did and draws the scene.
     void Update(int frames = 1) {
-        for (int frame = 0; frame < frames; ++frame) duel::UpdateRoundWorld(Game());
+        for (int frame = 0; frame < frames; ++frame) {
+            harness::StepRound(Game());
+            duel::DrawRoundWorld(Game());
+        }
     }
 
     // A left bullet placed so that its middle lies on the point.
@@ -339,7 +342,7 @@ TEST_F(RoundWorldTest, TheRoundSceneIsDrawnBackToFrontAndFrozenOutsidePlay) {
 
     // Playing but no longer running (the round has ended): frozen as well.
     Game().loop.screenState = core::RoundPlaying;
-    Game().round.roundRunning = 0;
+    Game().sim.clock.roundRunning = 0;
     run_->Frame();
     EXPECT_EQ(World().left.bullets[0].x, 940);
 }

@@ -114,15 +114,15 @@ TEST_F(ScreenExtras, RematchKeepsWhoFliesEachSide) {
          {Case{PilotKind::Veteran, PilotKind::Human, false}, Case{PilotKind::Human, PilotKind::Ace, false},
           Case{PilotKind::Cadet, PilotKind::Ace, true}}) {
         SCOPED_TRACE(static_cast<int>(c.left) * 10 + static_cast<int>(c.right));
-        Game().computer.kinds = {c.left, c.right};
+        Game().sim.computer.kinds = {c.left, c.right};
         MatchOver(1, 2);
         run_->Frames(UnattendedPauseFrames + 1);
         ASSERT_EQ(State(), MatchOverScreen);  // the result waits in every case
         Press(KeyRight);
         Press(KeyEnter);
         ASSERT_EQ(State(), BriefingScreen);
-        EXPECT_EQ(Game().computer.kinds[0], c.left);
-        EXPECT_EQ(Game().computer.kinds[1], c.right);
+        EXPECT_EQ(Game().sim.computer.kinds[0], c.left);
+        EXPECT_EQ(Game().sim.computer.kinds[1], c.right);
         run_->Frames(UnattendedPauseFrames);
         EXPECT_EQ(State(), c.goesOn ? RoundPlaying : BriefingScreen);
         EXPECT_EQ(Round().roundNumber, 1);
@@ -308,7 +308,7 @@ TEST(ScreenExtrasPad, TheStickChoosesRematchAndTheButtonStartsIt) {
         ASSERT_TRUE(run.Start());
         ASSERT_EQ(run.Game().display.padCount, 1);
         core::Game& game = run.Game();
-        game.world.left.roundsWon = 1;
+        game.sim.world.left.roundsWon = 1;
         duel::ShowMatchResult(game);
         constexpr int kLeftStickX = 0;
         constexpr int kSouthButton = 0;

@@ -15,6 +15,8 @@
 #include "core/game.h"
 #include "core/screen_state.h"
 #include "core/startup.h"
+#include "duel/pilot_choice.h"
+#include "duel/round_world.h"
 #include "presentation/music.h"
 
 namespace replay {
@@ -208,7 +210,7 @@ void HashPlayer(RecordHash& h, const duel::Player& p) {
 
 // The round's rules state: both players, the grid, the obstacles and the clock.
 std::string RoundChecksum(const core::Game& game) {
-    const duel::RoundWorld& world = game.world;
+    const duel::RoundWorld& world = game.sim.world;
     RecordHash h;
     HashPlayer(h, world.left);
     HashPlayer(h, world.right);
@@ -232,8 +234,8 @@ std::string RoundChecksum(const core::Game& game) {
     }
     for (std::int64_t value : {std::int64_t{world.asteroidsEnabled}, std::int64_t{world.enemyCraftEnabled},
                                std::int64_t{world.asteroidCountdown}, std::int64_t{world.roundBackground},
-                               std::int64_t{game.round.roundRunning}, game.round.roundStartTime,
-                               game.round.remainingTime, std::int64_t{game.round.alarmStage}})
+                               std::int64_t{game.sim.clock.roundRunning}, game.sim.clock.roundStartTime,
+                               game.sim.clock.remainingTime, std::int64_t{game.sim.clock.alarmStage}})
         h.Add(value);
     return h.Text();
 }
@@ -251,7 +253,7 @@ std::string EffectsText(const duel::RoundEffects& effects) {
 
 // What a computer pilot has decided so far: its frame, the newest shot it looked at, the lane it opens and
 // its aim's error.
-std::string PilotText(const duel::ComputerPilot& pilot) {
+std::string PilotText(const simulation::ComputerPilot& pilot) {
     return "frame " + std::to_string(pilot.frame) + " shot " + std::to_string(pilot.lastShotSeen) + " lane " +
            std::to_string(pilot.digLane) + " aim " + std::to_string(pilot.aimError);
 }
@@ -545,7 +547,7 @@ Summary SummariseGame(core::Game& game, const std::vector<int>& soundsStarted) {
     Summary s;
     const core::Navigation& nav = game.navigation;
     const duel::RoundState& round = game.round;
-    const duel::RoundWorld& world = game.world;
+    const duel::RoundWorld& world = game.sim.world;
     const settings::Preferences& prefs = game.preferences;
     s["state"] = std::to_string(game.loop.screenState) + " splash " + std::to_string(game.loop.splashCounter);
     s["menu"] = "main " + std::to_string(nav.mainMenuIndex) + " grid " + std::to_string(nav.gridColumn) +
@@ -570,8 +572,9 @@ Summary SummariseGame(core::Game& game, const std::vector<int>& soundsStarted) {
     s["match"] = "length " + std::to_string(round.roundDuration) + " rounds " +
                  std::to_string(round.roundsInMatch) + " round " + std::to_string(round.roundNumber) +
                  " result " + std::to_string(round.roundResult);
-    s["round"] = "running " + std::to_string(round.roundRunning) + " left " +
-                 std::to_string(round.remainingTime) + " alarm " + std::to_string(round.alarmStage);
+    const simulation::RoundClock& clock = game.sim.clock;
+    s["round"] = "running " + std::to_string(clock.roundRunning) + " left " +
+                 std::to_string(clock.remainingTime) + " alarm " + std::to_string(clock.alarmStage);
     PutPlayer(s, "left", world.left);
     PutPlayer(s, "right", world.right);
     // Both planes show the same picture: its number times five plus the frames since it was shown, which
@@ -609,12 +612,12 @@ Summary SummariseGame(core::Game& game, const std::vector<int>& soundsStarted) {
                  std::to_string(world.roundBackground);
     s["asteroid.countdown"] = std::to_string(world.asteroidCountdown);
     s["checksum"] = RoundChecksum(game);
-    if (!world.effects.effects.empty() || world.effects.glowFrames != 0)
-        s["effects"] = EffectsText(world.effects);
+    if (!game.effects.effects.empty() || game.effects.glowFrames != 0)
+        s["effects"] = EffectsText(game.effects);
     for (int side : {duel::LeftSide, duel::RightSide}) {
         if (!duel::IsComputerSide(game, side)) continue;
         s[side == duel::LeftSide ? "pilot.left" : "pilot.right"] =
-            PilotText(game.computer.pilots[static_cast<std::size_t>(side)]);
+            PilotText(game.sim.computer.pilots[static_cast<std::size_t>(side)]);
     }
     const platform::Video& video = game.platform.video;
     s["hud"] = OneLine(platform::SpriteText(video, duel::LeftScoreSprite)) + " | " +

@@ -82,7 +82,7 @@ class Play {
         return r_.FramesUntil(
             [&] {
                 everyFrame(frame++);
-                return r_.Game().round.remainingTime > 0 && r_.Game().round.remainingTime < ms &&
+                return r_.Game().sim.clock.remainingTime > 0 && r_.Game().sim.clock.remainingTime < ms &&
                        State() == core::RoundPlaying;
             },
             RoundLimit);

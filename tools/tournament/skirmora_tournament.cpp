@@ -218,7 +218,8 @@ PairingResult PlayPairing(core::Game& game, const Options& options, Opponent a, 
             setup.leftPilot = setup.rightPilot = round % 10 + 1;
             // The same round of the same arena gets the same seed in every pairing and every table.
             setup.seed = options.seed * 1000003ULL + static_cast<std::uint64_t>(arena * 1000 + round);
-            const tournament::RoundOutcome outcome = tournament::PlayRound(game, setup);
+            const tournament::RoundOutcome outcome =
+                tournament::PlayRound(game.platform.video, game.display.layout, setup);
             const int aHits = aLeft ? outcome.leftHits : outcome.rightHits;
             const int bHits = aLeft ? outcome.rightHits : outcome.leftHits;
             tally.aHits += aHits;
