@@ -44,18 +44,7 @@ struct ProgramEnd {
     int exitCode = 0;
 };
 
-// The rules' random numbers, drawn from the platform's random source.
-struct PlatformRandom final : simulation::RandomSource {
-    explicit PlatformRandom(platform::System& source) : system(source) {}
-    std::int32_t Draw(std::int32_t n) override { return platform::RandomInt(system, n); }
-    platform::System& system;
-};
-
 struct Game {
-    Game() { sim.random = &random; }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
     platform::Platform platform;
     Folders folders;
     settings::Preferences preferences;
@@ -73,7 +62,6 @@ struct Game {
     Navigation navigation;
     ProgramEnd end;
     std::vector<std::uint8_t> fontBytes;  // the TrueType font out of the data pack, kept for every font load
-    PlatformRandom random{platform.system};
 };
 
 }  // namespace core

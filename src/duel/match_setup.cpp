@@ -123,8 +123,13 @@ void SetUpMatch(core::Game& game) {
     if (rounds == 0) return;
     game.round.roundsInMatch = rounds;
     game.round.roundNumber = 1;
-    game.sim.world.left.roundsWon = 0;
-    game.sim.world.right.roundsWon = 0;
+    simulation::StartMatch(game.sim, DrawMatchSeed(game.platform.system));
+}
+
+std::uint64_t DrawMatchSeed(platform::System& system) {
+    constexpr int Bits31 = 0x7fffffff;
+    const auto high = static_cast<std::uint64_t>(platform::RandomInt(system, Bits31));
+    return high << 31 | static_cast<std::uint64_t>(platform::RandomInt(system, Bits31));
 }
 
 void DrawPilotGrid(core::Game& game) {

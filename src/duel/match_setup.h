@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/system.h"
 #include "presentation/labels.h"
 
 namespace core {
@@ -46,9 +47,14 @@ std::int32_t RoundsInMatchOfChoice(int index);
 
 // `RoundDuration` from the highlighted round length; nothing on BACK.
 void ChooseRoundDuration(core::Game& game);
-// The match from the highlighted round count: `RoundsInMatch`, `RoundNumber` 1 and no round won by either
-// player. Nothing on BACK. The briefing of round 1 is the caller's next step.
+// The match from the highlighted round count: `RoundsInMatch`, `RoundNumber` 1, no round won by either
+// player, and the rules' random numbers seeded afresh. Nothing on BACK. The briefing of round 1 is the
+// caller's next step.
 void SetUpMatch(core::Game& game);
+
+// A match's seed for the rules' random numbers, from the platform's random source (so a replay, which
+// records what that source gave, plays the match again).
+std::uint64_t DrawMatchSeed(platform::System& system);
 
 // Draws the pilot grid of states 3 and 4 over their panel and title: cell by cell, row by row, the box,
 // the portrait and the SELECT button with their transparency, then the BACK button opaque.

@@ -9,6 +9,7 @@
 #include "core/game.h"
 #include "core/screen_state.h"
 #include "duel/debriefing.h"
+#include "duel/match_setup.h"
 #include "duel/pilot_choice.h"
 #include "duel/round.h"
 #include "presentation/catalogue.h"
@@ -213,8 +214,7 @@ ButtonPlace RematchPlace(const core::Game& game) {
 
 void StartRematch(core::Game& game) {
     game.round.roundNumber = 1;
-    game.sim.world.left.roundsWon = 0;
-    game.sim.world.right.roundsWon = 0;
+    simulation::StartMatch(game.sim, DrawMatchSeed(game.platform.system));
     game.round.matchOverChoice = MatchOverMenuChoice;
     SelectBriefing(game, 1);
     game.loop.screenState = core::BriefingScreen;

@@ -230,7 +230,7 @@ void SetUpRoundWorld(RoundSimulation& sim, const RoundGeometry& geometry, std::i
     left.bulletSpawnX = left.x + leftWidth - geometry.sides[LeftSide].bullet.width;
     right.bulletSpawnX = right.x;
 
-    world.roundBackground = FirstRoundBackground + DrawRandom(sim, RoundBackgrounds - 1);
+    world.roundBackground = FirstRoundBackground + DrawRandom(sim.random, RoundBackgrounds - 1);
 
     const int r = roundNumber;
     const MapBytes& map = ArenaMap(r);

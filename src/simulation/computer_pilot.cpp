@@ -289,7 +289,7 @@ void See(Frame& f, Picture& p, int age) {
         bool noticed = false;
         if (fired > pilot.lastShotSeen) {
             pilot.lastShotSeen = fired;
-            noticed = DrawRandom(f.sim, 99) < f.level.noticePercent;
+            noticed = DrawRandom(f.sim.random, 99) < f.level.noticePercent;
             const std::size_t slot = static_cast<std::size_t>(fired % RememberedShots);
             pilot.shotFrame[slot] = fired;
             pilot.shotNoticed[slot] = noticed ? 1 : 0;
@@ -557,7 +557,7 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
     if (fire) TryFire(f.me, side, geometry, out);
     if (fire || pilot.frame % AimRedraw == 0) {
         const std::int32_t spread = f.level.aimErrorPercent * f.l.planeHeight / 100;
-        pilot.aimError = spread > 0 ? DrawRandom(sim, 2 * spread) - spread : 0;
+        pilot.aimError = spread > 0 ? DrawRandom(sim.random, 2 * spread) - spread : 0;
     }
     ++pilot.frame;
 }

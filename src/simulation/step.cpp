@@ -54,7 +54,7 @@ void MoveAsteroids(RoundSimulation& sim, const RoundGeometry& geometry) {
     if (world.asteroidCountdown > 0) --world.asteroidCountdown;
     if (world.asteroidCountdown == 0) {
         const std::int32_t centre = geometry.screenWidth / 2 - geometry.asteroid.width / 2;
-        const std::int32_t lane = DrawRandom(sim, 2);
+        const std::int32_t lane = DrawRandom(sim.random, 2);
         const std::int32_t x = lane == 0   ? centre - geometry.arenaUnit
                                : lane == 1 ? centre
                                            : centre + geometry.arenaUnit;
@@ -299,8 +299,10 @@ void TryFire(Player& player, int side, const RoundGeometry& geometry, StepEvents
     player.fireCooldown = FireCooldownFrames;
 }
 
-std::int32_t DrawRandom(RoundSimulation& sim, std::int32_t n) {
-    return sim.random != nullptr ? sim.random->Draw(n) : 0;
+void StartMatch(RoundSimulation& sim, std::uint64_t seed) {
+    SeedRandom(sim.random, seed);
+    sim.world.left.roundsWon = 0;
+    sim.world.right.roundsWon = 0;
 }
 
 }  // namespace simulation

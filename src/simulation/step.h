@@ -56,6 +56,9 @@ struct StepEvents {
     std::vector<Event> events;
 };
 
+// A new match: no round won yet, and the random numbers of its rounds start from `seed`.
+void StartMatch(RoundSimulation& sim, std::uint64_t seed);
+
 // Sets the world up for round `roundNumber` (arena r) with both players' `pilot`: planes, portraits,
 // bullets, the background, the block grid and the obstacles; forgets what the computer pilots saw; starts
 // the clock at `clockMs` for `durationMs` and gives an alarm already due. The round runs from here.

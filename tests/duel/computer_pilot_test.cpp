@@ -68,9 +68,9 @@ std::unique_ptr<harness::Run> StartRun(const harness::ProgramFolder& folder,
     return run;
 }
 
-// Enter in the briefing of arena `arena`, with the random source seeded alike for every run.
+// Enter in the briefing of arena `arena`, with the round's random numbers seeded alike for every run.
 void BeginRound(core::Game& game, int arena, std::uint64_t seed) {
-    platform::SeedRandom(game.platform.system, seed);
+    simulation::StartMatch(game.sim, seed);
     game.round.roundDuration = 60000;
     game.round.roundNumber = arena;
     game.loop.screenState = core::BriefingScreen;

@@ -55,7 +55,7 @@ class RoundWorldTest : public ::testing::Test {
 };
 
 TEST_F(RoundWorldTest, PlanesPortraitsAndSpawnPointsAtFullHd) {
-    platform::UseScriptedRandom(Game().platform.system, {3});
+    simulation::Random next = Game().sim.random;
     Arena(1);
     const duel::Player& left = World().left;
     const duel::Player& right = World().right;
@@ -74,7 +74,7 @@ TEST_F(RoundWorldTest, PlanesPortraitsAndSpawnPointsAtFullHd) {
     EXPECT_EQ(right.bulletSpawnX, 1738);
     EXPECT_EQ(left.fireCooldown, 10);
     EXPECT_EQ(left.speed, 13.5);
-    EXPECT_EQ(World().roundBackground, 51);
+    EXPECT_EQ(World().roundBackground, 48 + simulation::DrawRandom(next, 5));  // the round's first draw
 
     // Pilot 4 on the right: plane sheet 12, portrait 32, 128 × 315 / 211 = 191 wide.
     Arena(2, 3, 4);
@@ -220,13 +220,14 @@ TEST_F(RoundWorldTest, TwoBulletsOnOneBlockTakeTwoPointsAndABulletDamagesOneBloc
 }
 
 TEST_F(RoundWorldTest, AsteroidsRiseEvery120FramesAndSwallowShots) {
-    platform::UseScriptedRandom(Game().platform.system, {0, 1});
     Arena(5);
     World().asteroidCountdown = 1;
+    simulation::Random next = Game().sim.random;
+    const int lane = simulation::DrawRandom(next, 2);  // 0 left of the centre, 1 the centre, 2 right of it
     Update();
     ASSERT_EQ(World().asteroids.size(), 1u);
     const int aw = platform::SpriteWidth(Video(), 204);
-    EXPECT_EQ(World().asteroids[0].x, 960 - aw / 2);  // the second scripted value, 1: the centre lane
+    EXPECT_EQ(World().asteroids[0].x, 960 - aw / 2 + (lane - 1) * Layout().ArenaUnit);
     EXPECT_EQ(World().asteroids[0].y, 1080 - 3);
     EXPECT_EQ(World().asteroidCountdown, 120);
 
@@ -241,15 +242,18 @@ TEST_F(RoundWorldTest, AsteroidsRiseEvery120FramesAndSwallowShots) {
     EXPECT_EQ(World().left.roundHits, 0);
     EXPECT_EQ(World().asteroids[0].y, 498);
 
-    // The next asteroid after 120 frames in lane 0; the first leaves once above -ArenaUnit.
+    // The next asteroid after 120 frames in the lane of the next draw; the first leaves once above
+    // -ArenaUnit.
     World().asteroids[0].y = -125;
     Update(1);
     EXPECT_EQ(World().asteroids[0].y, -127);
     Update(1);
     EXPECT_TRUE(World().asteroids.empty());
+    next = Game().sim.random;
+    const int nextLane = simulation::DrawRandom(next, 2);
     Update(117);
     ASSERT_EQ(World().asteroids.size(), 1u);
-    EXPECT_EQ(World().asteroids[0].x, 960 - aw / 2 - 128);
+    EXPECT_EQ(World().asteroids[0].x, 960 - aw / 2 + (nextLane - 1) * 128);
 }
 
 TEST_F(RoundWorldTest, TheAsteroidCountdownCarriesOverRounds) {
@@ -301,8 +305,8 @@ TEST_F(RoundWorldTest, EnemyCraftPatrolAndSwallowShots) {
 }
 
 TEST_F(RoundWorldTest, TheRoundSceneIsDrawnBackToFrontAndFrozenOutsidePlay) {
-    platform::UseScriptedRandom(Game().platform.system, {5, 2});
     Arena(5, 1, 2);
+    World().roundBackground = 53;
     World().asteroidCountdown = 1;
     World().left.bullets = {{900, 40}};
     World().right.bullets = {{1000, 40}};

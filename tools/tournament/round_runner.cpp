@@ -4,7 +4,6 @@
 #include <array>
 
 #include "duel/round_geometry.h"
-#include "simulation/random.h"
 #include "simulation/state.h"
 #include "simulation/step.h"
 
@@ -26,11 +25,6 @@ simulation::PilotKind KindOf(Opponent opponent) {
             return simulation::PilotKind::Human;
     }
 }
-
-struct SeededRandom final : simulation::RandomSource {
-    std::int32_t Draw(std::int32_t n) override { return simulation::DrawRandom(random, n); }
-    simulation::Random random;
-};
 
 // The sweeper's controls: on down to the lowest place it can reach, then up to the top, firing throughout.
 void Sweep(const simulation::Player& plane, const simulation::RoundGeometry& geometry, bool& goingDown,
@@ -59,9 +53,7 @@ std::optional<Opponent> OpponentNamed(std::string_view name) {
 RoundOutcome PlayRound(platform::Video& video, const presentation::LayoutMetrics& layout,
                        const RoundSetup& setup) {
     simulation::RoundSimulation sim;
-    SeededRandom random;
-    simulation::SeedRandom(random.random, setup.seed);
-    sim.random = &random;
+    simulation::StartMatch(sim, setup.seed);
     sim.computer.kinds = {KindOf(setup.left), KindOf(setup.right)};
     sim.world.left.pilot = static_cast<std::uint8_t>(setup.leftPilot);
     sim.world.right.pilot = static_cast<std::uint8_t>(setup.rightPilot);
