@@ -18,6 +18,7 @@
 #include "simulation/geometry.h"
 #include "simulation/state.h"
 #include "simulation/step.h"
+#include "simulation/sync_test.h"
 
 namespace core {
 
@@ -58,6 +59,7 @@ struct Game {
     simulation::RoundGeometry geometry;  // the round's shapes, made from the display at the round's start
     simulation::StepEvents stepEvents;   // what the last step did
     duel::RoundEffects effects;          // what the round shows on top of its rules
+    simulation::SyncTest syncTest;       // off unless a test switches it on
     FrameLoop loop;
     Navigation navigation;
     ProgramEnd end;

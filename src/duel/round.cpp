@@ -100,8 +100,10 @@ void UpdateRound(core::Game& game) {
     if (game.loop.screenState != core::RoundPlaying || game.sim.clock.roundRunning != 1) return;
     simulation::FrameInput input = ReadRoundInput(game);
     input.clockMs = Now(game);
-    simulation::Step(game.sim, game.geometry, input, game.stepEvents);
-    PresentRoundEvents(game, game.stepEvents);
+    // Under a sync test the frame is also stepped again from states saved before it; what the frames
+    // stepped again did is shown once only.
+    simulation::SyncStep(game.syncTest, game.sim, game.geometry, input, game.stepEvents,
+                         [&game](const simulation::StepEvents& step) { PresentRoundEvents(game, step); });
 }
 
 void PresentRoundEvents(core::Game& game, const simulation::StepEvents& step) {

@@ -734,13 +734,14 @@ bool PlayScript(const Script& script, Expectation& result, std::string& error) {
     return true;
 }
 
-bool CheckReplay(const Script& script, const Expectation& expected, std::string& report) {
+bool CheckReplay(const Script& script, const Expectation& expected, std::string& report, int syncFramesBack) {
     harness::ProgramFolder folder;
     Session session(folder);
     if (!session.Start(script)) {
         report = "start-up ended the program";
         return false;
     }
+    simulation::StartSyncTest(session.Game().syncTest, syncFramesBack);
     if (script.frames.size() != expected.Frames()) {
         report = "the script has " + std::to_string(script.frames.size()) + " frames, the expectation " +
                  std::to_string(expected.Frames());
@@ -781,6 +782,17 @@ bool CheckReplay(const Script& script, const Expectation& expected, std::string&
             return false;
         }
         before = script.frames[i];
+    }
+    const simulation::SyncTest& sync = session.Game().syncTest;
+    if (syncFramesBack > 0 && sync.rollbacks == 0) {
+        report = "the sync test rolled nothing back\n";
+        return false;
+    }
+    if (sync.mismatches != 0) {
+        report = std::to_string(sync.mismatches) + " of " + std::to_string(sync.rollbacks) +
+                 " rollbacks reached another state, the first in frame " +
+                 std::to_string(sync.firstMismatchFrame) + " of a round\n";
+        return false;
     }
     return true;
 }
