@@ -12,9 +12,27 @@ namespace {
 
 constexpr std::uint32_t StateMagic = 0x534b5331;  // "SKS1"
 
+// Writes into a buffer sized beforehand by a Sizer that went through the same fields, so a save is one
+// allocation at most and a run of plain copies.
+class Sizer {
+  public:
+    template <typename T>
+    void Put(T) {
+        size_ += sizeof(T);
+    }
+    template <typename T>
+    void PutArray(const T*, std::size_t count) {
+        size_ += sizeof(T) * count;
+    }
+    std::size_t Size() const { return size_; }
+
+  private:
+    std::size_t size_ = 0;
+};
+
 class Writer {
   public:
-    explicit Writer(std::vector<std::uint8_t>& bytes) : bytes_(bytes) { bytes_.clear(); }
+    explicit Writer(std::uint8_t* at) : at_(at) {}
 
     template <typename T>
     void Put(T value) {
@@ -29,11 +47,11 @@ class Writer {
 
   private:
     void Bytes(const void* data, std::size_t size) {
-        const std::size_t at = bytes_.size();
-        bytes_.resize(at + size);
-        std::memcpy(bytes_.data() + at, data, size);
+        if (size == 0) return;
+        std::memcpy(at_, data, size);
+        at_ += size;
     }
-    std::vector<std::uint8_t>& bytes_;
+    std::uint8_t* at_;
 };
 
 class Reader {
@@ -111,8 +129,9 @@ bool PilotFields(IO& io, P& p) {
     return io(p.frame) && io(p.lastShotSeen) && io(p.digLane) && io(p.aimError);
 }
 
+template <typename Out>
 struct Put {
-    Writer& w;
+    Out& w;
     template <typename T>
     bool operator()(const T& value) {
         w.Put(value);
@@ -146,8 +165,9 @@ const Sighting& SightingOf(const ComputerPilot& pilot, std::int64_t frame) {
     return pilot.seen[static_cast<std::size_t>(frame % SightingHistory)];
 }
 
-void SavePilot(Writer& w, const ComputerPilot& pilot, PilotKind kind) {
-    Put put{w};
+template <typename Out>
+void SavePilot(Out& w, const ComputerPilot& pilot, PilotKind kind) {
+    Put<Out> put{w};
     PilotFields(put, pilot);
     w.PutArray(pilot.shotFrame.data(), pilot.shotFrame.size());
     w.PutArray(pilot.shotNoticed.data(), pilot.shotNoticed.size());
@@ -201,8 +221,8 @@ bool LoadPilot(Reader& r, ComputerPilot& pilot, PilotKind kind) {
         if (!r.Get(pilot.seen[static_cast<std::size_t>(frame % SightingHistory)].opponentY)) return false;
     }
     for (std::int64_t frame = window.firstSighting; frame < window.end; ++frame) {
+        // Only the counted entries are ever read, so the rest is left as it is.
         Sighting& s = pilot.seen[static_cast<std::size_t>(frame % SightingHistory)];
-        s = Sighting{};
         if (!r.Get(s.opponentY) || !r.Get(s.bulletCount) || !r.Get(s.obstacleCount) ||
             s.bulletCount > MaxSeenBullets || s.obstacleCount > MaxSeenObstacles ||
             !r.GetArray(s.bullets.data(), s.bulletCount)) {
@@ -220,8 +240,8 @@ bool LoadPilot(Reader& r, ComputerPilot& pilot, PilotKind kind) {
     return true;
 }
 
-template <typename T>
-void SaveList(Writer& w, const std::vector<T>& list) {
+template <typename Out, typename T>
+void SaveList(Out& w, const std::vector<T>& list) {
     w.Put(static_cast<std::uint32_t>(list.size()));
     w.PutArray(list.data(), list.size());
 }
@@ -234,11 +254,9 @@ bool LoadList(Reader& r, std::vector<T>& list) {
     return r.GetArray(list.data(), count);
 }
 
-}  // namespace
-
-void SaveState(const RoundSimulation& sim, std::vector<std::uint8_t>& bytes) {
-    Writer w(bytes);
-    Put put{w};
+template <typename Out>
+void SaveFields(Out& w, const RoundSimulation& sim) {
+    Put<Out> put{w};
     w.Put(StateMagic);
     for (const Player* player : {&sim.world.left, &sim.world.right}) {
         PlayerFields(put, *player);
@@ -260,6 +278,16 @@ void SaveState(const RoundSimulation& sim, std::vector<std::uint8_t>& bytes) {
         w.Put(static_cast<std::uint8_t>(kind));
         if (kind != PilotKind::Human) SavePilot(w, sim.computer.pilots[side], kind);
     }
+}
+
+}  // namespace
+
+void SaveState(const RoundSimulation& sim, std::vector<std::uint8_t>& bytes) {
+    Sizer sizer;
+    SaveFields(sizer, sim);
+    bytes.resize(sizer.Size());
+    Writer writer(bytes.data());
+    SaveFields(writer, sim);
 }
 
 bool LoadState(RoundSimulation& sim, std::span<const std::uint8_t> bytes) {
