@@ -121,7 +121,8 @@ template <typename IO, typename T>
 bool TableFields(IO& io, T& t) {
     return io(t.shotOffset) && SpanFields(io, t.hitsOpponent) && SpanFields(io, t.hitsUs) &&
            SpanFields(io, t.blockReach) && SpanFields(io, t.asteroidReach) && SpanFields(io, t.craftReach) &&
-           io(t.asteroidWidth) && io(t.craftWidth) && io(t.craftLowest) && io(t.planeWidth) && io(t.bulletWidth);
+           io(t.asteroidWidth) && io(t.craftWidth) && io(t.craftLowest) && io(t.planeWidth) &&
+           io(t.bulletWidth);
 }
 
 template <typename IO, typename P>
@@ -308,7 +309,8 @@ bool LoadState(RoundSimulation& sim, std::span<const std::uint8_t> bytes) {
     for (EnemyCraft& craft : sim.world.enemyCraft) {
         if (!r.Get(craft.x) || !r.Get(craft.y) || !r.Get(craft.movingUp)) return false;
     }
-    if (!WorldFields(get, sim.world) || !ClockFields(get, sim.clock) || !r.Get(sim.random.state)) return false;
+    if (!WorldFields(get, sim.world) || !ClockFields(get, sim.clock) || !r.Get(sim.random.state))
+        return false;
     for (std::size_t side = 0; side < 2; ++side) {
         std::uint8_t kind = 0;
         if (!r.Get(kind) || kind >= PilotKindCount) return false;

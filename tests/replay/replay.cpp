@@ -190,14 +190,13 @@ class RecordHash {
 };
 
 void HashPlayer(RecordHash& h, const duel::Player& p) {
-    for (std::int64_t value : {std::int64_t{p.pilot}, std::int64_t{p.x}, std::int64_t{p.y},
-                               std::int64_t{p.planeSprite}, std::int64_t{p.frameWidth},
-                               std::int64_t{p.frameHeight}, std::int64_t{p.animationFrame},
-                               std::int64_t{p.animationDelay}, std::int64_t{p.portraitSprite},
-                               std::int64_t{p.portraitX}, std::int64_t{p.roundHits}, std::int64_t{p.roundsWon},
-                               std::int64_t{p.intensity}, std::int64_t{p.bulletSpeed},
-                               std::int64_t{p.fireCooldown}, std::int64_t{p.bulletSprite},
-                               std::int64_t{p.bulletSpawnX}}) {
+    for (std::int64_t value :
+         {std::int64_t{p.pilot}, std::int64_t{p.x}, std::int64_t{p.y}, std::int64_t{p.planeSprite},
+          std::int64_t{p.frameWidth}, std::int64_t{p.frameHeight}, std::int64_t{p.animationFrame},
+          std::int64_t{p.animationDelay}, std::int64_t{p.portraitSprite}, std::int64_t{p.portraitX},
+          std::int64_t{p.roundHits}, std::int64_t{p.roundsWon}, std::int64_t{p.intensity},
+          std::int64_t{p.bulletSpeed}, std::int64_t{p.fireCooldown}, std::int64_t{p.bulletSprite},
+          std::int64_t{p.bulletSpawnX}}) {
         h.Add(value);
     }
     h.Add(p.speed);
@@ -244,9 +243,8 @@ std::string RoundChecksum(const core::Game& game) {
 std::string EffectsText(const duel::RoundEffects& effects) {
     std::string text = "glow " + std::to_string(effects.glowFrames);
     for (const duel::Effect& effect : effects.effects) {
-        text += " " + std::to_string(static_cast<int>(effect.kind)) + ":" +
-                std::to_string(effect.x / 64) + "," + std::to_string(effect.y / 64) + "/" +
-                std::to_string(effect.age);
+        text += " " + std::to_string(static_cast<int>(effect.kind)) + ":" + std::to_string(effect.x / 64) +
+                "," + std::to_string(effect.y / 64) + "/" + std::to_string(effect.age);
     }
     return text;
 }

@@ -130,8 +130,9 @@ TEST_F(Rules, ASavedStateAndTheLaterInputsPlayTheRestOfTheRoundAlike) {
         PilotKind left;
         PilotKind right;
     };
-    for (const Case c : {Case{2, PilotKind::Cadet, PilotKind::Ace}, Case{5, PilotKind::Human, PilotKind::Veteran},
-                         Case{9, PilotKind::Ace, PilotKind::Human}}) {
+    for (const Case c :
+         {Case{2, PilotKind::Cadet, PilotKind::Ace}, Case{5, PilotKind::Human, PilotKind::Veteran},
+          Case{9, PilotKind::Ace, PilotKind::Human}}) {
         SCOPED_TRACE(testing::Message() << "arena " << c.arena);
         RoundSimulation sim;
         const simulation::RoundGeometry geometry = StartRound(sim, c.arena, c.left, c.right);
@@ -186,7 +187,8 @@ TEST_F(Rules, BytesThatAreNotAStateAreRefused) {
     std::mt19937 random(5);
     for (int trial = 0; trial < 2000; ++trial) {
         std::vector<std::uint8_t> noise = bytes;
-        for (int flip = 0; flip < 8; ++flip) noise[4 + random() % (noise.size() - 4)] ^= std::uint8_t(random());
+        for (int flip = 0; flip < 8; ++flip)
+            noise[4 + random() % (noise.size() - 4)] ^= std::uint8_t(random());
         simulation::LoadState(target, noise);
     }
     ASSERT_TRUE(simulation::LoadState(target, bytes));
