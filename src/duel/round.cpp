@@ -82,6 +82,7 @@ void StartRound(core::Game& game) {
     }
     game.display.padCount = platform::InitGamepads(game.platform.input);
     round.pauseChoice = 0;
+    PrepareRoundSprites(game.platform.video, game.display.layout, game.sim.world);
     game.geometry = MakeRoundGeometry(game.platform.video, game.display.layout, game.sim.world);
     // Every frame of the effects scaled now, rather than one by one in the frames of play.
     for (const auto& [sprite, frames] : RoundSceneSheets)

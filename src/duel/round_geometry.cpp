@@ -1,4 +1,4 @@
-// The round's geometry from the display's layout and sprites.
+// The round's geometry from a layout and the loaded pictures, and the planes' drawing set-up.
 #include "duel/round_geometry.h"
 
 #include "presentation/catalogue.h"
@@ -7,12 +7,24 @@ namespace duel {
 
 namespace {
 
-simulation::SpriteShape ShapeOf(platform::Video& video, int sprite) {
-    return {platform::SpriteWidth(video, sprite), platform::SpriteHeight(video, sprite),
-            platform::SpriteCollisionMask(video, sprite)};
+// A sprite's frame `shown` (in the picture's pixels) as drawn in the layout.
+simulation::SpriteShape ShapeOf(const platform::Video& video, const presentation::LayoutMetrics& layout,
+                                int sprite, platform::Rect shown) {
+    const presentation::Size drawn =
+        presentation::SpriteDrawnSize(sprite, layout, {shown.width, shown.height});
+    return {drawn.width, drawn.height,
+            simulation::ScaleMask(platform::SpritePictureMask(video, sprite), shown.x, shown.y, shown.width,
+                                  shown.height, drawn.width, drawn.height)};
 }
 
-simulation::SideShapes SideOf(platform::Video& video, const presentation::LayoutMetrics& layout,
+// The whole picture as drawn.
+simulation::SpriteShape ShapeOf(const platform::Video& video, const presentation::LayoutMetrics& layout,
+                                int sprite) {
+    const platform::Size image = platform::SpriteImageSize(video, sprite);
+    return ShapeOf(video, layout, sprite, {0, 0, image.width, image.height});
+}
+
+simulation::SideShapes SideOf(const platform::Video& video, const presentation::LayoutMetrics& layout,
                               const simulation::Player& player, bool rightPlayer) {
     const std::uint8_t pilot = simulation::ValidPilot(player.pilot);
     const presentation::Size frame = presentation::PlaneFrameSize(pilot);
@@ -21,24 +33,20 @@ simulation::SideShapes SideOf(platform::Video& video, const presentation::Layout
     side.portraitSprite = presentation::PortraitSprite(pilot, rightPlayer);
     side.frameWidth = frame.width;
     side.frameHeight = frame.height;
-    // The sheet shows frame 0 at its drawn size; every frame is scaled now rather than in the frames of play.
-    platform::ClipSprite(video, side.planeSprite, {0, 0, frame.width, frame.height});
-    platform::ZoomSprite(video, side.planeSprite, layout.PlaneHeight * frame.width / frame.height,
-                         layout.PlaneHeight);
-    platform::PrepareFrameViews(video, side.planeSprite, presentation::PlaneFrameCount);
     for (int k = 0; k < simulation::PlaneFrames; ++k) {
-        platform::ShowSpriteFrame(video, side.planeSprite, k * frame.width, 0);
-        side.plane[static_cast<std::size_t>(k)] = ShapeOf(video, side.planeSprite);
+        side.plane[static_cast<std::size_t>(k)] =
+            ShapeOf(video, layout, side.planeSprite, {k * frame.width, 0, frame.width, frame.height});
     }
-    platform::ShowSpriteFrame(video, side.planeSprite, 0, 0);
-    side.portraitWidth = platform::SpriteWidth(video, side.portraitSprite);
-    side.bullet = ShapeOf(video, rightPlayer ? simulation::RightBulletSprite : simulation::LeftBulletSprite);
+    side.portraitWidth = ShapeOf(video, layout, side.portraitSprite).width;
+    side.bullet =
+        ShapeOf(video, layout, rightPlayer ? simulation::RightBulletSprite : simulation::LeftBulletSprite);
     return side;
 }
 
 }  // namespace
 
-simulation::RoundGeometry MakeRoundGeometry(platform::Video& video, const presentation::LayoutMetrics& layout,
+simulation::RoundGeometry MakeRoundGeometry(const platform::Video& video,
+                                            const presentation::LayoutMetrics& layout,
                                             const simulation::RoundWorld& world) {
     simulation::RoundGeometry g;
     g.screenWidth = layout.ScreenWidth;
@@ -52,10 +60,23 @@ simulation::RoundGeometry MakeRoundGeometry(platform::Video& video, const presen
     g.planeSpeed = layout.PlaneSpeed;
     g.sides[simulation::LeftSide] = SideOf(video, layout, world.left, false);
     g.sides[simulation::RightSide] = SideOf(video, layout, world.right, true);
-    g.block = ShapeOf(video, simulation::BlockSprite);
-    g.asteroid = ShapeOf(video, simulation::AsteroidSprite);
-    g.craft = ShapeOf(video, simulation::EnemyCraftSprite);
+    g.block = ShapeOf(video, layout, simulation::BlockSprite);
+    g.asteroid = ShapeOf(video, layout, simulation::AsteroidSprite);
+    g.craft = ShapeOf(video, layout, simulation::EnemyCraftSprite);
     return g;
+}
+
+void PrepareRoundSprites(platform::Video& video, const presentation::LayoutMetrics& layout,
+                         const simulation::RoundWorld& world) {
+    for (const simulation::Player* player : {&world.left, &world.right}) {
+        const std::uint8_t pilot = simulation::ValidPilot(player->pilot);
+        const int sprite = presentation::PlaneSprite(pilot, player == &world.right);
+        const presentation::Size frame = presentation::PlaneFrameSize(pilot);
+        platform::ClipSprite(video, sprite, {0, 0, frame.width, frame.height});
+        platform::ZoomSprite(video, sprite, layout.PlaneHeight * frame.width / frame.height,
+                             layout.PlaneHeight);
+        platform::PrepareFrameViews(video, sprite, presentation::PlaneFrameCount);
+    }
 }
 
 }  // namespace duel

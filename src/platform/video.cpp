@@ -1364,6 +1364,12 @@ bool PixelCollision(Video& video, int a, int ax, int ay, int b, int bx, int by) 
     return MasksOverlap(maskA, ax, ay, maskB, bx, by);
 }
 
+SolidMask SpritePictureMask(const Video& video, int id) {
+    const SpriteRecord* sprite = FindSprite(video, id);
+    if (sprite == nullptr) return EmptyMask(0, 0);
+    return sprite->solid ? *sprite->solid : FullMask(sprite->width, sprite->height);
+}
+
 SolidMask SpriteCollisionMask(Video& video, int id) {
     SpriteRecord* sprite = FindSprite(video, id);
     return sprite != nullptr ? CurrentMask(*sprite) : EmptyMask(0, 0);

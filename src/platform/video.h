@@ -225,6 +225,9 @@ bool PixelCollision(Video& video, int a, int ax, int ay, int b, int bx, int by);
 // The collision mask of the sprite as drawn now (shown frame, drawn size), as PixelCollision tests it: solid
 // all over for a sprite loaded without the mask option, 0 x 0 for a number that holds no sprite.
 SolidMask SpriteCollisionMask(Video& video, int id);
+// The collision mask of the sprite's whole picture at the picture's own size, from which the mask of any
+// frame at any drawn size is scaled (ScaleMask): solid all over without the mask option, 0 x 0 for none.
+SolidMask SpritePictureMask(const Video& video, int id);
 // Test seam: the texts drawn into the sprite's pixels (DrawTextIntoSprite) since it was made, one per line;
 // a copy starts with its source's. Empty for a sprite without text or a number that holds none.
 std::string SpriteText(const Video& video, int id);

@@ -195,6 +195,7 @@ std::int64_t ProcessMemory(const std::string& field) {
 
 void SetUpArena(core::Game& game, int arena) {
     game.round.roundNumber = arena;
+    duel::PrepareRoundSprites(game.platform.video, game.display.layout, game.sim.world);
     game.geometry = duel::MakeRoundGeometry(game.platform.video, game.display.layout, game.sim.world);
     simulation::SetUpRoundWorld(game.sim, game.geometry, arena);
     game.loop.screenState = core::RoundPlaying;

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "duel/round_geometry.h"
 #include "harness.h"
+#include "presentation/layout.h"
 #include "simulation/random.h"
 #include "simulation/state.h"
 #include "simulation/step.h"
@@ -224,6 +227,83 @@ TEST_F(Rules, TheSyncTestFindsNoDifferenceInLongComputerRounds) {
         }
     }
     EXPECT_GT(rollbacks, static_cast<std::int64_t>(9 * 3 * (SyncTestFrames - 60)));
+}
+
+bool SameShape(const simulation::SpriteShape& a, const simulation::SpriteShape& b) {
+    return a.width == b.width && a.height == b.height && a.mask.width == b.mask.width &&
+           a.mask.height == b.mask.height && a.mask.words == b.mask.words && a.mask.minX == b.mask.minX &&
+           a.mask.maxX == b.mask.maxX && a.mask.minY == b.mask.minY && a.mask.maxY == b.mask.maxY;
+}
+
+// Every value and shape of two geometries, sides and plane frames included.
+void ExpectSameGeometry(const simulation::RoundGeometry& a, const simulation::RoundGeometry& b) {
+    EXPECT_EQ(a.screenWidth, b.screenWidth);
+    EXPECT_EQ(a.screenHeight, b.screenHeight);
+    EXPECT_EQ(a.arenaUnit, b.arenaUnit);
+    EXPECT_EQ(a.playfieldTop, b.playfieldTop);
+    EXPECT_EQ(a.planeHeight, b.planeHeight);
+    EXPECT_EQ(a.blockSize, b.blockSize);
+    EXPECT_EQ(a.gridLeft, b.gridLeft);
+    EXPECT_EQ(a.gridTop, b.gridTop);
+    EXPECT_EQ(a.planeSpeed, b.planeSpeed);
+    EXPECT_TRUE(SameShape(a.block, b.block));
+    EXPECT_TRUE(SameShape(a.asteroid, b.asteroid));
+    EXPECT_TRUE(SameShape(a.craft, b.craft));
+    for (std::size_t side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        EXPECT_EQ(a.sides[side].planeSprite, b.sides[side].planeSprite);
+        EXPECT_EQ(a.sides[side].portraitWidth, b.sides[side].portraitWidth);
+        EXPECT_TRUE(SameShape(a.sides[side].bullet, b.sides[side].bullet));
+        for (std::size_t frame = 0; frame < a.sides[side].plane.size(); ++frame)
+            EXPECT_TRUE(SameShape(a.sides[side].plane[frame], b.sides[side].plane[frame]))
+                << "frame " << frame;
+    }
+}
+
+// The geometry of a size is the same whatever display the program has open, and it is the shapes the
+// display's sprites are drawn with and tested by when the display has that size.
+TEST(RoundGeometry, TheSameForASizeWhateverTheDisplay) {
+    ASSERT_TRUE(harness::BuiltContentAvailable());
+    simulation::RoundWorld world;
+    world.left.pilot = 4;
+    world.right.pilot = 9;
+    std::vector<simulation::RoundGeometry> fullHd;
+    for (const char* resolution : {"0", "4"}) {  // a 1024 x 576 window, then a 1920 x 1080 one
+        SCOPED_TRACE(resolution);
+        harness::ProgramFolder folder;
+        folder.InstallBuiltContent();
+        folder.WritePreferences(folder.Program(),
+                                std::string("Language = en_GB\r\nGameScreen = 1\r\nResolution = ") +
+                                    resolution + "\r\nMusic = 0\r\n");
+        harness::Run run(folder);
+        ASSERT_TRUE(run.Start());
+        platform::Video& video = run.Game().platform.video;
+        fullHd.push_back(duel::MakeRoundGeometry(video, presentation::ComputeLayout(1920, 1080), world));
+        // The display's own geometry against its sprites as drawn.
+        const presentation::LayoutMetrics& layout = run.Game().display.layout;
+        duel::PrepareRoundSprites(video, layout, world);
+        const simulation::RoundGeometry own = duel::MakeRoundGeometry(video, layout, world);
+        for (std::size_t side = 0; side < 2; ++side) {
+            const int sheet = own.sides[side].planeSprite;
+            for (int frame = 0; frame < simulation::PlaneFrames; ++frame) {
+                platform::ShowSpriteFrame(video, sheet, frame * own.sides[side].frameWidth, 0);
+                const simulation::SpriteShape drawn{platform::SpriteWidth(video, sheet),
+                                                    platform::SpriteHeight(video, sheet),
+                                                    platform::SpriteCollisionMask(video, sheet)};
+                EXPECT_TRUE(SameShape(own.sides[side].plane[static_cast<std::size_t>(frame)], drawn))
+                    << frame;
+            }
+        }
+        for (const auto& [sprite, shape] :
+             {std::pair{58, own.block}, std::pair{203, own.craft}, std::pair{204, own.asteroid},
+              std::pair{45, own.sides[0].bullet}, std::pair{46, own.sides[1].bullet}}) {
+            const simulation::SpriteShape drawn{platform::SpriteWidth(video, sprite),
+                                                platform::SpriteHeight(video, sprite),
+                                                platform::SpriteCollisionMask(video, sprite)};
+            EXPECT_TRUE(SameShape(shape, drawn)) << sprite;
+        }
+    }
+    ExpectSameGeometry(fullHd[0], fullHd[1]);
 }
 
 }  // namespace

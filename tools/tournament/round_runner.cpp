@@ -50,7 +50,7 @@ std::optional<Opponent> OpponentNamed(std::string_view name) {
     return std::nullopt;
 }
 
-RoundOutcome PlayRound(platform::Video& video, const presentation::LayoutMetrics& layout,
+RoundOutcome PlayRound(const platform::Video& video, const presentation::LayoutMetrics& layout,
                        const RoundSetup& setup) {
     simulation::RoundSimulation sim;
     simulation::StartMatch(sim, setup.seed);

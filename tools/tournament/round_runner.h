@@ -40,7 +40,7 @@ struct RoundOutcome {
 // firing all the time, through its pad's controls. The round's shapes come from the sprites of `video` as
 // the layout draws them; everything else starts as in a fresh program, so a round plays alike whatever came
 // before it.
-RoundOutcome PlayRound(platform::Video& video, const presentation::LayoutMetrics& layout,
+RoundOutcome PlayRound(const platform::Video& video, const presentation::LayoutMetrics& layout,
                        const RoundSetup& setup);
 
 }  // namespace tournament
