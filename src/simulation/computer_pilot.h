@@ -43,8 +43,9 @@ struct SeenBullet {
 struct SeenObstacle {
     std::int32_t x = 0;
     std::int32_t y = 0;
-    std::int8_t dy = 0;      // pixels per frame, up negative
-    std::uint8_t craft = 0;  // 1 an enemy craft, 0 an asteroid
+    std::int8_t dy = 0;        // pixels per frame, up negative
+    std::uint8_t craft = 0;    // 1 an enemy craft, 0 an asteroid
+    std::uint16_t unused = 0;  // fills the record out, so it is saved as it is, without padding
 };
 
 // One frame of the round as a player sees it: the opponent's plane and shots, the asteroids and enemy

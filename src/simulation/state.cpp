@@ -187,13 +187,7 @@ void SavePilot(Out& w, const ComputerPilot& pilot, PilotKind kind) {
         w.Put(s.bulletCount);
         w.Put(s.obstacleCount);
         w.PutArray(s.bullets.data(), s.bulletCount);
-        for (std::size_t i = 0; i < s.obstacleCount; ++i) {
-            const SeenObstacle& o = s.obstacles[i];
-            w.Put(o.x);
-            w.Put(o.y);
-            w.Put(o.dy);
-            w.Put(o.craft);
-        }
+        w.PutArray(s.obstacles.data(), s.obstacleCount);
         w.PutArray(s.rowHitPoints.data(), s.rowHitPoints.size());
         w.PutArray(s.rowLive.data(), s.rowLive.size());
     }
@@ -229,11 +223,8 @@ bool LoadPilot(Reader& r, ComputerPilot& pilot, PilotKind kind) {
             !r.GetArray(s.bullets.data(), s.bulletCount)) {
             return false;
         }
-        for (std::size_t i = 0; i < s.obstacleCount; ++i) {
-            SeenObstacle& o = s.obstacles[i];
-            if (!r.Get(o.x) || !r.Get(o.y) || !r.Get(o.dy) || !r.Get(o.craft)) return false;
-        }
-        if (!r.GetArray(s.rowHitPoints.data(), s.rowHitPoints.size()) ||
+        if (!r.GetArray(s.obstacles.data(), s.obstacleCount) ||
+            !r.GetArray(s.rowHitPoints.data(), s.rowHitPoints.size()) ||
             !r.GetArray(s.rowLive.data(), s.rowLive.size())) {
             return false;
         }
