@@ -127,43 +127,58 @@ std::uint64_t ChecksumOf(const RoundSimulation& sim) {
     return simulation::Checksum(bytes);
 }
 
-TEST_F(Rules, ASavedStateAndTheLaterInputsPlayTheRestOfTheRoundAlike) {
+// A match of two rounds (arena r, then the next) played from the start, and again from states saved along
+// the way: each copy, loaded into a fresh record, reaches every later frame with the same checksum.
+TEST_F(Rules, ASavedStateAndTheLaterInputsPlayTheRestOfTheMatchAlike) {
     struct Case {
         int arena;
         PilotKind left;
         PilotKind right;
     };
+    constexpr std::size_t RoundFrames = 3700;  // a one-minute round and a little
     for (const Case c :
          {Case{2, PilotKind::Cadet, PilotKind::Ace}, Case{5, PilotKind::Human, PilotKind::Veteran},
-          Case{9, PilotKind::Ace, PilotKind::Human}}) {
+          Case{8, PilotKind::Ace, PilotKind::Human}}) {
         SCOPED_TRACE(testing::Message() << "arena " << c.arena);
         RoundSimulation sim;
         const simulation::RoundGeometry geometry = StartRound(sim, c.arena, c.left, c.right);
-        const std::vector<FrameInput> inputs = PersonInputs(3700, static_cast<unsigned>(c.arena));
-        const std::vector<std::size_t> saveAt{0, 1, 233, 1800, 3590};
+        const std::vector<FrameInput> inputs = PersonInputs(2 * RoundFrames, static_cast<unsigned>(c.arena));
+        simulation::StepEvents events;
+        // The frames from `first` on; the second round starts as Enter in its briefing would start it (a
+        // state saved in that frame holds the start already).
+        const auto play = [&](RoundSimulation& match, std::size_t first, const auto& afterFrame) {
+            for (std::size_t frame = first; frame < inputs.size(); ++frame) {
+                if (frame == RoundFrames && frame != first) {
+                    simulation::StartRound(match, geometry, c.arena + 1, 60000, inputs[frame].clockMs - 16,
+                                           events);
+                }
+                afterFrame(frame, match);
+                simulation::Step(match, geometry, inputs[frame], events);
+            }
+        };
+        const std::vector<std::size_t> saveAt{0, 1, 233, 1800, 3590, RoundFrames, RoundFrames + 977};
         std::vector<std::vector<std::uint8_t>> saved;
         std::vector<std::uint64_t> checksums;
-        simulation::StepEvents events;
-        for (std::size_t frame = 0; frame < inputs.size(); ++frame) {
+        play(sim, 0, [&](std::size_t frame, const RoundSimulation& match) {
+            if (frame > 0) checksums.push_back(ChecksumOf(match));
             if (std::find(saveAt.begin(), saveAt.end(), frame) != saveAt.end()) {
                 saved.emplace_back();
-                simulation::SaveState(sim, saved.back());
+                simulation::SaveState(match, saved.back());
             }
-            simulation::Step(sim, geometry, inputs[frame], events);
-            checksums.push_back(ChecksumOf(sim));
-        }
+        });
+        checksums.push_back(ChecksumOf(sim));
         ASSERT_EQ(sim.clock.roundRunning, 0);
-        ASSERT_GT(sim.world.left.roundHits + sim.world.right.roundHits, 0);
+        ASSERT_GT(sim.world.left.roundsWon + sim.world.right.roundsWon, 0);
         for (std::size_t i = 0; i < saveAt.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "saved before frame " << saveAt[i] + 1);
             RoundSimulation loaded;  // a fresh record: everything the rest needs is in the bytes
             ASSERT_TRUE(simulation::LoadState(loaded, saved[i]));
-            for (std::size_t frame = saveAt[i]; frame < inputs.size(); ++frame) {
-                simulation::Step(loaded, geometry, inputs[frame], events);
-                ASSERT_EQ(ChecksumOf(loaded), checksums[frame]) << "frame " << frame + 1;
-            }
-            EXPECT_EQ(loaded.world.left.roundHits, sim.world.left.roundHits);
-            EXPECT_EQ(loaded.world.right.roundsWon, sim.world.right.roundsWon);
+            std::size_t mismatches = 0;
+            play(loaded, saveAt[i], [&](std::size_t frame, const RoundSimulation& match) {
+                if (frame > saveAt[i] && ChecksumOf(match) != checksums[frame - 1]) ++mismatches;
+            });
+            EXPECT_EQ(mismatches, 0u);
+            EXPECT_EQ(ChecksumOf(loaded), checksums.back());
         }
     }
 }
