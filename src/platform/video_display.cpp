@@ -155,32 +155,6 @@ Uint8 SdlWindowEvent(WindowEvent event) {
     return SDL_WINDOWEVENT_NONE;
 }
 
-// Waits until the performance counter reaches `deadline`: sleeps most of the way, then yields.
-void WaitUntil(Uint64 deadline) {
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (now >= deadline) return;
-    const Uint64 milliseconds = (deadline - now) * 1000 / frequency;
-    if (milliseconds > 1) SDL_Delay(static_cast<Uint32>(milliseconds - 1));
-    while (SDL_GetPerformanceCounter() < deadline) SDL_Delay(0);
-}
-
-// Holds the present back to at most 60 per second. The deadline advances by one period per frame so
-// that the rate averages 60 exactly; a frame later than a whole period starts the count afresh.
-void HoldBackPresent(VideoState& state) {
-    const Uint64 period = SDL_GetPerformanceFrequency() / 60;
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (state.presentDeadline != 0 && now < state.presentDeadline) {
-        WaitUntil(state.presentDeadline);
-        now = state.presentDeadline;
-    }
-    if (state.presentDeadline != 0 && now - state.presentDeadline < period) {
-        state.presentDeadline += period;
-    } else {
-        state.presentDeadline = now + period;
-    }
-}
-
 // Takes the game window's pending events, keeping the focus state; with `report` they are listed in
 // state.events (a quit request as a close). Without it (full screen, where the game reads no window
 // events) they only keep the focus state current.
@@ -370,7 +344,7 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
     state.height = height;
     state.focused = mode == ScreenFullscreen;
     state.minimised = false;
-    state.presentDeadline = 0;
+    state.pacing = FramePacing{};
     state.frame = MakeFrame(state.renderer, width, height);
     SDL_RendererInfo info{};
     state.keepsFrame = state.frame != nullptr || (SDL_GetRendererInfo(state.renderer, &info) == 0 &&
@@ -475,7 +449,9 @@ void Present(Video& video, bool repaint) {
         }
     }
     if (state.mode == ScreenFullscreen) ReadWindowEvents(state, false);
-    if (state.frameCap) HoldBackPresent(state);
+    if (state.frameCap) {
+        if (const std::int64_t deadline = PaceFrame(state.pacing, SteadyNanoseconds())) SleepUntil(deadline);
+    }
 }
 
 }  // namespace
@@ -495,7 +471,7 @@ int FramesSkipped(const Video& video) {
 void SetFrameCap(Video& video, bool on) {
     if (!video.state) return;
     video.state->frameCap = on;
-    video.state->presentDeadline = 0;
+    video.state->pacing = FramePacing{};
 }
 
 bool IsScreenActive(const Video& video) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_pacing.h"
 #include "platform/png_codec.h"
 #include "platform/sprite_mask.h"
 #include "platform/video.h"
@@ -145,7 +146,7 @@ struct VideoState {
     int showAndActivateCount = 0;
 
     bool frameCap = true;
-    Uint64 presentDeadline = 0;  // performance-counter time before which the next present may not end
+    FramePacing pacing;
 
     std::vector<std::unique_ptr<SpriteRecord>> sprites;
     std::vector<std::unique_ptr<FontRecord>> fonts;
