@@ -349,6 +349,15 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
     SDL_RendererInfo info{};
     state.keepsFrame = state.frame != nullptr || (SDL_GetRendererInfo(state.renderer, &info) == 0 &&
                                                   (info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    state.opaqueFormat = PixelFormat;
+    if (state.frame == nullptr && state.keepsFrame) {
+        // The software renderer draws into the window's surface: opaque pictures in its format are copied
+        // row by row with memcpy instead of converted pixel by pixel.
+        const SDL_Surface* surface = SDL_GetWindowSurface(state.window);
+        if (surface != nullptr && surface->format->format == SDL_PIXELFORMAT_RGB888) {
+            state.opaqueFormat = SDL_PIXELFORMAT_RGB888;
+        }
+    }
     SDL_SetRenderDrawBlendMode(state.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
     SDL_RenderClear(state.renderer);

@@ -39,19 +39,45 @@ void ForceOpaque(std::vector<std::uint32_t>& pixels) {
     for (std::uint32_t& p : pixels) p |= OpaqueAlpha;
 }
 
+bool AllOpaque(const std::vector<std::uint32_t>& pixels) {
+    return std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >= OpaqueAlpha; });
+}
+
+namespace {
+
+// The format a texture of these pixels takes: opaque pixels in the display's opaque format, unless the
+// sprite has been drawn faded (blending wants the alpha channel).
+bool OpaqueTextureFor(const SpriteRecord& sprite, const std::vector<std::uint32_t>& pixels) {
+    return !sprite.drawnFaded && (!sprite.alpha || AllOpaque(pixels));
+}
+
+SDL_Texture* MakeTexture(VideoState& state, SpriteRecord& sprite, const std::vector<std::uint32_t>& pixels) {
+    sprite.opaqueTexture = OpaqueTextureFor(sprite, pixels);
+    SDL_Texture* texture =
+        SDL_CreateTexture(state.renderer, sprite.opaqueTexture ? state.opaqueFormat : PixelFormat,
+                          SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+    if (texture == nullptr) return nullptr;
+    ++state.texturesMade;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (SDL_UpdateTexture(texture, nullptr, pixels.data(), sprite.width * 4) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+}  // namespace
+
 // A sprite record around the given pixels, with its texture filled from them.
 std::unique_ptr<SpriteRecord> MakeSprite(VideoState& state, int width, int height, bool alpha,
                                          const std::vector<std::uint32_t>& pixels) {
     if (state.renderer == nullptr || !ValidSize(width, height)) return nullptr;
     auto sprite = std::make_unique<SpriteRecord>();
-    sprite->texture = SDL_CreateTexture(state.renderer, PixelFormat, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (sprite->texture == nullptr) return nullptr;
-    ++state.texturesMade;
-    SDL_SetTextureScaleMode(sprite->texture, SDL_ScaleModeLinear);
-    if (SDL_UpdateTexture(sprite->texture, nullptr, pixels.data(), width * 4) != 0) return nullptr;
     sprite->width = width;
     sprite->height = height;
     sprite->alpha = alpha;
+    sprite->texture = MakeTexture(state, *sprite, pixels);
+    if (sprite->texture == nullptr) return nullptr;
     sprite->shown = SDL_Rect{0, 0, width, height};
     sprite->drawnWidth = width;
     sprite->drawnHeight = height;
@@ -111,14 +137,28 @@ bool EnsurePixels(VideoState& state, SpriteRecord& sprite) {
 
 // Gives a sprite kept as its PNG bytes a texture again, until the end of the frame.
 bool MakeTextureFrom(VideoState& state, SpriteRecord& sprite, const std::vector<std::uint32_t>& pixels) {
-    sprite.texture =
-        SDL_CreateTexture(state.renderer, PixelFormat, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
-    if (sprite.texture == nullptr) return false;
-    ++state.texturesMade;
-    SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
-    SDL_UpdateTexture(sprite.texture, nullptr, pixels.data(), sprite.width * 4);
+    sprite.texture = MakeTexture(state, sprite, pixels);
+    return sprite.texture != nullptr;
+}
+
+namespace {
+
+// Lets the texture and its views go, so the next use makes them again from the pixels (in the format they
+// want now). The pixels are read back first when only the texture holds them.
+bool RemakeTexture(VideoState& state, SpriteRecord& sprite) {
+    if (sprite.texture == nullptr) return true;
+    if (sprite.pixels.empty() && !sprite.source) {
+        std::vector<std::uint32_t> pixels;
+        if (!PictureOf(state, sprite, pixels)) return false;
+        sprite.pixels = std::move(pixels);
+    }
+    sprite.DropViews();
+    SDL_DestroyTexture(sprite.texture);
+    sprite.texture = nullptr;
     return true;
 }
+
+}  // namespace
 
 bool EnsureTexture(VideoState& state, SpriteRecord& sprite) {
     if (sprite.texture != nullptr) return true;
@@ -132,6 +172,12 @@ void UploadIfChanged(VideoState& state, SpriteRecord& sprite) {
     if (!sprite.dirty) return;
     FlushDraws(state);      // draws asked for before show the old pixels
     sprite.source.reset();  // drawn into: its own pixels from now on
+    // Pixels that became transparent (or all opaque) want a texture of the other format.
+    if (sprite.texture != nullptr && sprite.opaqueTexture != OpaqueTextureFor(sprite, sprite.pixels)) {
+        sprite.DropViews();
+        SDL_DestroyTexture(sprite.texture);
+        sprite.texture = nullptr;
+    }
     if (!EnsureTexture(state, sprite)) return;
     SDL_UpdateTexture(sprite.texture, nullptr, sprite.pixels.data(), sprite.width * 4);
     sprite.serial = ++state.serials;
@@ -212,8 +258,9 @@ const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite, const SDL_Rect
     while (state.viewBytes + view->Bytes() > budget && EvictOldestView(state)) {
     }
     if (sprite.views.size() >= MaxViewsPerSprite) sprite.DropViews();
-    view->texture = SDL_CreateTexture(state.renderer, PixelFormat, SDL_TEXTUREACCESS_TARGET, view->drawnWidth,
-                                      view->drawnHeight);
+    if (!EnsureTexture(state, sprite)) return nullptr;
+    view->texture = SDL_CreateTexture(state.renderer, sprite.opaqueTexture ? state.opaqueFormat : PixelFormat,
+                                      SDL_TEXTUREACCESS_TARGET, view->drawnWidth, view->drawnHeight);
     if (view->texture == nullptr) return nullptr;
     ++state.texturesMade;
     SDL_SetTextureScaleMode(view->texture, SDL_ScaleModeNearest);
@@ -230,6 +277,13 @@ void Issue(VideoState& state, const PendingDraw& draw) {
     if (draw.sprite < 0 || static_cast<std::size_t>(draw.sprite) >= state.sprites.size()) return;
     SpriteRecord* sprite = state.sprites[static_cast<std::size_t>(draw.sprite)].get();
     if (sprite == nullptr) return;
+    // Opaque pixels at full strength are copied whatever the mode (blending them would give the same
+    // pixels); faded, they blend, from a texture with alpha.
+    if (sprite->opaqueTexture && draw.intensity < 255) {
+        sprite->drawnFaded = true;
+        if (!RemakeTexture(state, *sprite)) return;
+    }
+    const bool copy = draw.mode == DrawMode::Opaque || (sprite->opaqueTexture && draw.intensity == 255);
     SDL_Texture* texture = nullptr;
     const SDL_Rect shown{draw.shownX, draw.shownY, draw.shownWidth, draw.shownHeight};
     const SDL_Rect* source = &shown;
@@ -243,8 +297,7 @@ void Issue(VideoState& state, const PendingDraw& draw) {
         if (!EnsureTexture(state, *sprite)) return;
         texture = sprite->texture;
     }
-    SDL_SetTextureBlendMode(texture,
-                            draw.mode == DrawMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(draw.intensity));
     const SDL_Rect target{draw.x, draw.y, draw.drawnWidth, draw.drawnHeight};
     SDL_RenderCopy(state.renderer, texture, source, &target);

@@ -76,6 +76,10 @@ struct SpriteRecord {
     int width = 0;
     int height = 0;
     bool alpha = false;
+    // The texture (and its views) holds the pixels in the display's opaque format: the pixels are all opaque,
+    // so drawing them is a copy (see VideoState::opaqueFormat).
+    bool opaqueTexture = false;
+    bool drawnFaded = false;   // drawn once with an intensity below 255: its texture blends from then on
     std::uint64_t serial = 0;  // changes with every new content of the texture
     // CPU-side pixels, kept only for sprites the program draws into or made as copies or grabs.
     std::vector<std::uint32_t> pixels;
@@ -136,6 +140,11 @@ struct VideoState {
     // window, because SDL leaves the window's back buffer undefined after a present. Null when the
     // renderer cannot make target textures; drawing then goes straight to the window.
     SDL_Texture* frame = nullptr;
+    // The format of textures whose pixels are all opaque: the drawing surface's own format where its pixel
+    // words are those of PixelFormat without the alpha (so the same words fill either), else PixelFormat. A
+    // copy between textures and a surface of one format is a memory copy; SDL converts every pixel between
+    // two formats.
+    Uint32 opaqueFormat = PixelFormat;
     int mode = -1;
     int width = 0;
     int height = 0;
@@ -199,6 +208,8 @@ bool PictureOf(VideoState& state, const SpriteRecord& sprite, std::vector<std::u
 // Makes sure the sprite holds CPU-side pixels, because the program is about to draw into them.
 bool EnsurePixels(VideoState& state, SpriteRecord& sprite);
 bool EnsureTexture(VideoState& state, SpriteRecord& sprite);
+// Whether every pixel has alpha 255.
+bool AllOpaque(const std::vector<std::uint32_t>& pixels);
 // Sends every sprite drawn into since up to its texture.
 void SettleDrawnSprites(VideoState& state);
 // Hands every collected draw to the renderer, in order; called before anything that must see them or
