@@ -49,6 +49,10 @@ bool SaveSpriteBmp(Video& video, int id, const std::string& path) {
 
 // ---- Test seams ----
 
+void UseReferenceDrawing(Video& video, bool on) {
+    if (video.state) video.state->referenceDrawing = on;
+}
+
 void UseScaledViews(Video& video, bool on) {
     if (video.state) video.state->scaledViews = on;
 }

@@ -190,6 +190,10 @@ void ReadWindowEvents(VideoState& state, bool report) {
             case SDL_WINDOWEVENT_EXPOSED:
                 take(WindowEvent::Repaint);
                 break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // The window's surface is made anew: the frame on screen is gone from it.
+                state.frameOnScreenValid = false;
+                break;
             case SDL_WINDOWEVENT_CLOSE:
                 closed = true;
                 take(WindowEvent::Close);
@@ -350,7 +354,7 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
     state.keepsFrame = state.frame != nullptr || (SDL_GetRendererInfo(state.renderer, &info) == 0 &&
                                                   (info.flags & SDL_RENDERER_SOFTWARE) != 0);
     state.opaqueFormat = PixelFormat;
-    if (state.frame == nullptr && state.keepsFrame) {
+    if (state.frame == nullptr && state.keepsFrame && !state.referenceDrawing) {
         // The software renderer draws into the window's surface: opaque pictures in its format are copied
         // row by row with memcpy instead of converted pixel by pixel.
         const SDL_Surface* surface = SDL_GetWindowSurface(state.window);
@@ -416,22 +420,38 @@ namespace {
 void Present(Video& video, bool repaint) {
     if (!ScreenOpen(video)) return;
     VideoState& state = *video.state;
-    if (state.recording && state.recordingPixels) ReadFramePixels(video, state.presentedPixels);
     // A frame drawn exactly as the one on screen is neither drawn nor presented again; a repaint
     // presents all the same. Without rasterising nothing reaches the window.
     const bool unchanged =
         state.skipRasterising || (!state.issuedThisFrame && !state.pending.empty() &&
                                   state.frameOnScreenValid && state.pending == state.onScreen);
+    // Where the window's surface still shows the last frame and nothing of this one was drawn yet, only
+    // the rectangles whose draws changed are drawn again and pushed to the window.
+    bool onlyChanges = false;
     if (state.skipRasterising) {
         state.pending.clear();
         repaint = false;
     } else if (unchanged) {
         state.pending.clear();
         ++state.framesSkipped;
+    } else if (!state.referenceDrawing && state.frame == nullptr && state.keepsFrame && state.scaledViews &&
+               !state.issuedThisFrame && state.frameOnScreenValid && !state.pending.empty() &&
+               ChangedRectangles(state.onScreen, state.pending, state.width, state.height,
+                                 state.changedRects)) {
+        RedrawWithin(state, state.changedRects);
+        ++state.framesRedrawnInPart;
+        onlyChanges = !repaint;
     } else {
         FlushDraws(state);
     }
-    if (!unchanged || repaint) {
+    if (state.recording && state.recordingPixels) ReadFramePixels(video, state.presentedPixels);
+    if (onlyChanges) {
+        SDL_RenderFlush(state.renderer);
+        if (!state.changedRects.empty()) {
+            SDL_UpdateWindowSurfaceRects(state.window, state.changedRects.data(),
+                                         static_cast<int>(state.changedRects.size()));
+        }
+    } else if (!unchanged || repaint) {
         if (state.frame != nullptr) {
             CopyFrameToWindow(state);
             SDL_RenderPresent(state.renderer);
@@ -475,6 +495,10 @@ void RepaintFrame(Video& video) {
 
 int FramesSkipped(const Video& video) {
     return video.state ? video.state->framesSkipped : 0;
+}
+
+int FramesRedrawnInPart(const Video& video) {
+    return video.state ? video.state->framesRedrawnInPart : 0;
 }
 
 void SetFrameCap(Video& video, bool on) {

@@ -26,7 +26,7 @@ FontRecord* FindFont(const Video& video, int id) {
 // Stores a sprite under its number; draws asked for before, of the sprite it replaces, are made first.
 void StoreSprite(VideoState& state, int id, std::unique_ptr<SpriteRecord> sprite) {
     if (static_cast<std::size_t>(id) < state.sprites.size() && state.sprites[static_cast<std::size_t>(id)]) {
-        FlushDraws(state);
+        FlushDrawsOf(state, state.sprites[static_cast<std::size_t>(id)].get());
     }
     Store<SpriteRecord>(state.sprites, id, std::move(sprite));
 }
@@ -170,8 +170,8 @@ bool EnsureTexture(VideoState& state, SpriteRecord& sprite) {
 
 void UploadIfChanged(VideoState& state, SpriteRecord& sprite) {
     if (!sprite.dirty) return;
-    FlushDraws(state);      // draws asked for before show the old pixels
-    sprite.source.reset();  // drawn into: its own pixels from now on
+    FlushDrawsOf(state, &sprite);  // draws asked for before show the old pixels
+    sprite.source.reset();         // drawn into: its own pixels from now on
     // Pixels that became transparent (or all opaque) want a texture of the other format.
     if (sprite.texture != nullptr && sprite.opaqueTexture != OpaqueTextureFor(sprite, sprite.pixels)) {
         sprite.DropViews();
@@ -315,6 +315,33 @@ void FlushDraws(VideoState& state) {
     state.pending.clear();
 }
 
+void FlushDrawsOf(VideoState& state, const SpriteRecord* sprite) {
+    for (const PendingDraw& draw : state.pending) {
+        if (static_cast<std::size_t>(draw.sprite) < state.sprites.size() &&
+            state.sprites[static_cast<std::size_t>(draw.sprite)].get() == sprite) {
+            FlushDraws(state);
+            return;
+        }
+    }
+}
+
+void RedrawWithin(VideoState& state, const std::vector<SDL_Rect>& rects) {
+    for (const SDL_Rect& rect : rects) {
+        for (const PendingDraw& draw : state.pending) {
+            const SDL_Rect drawn{draw.x, draw.y, draw.drawnWidth, draw.drawnHeight};
+            if (!SDL_HasIntersection(&drawn, &rect)) continue;
+            // Set before every draw: making a scaled view switches the render target, which drops the clip.
+            SDL_RenderSetClipRect(state.renderer, &rect);
+            Issue(state, draw);
+        }
+    }
+    SDL_RenderSetClipRect(state.renderer, nullptr);
+    state.onScreen.swap(state.pending);
+    state.pending.clear();
+    state.issuedThisFrame = true;
+    state.frameOnScreenValid = false;
+}
+
 namespace {
 
 void Draw(Video& video, int id, int x, int y, DrawMode mode, int intensity) {
@@ -411,7 +438,7 @@ void KeepSpriteTexture(Video& video, int id, bool keep) {
         sprite->holdsTexture = EnsureTexture(*video.state, *sprite);
         return;
     }
-    FlushDraws(*video.state);
+    FlushDrawsOf(*video.state, sprite);
     sprite->holdsTexture = false;
     if (sprite->texture != nullptr) SDL_DestroyTexture(sprite->texture);
     sprite->texture = nullptr;
@@ -493,8 +520,9 @@ bool CopySprite(Video& video, int target, int source, bool withAlpha) {
 }
 
 void FreeSprite(Video& video, int id) {
-    if (FindSprite(video, id) == nullptr) return;
-    FlushDraws(*video.state);
+    SpriteRecord* sprite = FindSprite(video, id);
+    if (sprite == nullptr) return;
+    FlushDrawsOf(*video.state, sprite);
     video.state->sprites[static_cast<std::size_t>(id)].reset();
 }
 

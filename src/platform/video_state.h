@@ -174,7 +174,11 @@ struct VideoState {
     bool frameOnScreenValid = false;    // the back buffer (or kept frame) holds that frame
     bool keepsFrame = false;            // drawing goes into pixels that survive a present
     bool softwareRasteriser = false;    // OpenGL was found to run in software: SDL's software renderer
-    int framesSkipped = 0;              // test seam
+    // Test seam: every frame drawn whole and every texture with alpha, as a reference for the pictures.
+    bool referenceDrawing = false;
+    std::vector<SDL_Rect> changedRects;  // where the frame being presented differs from the last one
+    int framesSkipped = 0;               // test seam
+    int framesRedrawnInPart = 0;         // test seam
 
     bool recording = false;
     bool recordingPixels = false;
@@ -215,6 +219,16 @@ void SettleDrawnSprites(VideoState& state);
 // Hands every collected draw to the renderer, in order; called before anything that must see them or
 // changes what they show (a texture's new pixels, a freed sprite, reading the frame back).
 void FlushDraws(VideoState& state);
+// The same, only when one of them draws `sprite` (which is about to change or go).
+void FlushDrawsOf(VideoState& state, const SpriteRecord* sprite);
+// Draws the collected draws again only within `rects` of the frame on screen, which then shows what
+// drawing them all over it would show; the draws become the frame's.
+void RedrawWithin(VideoState& state, const std::vector<SDL_Rect>& rects);
+// The rectangles of the screen (width x height) where the frame drawn by `now` can differ from the one
+// drawn by `before` over the same pixels. False when they cover so much that drawing the whole frame is
+// cheaper.
+bool ChangedRectangles(const std::vector<PendingDraw>& before, const std::vector<PendingDraw>& now, int width,
+                       int height, std::vector<SDL_Rect>& rects);
 // The shown rectangle of the sprite scaled to a drawn size, made now or before; null when the renderer
 // cannot make one.
 const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite, const SDL_Rect& shown, int drawnWidth,
