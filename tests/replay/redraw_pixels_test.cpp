@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -76,6 +77,10 @@ struct Case {
     std::string replay;
     int resolution;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.replay << " at resolution " << c.resolution;
+}
 
 class RedrawPixels : public ::testing::TestWithParam<Case> {};
 
