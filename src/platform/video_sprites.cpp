@@ -272,8 +272,8 @@ const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite, const SDL_Rect
 
 namespace {
 
-// Hands one collected draw to the renderer.
-void Issue(VideoState& state, const PendingDraw& draw) {
+// Hands one collected draw to the renderer; with `clip`, only its part within that rectangle.
+void Issue(VideoState& state, const PendingDraw& draw, const SDL_Rect* clip = nullptr) {
     if (draw.sprite < 0 || static_cast<std::size_t>(draw.sprite) >= state.sprites.size()) return;
     SpriteRecord* sprite = state.sprites[static_cast<std::size_t>(draw.sprite)].get();
     if (sprite == nullptr) return;
@@ -300,6 +300,8 @@ void Issue(VideoState& state, const PendingDraw& draw) {
     SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(draw.intensity));
     const SDL_Rect target{draw.x, draw.y, draw.drawnWidth, draw.drawnHeight};
+    // Set here, after any view was made: making one switches the render target, which drops the clip.
+    if (clip != nullptr) SDL_RenderSetClipRect(state.renderer, clip);
     SDL_RenderCopy(state.renderer, texture, source, &target);
 }
 
@@ -330,9 +332,7 @@ void RedrawWithin(VideoState& state, const std::vector<SDL_Rect>& rects) {
         for (const PendingDraw& draw : state.pending) {
             const SDL_Rect drawn{draw.x, draw.y, draw.drawnWidth, draw.drawnHeight};
             if (!SDL_HasIntersection(&drawn, &rect)) continue;
-            // Set before every draw: making a scaled view switches the render target, which drops the clip.
-            SDL_RenderSetClipRect(state.renderer, &rect);
-            Issue(state, draw);
+            Issue(state, draw, &rect);
         }
     }
     SDL_RenderSetClipRect(state.renderer, nullptr);
