@@ -1,5 +1,6 @@
 // Frames pushed to a real X window as their changed rectangles: what the X server shows is the frame drawn,
 // also where a sprite moved away. Runs under a private Xvfb (skipped without one), through SDL's X11 driver.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -35,6 +36,9 @@ class PrivateXServer {
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
+            // It tries display numbers in turn and says so for each one taken.
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0) dup2(quiet, STDERR_FILENO);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp",
                    static_cast<char*>(nullptr));
             _exit(127);
