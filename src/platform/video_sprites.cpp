@@ -143,19 +143,16 @@ bool MakeTextureFrom(VideoState& state, SpriteRecord& sprite, const std::vector<
 
 namespace {
 
-// Lets the texture and its views go, so the next use makes them again from the pixels (in the format they
-// want now). The pixels are read back first when only the texture holds them.
+// Makes the texture again from the pixels, in the format they want now; its views go with the old one. The
+// pixels are read back from the old texture when only it holds them, and not kept.
 bool RemakeTexture(VideoState& state, SpriteRecord& sprite) {
     if (sprite.texture == nullptr) return true;
-    if (sprite.pixels.empty() && !sprite.source) {
-        std::vector<std::uint32_t> pixels;
-        if (!PictureOf(state, sprite, pixels)) return false;
-        sprite.pixels = std::move(pixels);
-    }
+    std::vector<std::uint32_t> readBack;
+    if (sprite.pixels.empty() && !PictureOf(state, sprite, readBack)) return false;
     sprite.DropViews();
     SDL_DestroyTexture(sprite.texture);
     sprite.texture = nullptr;
-    return true;
+    return MakeTextureFrom(state, sprite, sprite.pixels.empty() ? readBack : sprite.pixels);
 }
 
 }  // namespace
