@@ -105,10 +105,15 @@ void PresentFrame(Video& video);
 // the same places and sizes, in the same modes) is neither drawn nor presented again: the screen already
 // shows it. Drawing is collected until the present, or until something must see it or changes what it
 // shows, so the picture is exactly as if every draw had gone to the renderer at once.
+// On the software renderer, whose window surface keeps the frame on screen, a frame is drawn again only
+// within the rectangles where its draws differ from the last frame's, and only those are pushed to the
+// window; the whole frame when most of it changed, or when what the surface holds is not known.
 // RepaintFrame presents as PresentFrame does, but always presents, also a frame unchanged.
 void RepaintFrame(Video& video);
 // Test seam: how many presents found their frame unchanged.
 int FramesSkipped(const Video& video);
+// Test seam: how many presents drew only the rectangles that changed.
+int FramesRedrawnInPart(const Video& video);
 // Switches the 60-per-second hold-back on or off (tests run frames back to back). On by default.
 void SetFrameCap(Video& video, bool on);
 
@@ -287,6 +292,10 @@ struct DrawRecord {
 // Zoomed sprites are drawn from views scaled once to their drawn size (made on first draw and kept while
 // the pixels stay the same). Test seam: off, the renderer filters every zoomed draw again, as a reference.
 void UseScaledViews(Video& video, bool on);
+// Test seam: on, every frame is drawn whole and every texture keeps an alpha channel (opaque pictures are
+// not kept in the window's format), as a reference for the pictures the shortcuts draw. For displays
+// opened from then on.
+void UseReferenceDrawing(Video& video, bool on);
 // Test seam: how many textures (sprites and their views) the displays of this record have made.
 int TexturesMade(const Video& video);
 
