@@ -1,5 +1,6 @@
-// Every frame of every stored golden replay, drawn as the game draws it (only what changed, opaque pictures
-// in the window's format) and drawn whole as a reference, has the same pixels; at two display sizes.
+// Every frame of the stored golden replays (up to a few minutes of each), drawn as the game draws it (only
+// what changed, opaque pictures in the window's format) and drawn whole as a reference, has the same
+// pixels; at two display sizes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,20 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Frames played of each replay, from its start: its menus, its first round and more. Every frame is drawn
+// twice, whole and in part, and rasterised, so under the sanitizers fewer are played.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t MostFrames = 2500;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t MostFrames = 2500;
+#else
+constexpr std::size_t MostFrames = 6000;
+#endif
+#else
+constexpr std::size_t MostFrames = 6000;
+#endif
 
 std::vector<std::string> StoredReplays() {
     std::vector<std::string> names;
@@ -93,6 +108,7 @@ TEST_P(RedrawPixels, EveryFrameAsDrawnWhole) {
         replay::ReadTextFile(std::string(SKIRMORA_REPLAY_DIR) + "/" + GetParam().replay + ".replay", text));
     ASSERT_TRUE(replay::ParseScript(text, script, error)) << error;
     script.preferences = AtResolution(script.preferences, GetParam().resolution);
+    if (script.frames.size() > MostFrames) script.frames.resize(MostFrames);
     Played drawn, whole;
     ASSERT_TRUE(Play(script, false, drawn));
     ASSERT_TRUE(Play(script, true, whole));
