@@ -47,7 +47,7 @@ class Writer {
 
   private:
     void Bytes(const void* data, std::size_t size) {
-        if (size == 0) return;
+        if (size == 0) return;  // an empty list's data may be null, which memcpy must not see
         std::memcpy(at_, data, size);
         at_ += size;
     }
@@ -79,6 +79,7 @@ class Reader {
 
   private:
     bool Bytes(void* data, std::size_t size) {
+        if (size == 0) return true;  // an empty list's data may be null, which memcpy must not see
         if (bytes_.size() - at_ < size) return false;
         std::memcpy(data, bytes_.data() + at_, size);
         at_ += size;
