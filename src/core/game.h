@@ -46,6 +46,7 @@ struct Game {
     platform::Platform platform;
     Folders folders;
     settings::Preferences preferences;
+    settings::PreferencesOrigin preferencesOrigin;  // what start-up found in the file, for the save at quit
     settings::PendingSettings pendingSettings;  // the settings screen's working copy
     diagnostics::RunLog runLog;
     localisation::Localisation localisation;

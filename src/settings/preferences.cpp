@@ -40,7 +40,14 @@ constexpr const char* kGroupName = "Settings";
 
 }  // namespace
 
+bool PreferencesFileTooLarge(const std::string& folder) {
+    return platform::FileSize(folder + kPreferencesFileName) > kLargestPreferencesFile;
+}
+
 bool ReadPreferences(Preferences& preferences, const std::string& folder) {
+    // A file far larger than any the program writes is not read at all: reading and parsing it would
+    // cost memory and time in proportion to whatever was put there.
+    if (PreferencesFileTooLarge(folder)) return true;
     std::vector<std::uint8_t> bytes;
     if (!platform::ReadWholeFile(folder + kPreferencesFileName, bytes)) return false;
 
