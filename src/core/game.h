@@ -11,6 +11,7 @@
 #include "duel/round.h"
 #include "duel/round_world.h"
 #include "localisation/language.h"
+#include "platform/instance_lock.h"
 #include "platform/platform.h"
 #include "presentation/display.h"
 #include "presentation/music.h"
@@ -47,6 +48,7 @@ struct Game {
     Folders folders;
     settings::Preferences preferences;
     settings::PreferencesOrigin preferencesOrigin;  // what start-up found in the file, for the save at quit
+    platform::InstanceLock instanceLock;            // held on the save folder while this instance runs
     settings::PendingSettings pendingSettings;  // the settings screen's working copy
     diagnostics::RunLog runLog;
     localisation::Localisation localisation;

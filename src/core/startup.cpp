@@ -19,6 +19,7 @@ namespace {
 
 // Releases every platform resource in shutdown order; the run log's buffered lines reach the disk here.
 void ReleaseEverything(Game& game) {
+    platform::ReleaseInstanceLock(game.instanceLock);
     platform::QuitAudio(game.platform.audio);
     platform::QuitInput(game.platform.input);
     diagnostics::CloseRunLog(game.runLog);
@@ -131,6 +132,7 @@ void ReadStartupPreferences(Game& game) {
     };
     if (settings::ReadPreferences(game.preferences, game.folders.programFolder)) {
         noteTooLarge(game.folders.programFolder);
+        game.preferencesOrigin.asRead = game.preferences;
         return;
     }
     if (!game.folders.userFolder.empty()) {
@@ -140,10 +142,31 @@ void ReadStartupPreferences(Game& game) {
         }
         game.folders.saveFolder = game.folders.userFolder;
     }
+    game.preferencesOrigin.asRead = game.preferences;
     if (game.preferences.language.empty()) {
         game.preferences.language = localisation::SystemLanguageCode(platform::LocaleName());
         if (game.preferences.language.empty()) game.preferences.language = localisation::kDefaultLanguage;
     }
+}
+
+// One instance per save folder, unless the player wants a second: it then starts, and each saves only
+// the settings it changed (Shutdown). False when the player chose to quit.
+bool CheckOtherInstance(Game& game) {
+    if (game.folders.saveFolder.empty()) return true;
+    const platform::LockResult lock =
+        platform::TakeInstanceLock(game.instanceLock, game.folders.saveFolder + "Skirmora.lock");
+    if (lock != platform::LockResult::HeldElsewhere) return true;
+    // No language is loaded yet: the question is in English.
+    if (platform::AskYesNo(
+            game.platform.system, "Skirmora",
+            "Skirmora is already running. Start it a second time anyway? Each then saves only the "
+            "settings changed in it.",
+            "Start anyway", "Quit")) {
+        return true;
+    }
+    ReleaseEverything(game);
+    EndProgram(game, kNormalExit);
+    return false;
 }
 
 // Step 7: the run log, only when the first parameter is exactly "/LOG".
@@ -266,6 +289,8 @@ bool Startup(Game& game, int argc, const char* const* argv) {
     }
     ReadStartupPreferences(game);
     settings::KeepInRange(game.preferences);
+    settings::KeepInRange(game.preferencesOrigin.asRead);
+    if (!CheckOtherInstance(game)) return false;
     OpenStartupRunLog(game);
 
     // Step 8: the settings the game starts with. A display mode the program does not know is taken as
@@ -299,8 +324,15 @@ bool Startup(Game& game, int argc, const char* const* argv) {
 void Shutdown(Game& game) {
     // A save that fails is said once in the log and on standard error; the program still ends normally.
     const std::string path = game.folders.saveFolder + settings::kPreferencesFileName;
-    if (game.preferencesOrigin.tooLarge ||
-        !settings::WritePreferences(game.preferences, game.folders.saveFolder)) {
+    // Another instance may have saved the file meanwhile: what this run did not change is taken from it.
+    settings::Preferences toSave = game.preferences;
+    settings::Preferences onDisk;
+    if (!settings::PreferencesFileTooLarge(game.folders.saveFolder) &&
+        settings::ReadPreferences(onDisk, game.folders.saveFolder)) {
+        settings::KeepInRange(onDisk);
+        toSave = settings::MergeChanges(game.preferences, game.preferencesOrigin.asRead, onDisk);
+    }
+    if (game.preferencesOrigin.tooLarge || !settings::WritePreferences(toSave, game.folders.saveFolder)) {
         diagnostics::LogEntry(game.runLog, "Saving preferences:", "FAILED");
         diagnostics::ReportWriteFailure("the settings", path);
     }

@@ -71,6 +71,15 @@ void KeepInRange(Preferences& preferences) {
     preferences.resolution = presentation::ValidResolution(preferences.resolution);
 }
 
+Preferences MergeChanges(const Preferences& current, const Preferences& asRead, const Preferences& onDisk) {
+    Preferences merged = onDisk;
+    if (current.language != asRead.language) merged.language = current.language;
+    for (const IntegerKey& key : kIntegerKeys) {
+        if (current.*key.field != asRead.*key.field) merged.*key.field = current.*key.field;
+    }
+    return merged;
+}
+
 std::string FormatPreferences(const Preferences& preferences) {
     std::string text = "\xEF\xBB\xBF\r\n; Skirmora Preferences\r\n[Settings]\r\n";
     text += "Language = " + preferences.language + "\r\n";

@@ -28,7 +28,13 @@ inline constexpr const char* kPreferencesFileName = "Skirmora.prefs";
 // What start-up learned of the file it read, for the save at quit.
 struct PreferencesOrigin {
     bool tooLarge = false;  // the file was too large to be read; it is kept as it is, never replaced
+    Preferences asRead;     // the values read at start-up (brought into range), before this run changed any
 };
+
+// What to save at quit when another instance may have saved the file since start-up: the file's values as
+// they are now, with every value this run changed (`current` differing from `asRead`) put over them, so
+// neither instance loses a change of the other.
+Preferences MergeChanges(const Preferences& current, const Preferences& asRead, const Preferences& onDisk);
 
 // The largest preferences file that is read; the program writes well under 1 KiB.
 inline constexpr std::int64_t kLargestPreferencesFile = 64 * 1024;

@@ -13,11 +13,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/game.h"
+#include "core/navigation.h"
 #include "harness.h"
 
 namespace {
@@ -47,6 +50,7 @@ struct Launch {
     uid_t user = 0;                    // another user to run as (needs root), 0 for this one
     std::vector<std::string> unset;    // variables of the defaults left out
     std::string killAfterLogLine;      // once the run log holds this line, the program is killed (SIGKILL)
+    std::string quitOnceExists;        // with `quit`, the request waits until this file exists
 };
 
 bool CatchesTerminate(pid_t pid) {
@@ -74,8 +78,10 @@ void InstallExecutable(const harness::ProgramFolder& folder) {
 Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
     InstallExecutable(folder);
     const std::string executable = folder.Program() + "skirmora";
-    const std::string errorsPath = (folder.Root() / "stderr.txt").string();
-    const std::string outputPath = (folder.Root() / "stdout.txt").string();
+    // Named for the moment, so runs side by side in one folder keep their outputs apart.
+    const std::string run = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::string errorsPath = (folder.Root() / ("stderr-" + run + ".txt")).string();
+    const std::string outputPath = (folder.Root() / ("stdout-" + run + ".txt")).string();
     std::map<std::string, std::string> environment{{"SDL_VIDEODRIVER", "dummy"},
                                                    {"SDL_AUDIODRIVER", "dummy"},
                                                    {"HOME", folder.Home()},
@@ -134,7 +140,8 @@ Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
                 asked = true;
             }
         }
-        if (launch.quit && !asked && CatchesTerminate(pid)) {
+        if (launch.quit && !asked && CatchesTerminate(pid) &&
+            (launch.quitOnceExists.empty() || fs::exists(launch.quitOnceExists))) {
             // SDL installs its handler as it starts; the frame loop acts on the request in its next frame.
             kill(pid, SIGTERM);
             asked = true;
@@ -407,6 +414,56 @@ TEST_F(FailurePaths, AKilledRunKeepsItsLog) {
     EXPECT_EQ(log[3], "[SYSTEM DETAILS]");
     EXPECT_TRUE(Contains(log, "Opening screen (Windowed):\t\tOK"));
     EXPECT_TRUE(Contains(log, "Joystick:\t\t0"));
+}
+
+// Two instances on one save folder: the second says the game is already running and, as the player may,
+// starts anyway (without a screen to ask on it says so and starts); when both quit, each has saved only
+// what it changed, so the music switched off in the one that quit first stays off.
+TEST_F(FailurePaths, ASecondInstanceSaysSoAndNeitherLosesTheOthersChanges) {
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    English(folder);
+    const std::string go = (folder.Root() / "first may quit").string();
+    Launch first;
+    first.quit = true;
+    first.quitOnceExists = go;
+    std::future<Outcome> firstRun = std::async(std::launch::async, [&] { return RunProgram(folder, first); });
+    for (int i = 0; i < 3000 && !Contains(LogOf(folder.Program()), "Joystick:\t\t0"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(Contains(LogOf(folder.Program()), "Joystick:\t\t0")) << "the first instance did not start";
+
+    Launch second;
+    second.parameters = {};
+    second.quit = true;
+    const Outcome headless = RunProgram(folder, second);
+    EXPECT_EQ(headless.status, 0);
+    EXPECT_NE(headless.errors.find("Skirmora is already running. Start it a second time anyway?"),
+              std::string::npos)
+        << headless.errors;
+    EXPECT_NE(headless.errors.find("(no screen to ask on: starting anyway)"), std::string::npos);
+
+    {
+        harness::Run third(folder);
+        ASSERT_TRUE(third.Start());
+        ASSERT_EQ(third.MessageBoxes().size(), 1u);
+        EXPECT_EQ(third.MessageBoxes()[0].title, "Skirmora");
+        third.Frames(2);
+        third.Tap(core::KeyM);
+        EXPECT_EQ(third.Game().preferences.music, 0);
+        third.Game().loop.quitRequested = 1;
+        third.Frame();
+        ASSERT_TRUE(third.Ended());
+    }
+    EXPECT_NE(folder.ReadFile("Skirmora.prefs").find("Music = 0\r\n"), std::string::npos);
+
+    folder.WriteFile(go, "");
+    const Outcome outcome = firstRun.get();
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.errors, "");
+    const std::string saved = folder.ReadFile("Skirmora.prefs");
+    EXPECT_NE(saved.find("Music = 0\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Resolution = 0\r\n"), std::string::npos) << saved;
 }
 
 // A display that cannot be opened: an X server of 8 bits per pixel, on which no window of the game's kind
