@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test asan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots
+.PHONY: all deps configure build run test asan tsan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots
 
 all: build
 
@@ -62,6 +62,15 @@ asan: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Asan -DSKIRMORA_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+# Every test again under ThreadSanitizer; any report fails the test it comes from. The content build's
+# librsvg and the libraries under it are not built with the sanitizer, so what it reports inside them is
+# suppressed (.tsan-suppressions).
+tsan: export TSAN_OPTIONS = suppressions=$(CURDIR)/.tsan-suppressions halt_on_error=1 second_deadlock_stack=1
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Tsan -DSKIRMORA_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build build-tsan -j $(JOBS)
+	ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
 
 # The fuzz targets, built with clang's libFuzzer under ASan and UBSan, each run for FUZZ_SECONDS from its seeds
 # (fuzz/NAME/seeds, and any made at build time) and the corpus it grew before (build-fuzz/corpus/TARGET).
