@@ -87,7 +87,7 @@ Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
                                                    {"HOME", folder.Home()},
                                                    {"XDG_DATA_HOME", folder.DataHome()},
                                                    {"TMPDIR", folder.Root().string()}};
-    for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "PATH"}) {
+    for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "PATH"}) {
         if (const char* value = std::getenv(name)) environment[name] = value;
     }
     for (const std::string& variable : launch.environment) {
