@@ -10,6 +10,7 @@
 #include "duel/round.h"
 #include "duel/round_effects.h"
 #include "localisation/language.h"
+#include "platform/instance_lock.h"
 #include "platform/platform.h"
 #include "presentation/display.h"
 #include "presentation/music.h"
@@ -49,6 +50,8 @@ struct Game {
     platform::Platform platform;
     Folders folders;
     settings::Preferences preferences;
+    settings::PreferencesOrigin preferencesOrigin;  // what start-up found in the file, for the save at quit
+    platform::InstanceLock instanceLock;            // held on the save folder while this instance runs
     settings::PendingSettings pendingSettings;  // the settings screen's working copy
     diagnostics::RunLog runLog;
     localisation::Localisation localisation;

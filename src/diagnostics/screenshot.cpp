@@ -18,9 +18,11 @@ std::string ScreenshotPath(core::Game& game) {
 bool SaveScreenshot(core::Game& game) {
     platform::Video& video = game.platform.video;
     const platform::Rect frame{0, 0, game.display.screenWidth, game.display.screenHeight};
+    const std::string path = ScreenshotPath(game);
     const bool saved = platform::GrabFrame(video, presentation::ScreenshotSprite, frame) &&
-                       platform::SaveSpriteBmp(video, presentation::ScreenshotSprite, ScreenshotPath(game));
+                       platform::SaveSpriteBmp(video, presentation::ScreenshotSprite, path);
     LogEntry(game.runLog, "Saving screenshot:", saved ? "OK" : "FAILED");
+    if (!saved) ReportWriteFailure("the screenshot", path);
     return saved;
 }
 

@@ -262,7 +262,8 @@ bool DrawTextIntoSprite(Video& video, int target, int font, int x, int y, std::s
 
 // Copies `rect` of the frame drawn so far (not yet presented) into sprite `id` (opaque).
 bool GrabFrame(Video& video, int id, Rect rect);
-// Writes the sprite's whole picture as a BMP file: 24 bits per pixel, or 32 when it has alpha.
+// Writes the sprite's whole picture as a BMP file: 24 bits per pixel, or 32 when it has alpha. The file
+// is written whole beside its name and renamed into place (ReplaceFile), so a failure leaves no file.
 bool SaveSpriteBmp(Video& video, int id, const std::string& path);
 
 // ---- Fonts by number ----

@@ -1,6 +1,8 @@
 // Frame capture and what a frame drew: grabs, BMP files, recorded draw lists and read-back pixels.
 #include "platform/video_state.h"
 
+#include "platform/system.h"
+
 namespace platform {
 
 namespace {
@@ -41,10 +43,23 @@ bool SaveSpriteBmp(Video& video, int id, const std::string& path) {
                                                               32, sprite->width * 4, PixelFormat);
     if (surface == nullptr) return false;
     SDL_Surface* file = sprite->alpha ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_BGR24, 0);
-    const bool ok = file != nullptr && SDL_SaveBMP(file, path.c_str()) == 0;
+    // Encoded in memory first (a 32-bit picture and its headers fit), then written as one file that
+    // replaces nothing until it is whole: a full disk leaves no partial picture behind.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(sprite->width) * sprite->height * 4 + 1024);
+    SDL_RWops* memory = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    bool ok = false;
+    if (file != nullptr && memory != nullptr) {
+        ok = SDL_SaveBMP_RW(file, memory, 1) == 0;  // closes the stream
+    } else if (memory != nullptr) {
+        SDL_RWclose(memory);
+    }
     if (file != nullptr && file != surface) SDL_FreeSurface(file);
     SDL_FreeSurface(surface);
-    return ok;
+    // The bitmap's header holds its length.
+    const std::size_t length = ok ? (std::size_t{bytes[2]} | std::size_t{bytes[3]} << 8 |
+                                     std::size_t{bytes[4]} << 16 | std::size_t{bytes[5]} << 24)
+                                  : 0;
+    return ok && length > 14 && length <= bytes.size() && ReplaceFile(path, bytes.data(), length);
 }
 
 // ---- Test seams ----

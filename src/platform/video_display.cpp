@@ -242,6 +242,14 @@ bool InitVideo(Video& video) {
     VideoState& state = *video.state;
     if (!state.videoStarted) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        // Without a window system SDL falls back to its offscreen driver, whose screen nobody sees: that
+        // is no display unless it was asked for.
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0 &&
+            (asked == nullptr || SDL_strcasecmp(asked, "offscreen") != 0)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
         state.videoStarted = true;
     }
     if (!state.fontsStarted) {

@@ -51,6 +51,15 @@ bool DrawTextIntoSprite(Video& video, int target, int font, int x, int y, std::s
     if (text.empty()) return true;
     const std::string line(text);
     sprite->text += sprite->text.empty() ? line : "\n" + line;
+    // A damaged font can give its glyphs any size: a text box larger than any picture, or many times its
+    // sprite (which is cut to the sprite anyway), is refused before it is rendered, which could otherwise
+    // cost gigabytes.
+    int boxWidth = 0;
+    int boxHeight = 0;
+    if (TTF_SizeUTF8(face->font, line.c_str(), &boxWidth, &boxHeight) != 0 ||
+        !ValidSize(boxWidth, boxHeight) || boxWidth / 4 > sprite->width || boxHeight / 4 > sprite->height) {
+        return false;
+    }
     const SDL_Color colour{style.colour.r, style.colour.g, style.colour.b, 255};
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(face->font, line.c_str(), colour);
     if (rendered == nullptr) return false;

@@ -40,7 +40,14 @@ constexpr const char* kGroupName = "Settings";
 
 }  // namespace
 
+bool PreferencesFileTooLarge(const std::string& folder) {
+    return platform::FileSize(folder + kPreferencesFileName) > kLargestPreferencesFile;
+}
+
 bool ReadPreferences(Preferences& preferences, const std::string& folder) {
+    // A file far larger than any the program writes is not read at all: reading and parsing it would
+    // cost memory and time in proportion to whatever was put there.
+    if (PreferencesFileTooLarge(folder)) return true;
     std::vector<std::uint8_t> bytes;
     if (!platform::ReadWholeFile(folder + kPreferencesFileName, bytes)) return false;
 
@@ -62,6 +69,15 @@ void KeepInRange(Preferences& preferences) {
     preferences.soundFx = preferences.soundFx == 1 ? 1 : 0;
     preferences.musicVolume = std::clamp(preferences.musicVolume, 0, 100);
     preferences.resolution = presentation::ValidResolution(preferences.resolution);
+}
+
+Preferences MergeChanges(const Preferences& current, const Preferences& asRead, const Preferences& onDisk) {
+    Preferences merged = onDisk;
+    if (current.language != asRead.language) merged.language = current.language;
+    for (const IntegerKey& key : kIntegerKeys) {
+        if (current.*key.field != asRead.*key.field) merged.*key.field = current.*key.field;
+    }
+    return merged;
 }
 
 std::string FormatPreferences(const Preferences& preferences) {
