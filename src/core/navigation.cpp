@@ -79,10 +79,10 @@ int ListLength(Game& game, ListId id) {
 // Shared effects.
 
 void Click(Game& game) {
-    presentation::PlayEffect(game, presentation::NavigationClick);
+    presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::NavigationClick);
 }
 void Confirm(Game& game) {
-    presentation::PlayEffect(game, presentation::ConfirmationClick);
+    presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::ConfirmationClick);
 }
 void GoTo(Game& game, int state) {
     game.loop.screenState = state;
@@ -158,8 +158,10 @@ void AbandonRound(Game& game) {
     Confirm(game);
     game.sim.clock.roundRunning = 0;
     if (game.preferences.music == 1) {
-        presentation::FadeOutAndStop(game, presentation::RoundMusic);
-        presentation::PlayMusic(game, presentation::MenuMusic);
+        presentation::FadeOutAndStop(game.platform.audio, game.music, game.preferences.musicVolume,
+                                     presentation::RoundMusic);
+        presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume,
+                                presentation::MenuMusic);
     }
     ResetQuitDialog(game);
 }
@@ -524,10 +526,10 @@ void ToggleMusic(Game& game) {
     if (game.loop.screenState == SettingsScreen) return;
     const int track = TrackOfState(game.loop.screenState);
     if (game.preferences.music == 1) {
-        presentation::FadeOutAndStop(game, track);
+        presentation::FadeOutAndStop(game.platform.audio, game.music, game.preferences.musicVolume, track);
         game.preferences.music = 0;
     } else {
-        presentation::PlayMusic(game, track);
+        presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume, track);
         game.preferences.music = 1;
     }
 }

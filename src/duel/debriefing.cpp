@@ -192,7 +192,7 @@ void DrawMatchOver(core::Game& game) {
 namespace {
 
 void BuildBriefingTitleAndRounds(core::Game& game) {
-    presentation::BuildLabels(game, Briefing);
+    presentation::BuildLabels(game.platform.video, game.localisation, game.display.layout, Briefing);
     const std::int32_t side = presentation::NearestInteger(game.display.layout.ButtonHeight * 2.5);
     const std::string label = Text(game, "tBriefingROUND");
     for (int round = 1; round <= BriefedRounds; ++round) {
@@ -203,8 +203,8 @@ void BuildBriefingTitleAndRounds(core::Game& game) {
 
 void BuildBriefingPage(core::Game& game, int round) {
     const std::int32_t unit = game.display.layout.ButtonHeight;
-    presentation::MakeFormattedPage(game, FirstBriefingPageSprite + round, unit * 5, unit * 7,
-                                    Text(game, "tBriefingTEXT" + std::to_string(round)));
+    presentation::MakeFormattedPage(game.platform.video, game.display.layout, FirstBriefingPageSprite + round,
+                                    unit * 5, unit * 7, Text(game, "tBriefingTEXT" + std::to_string(round)));
 }
 
 // The steps of the round screens' labels: the briefing's title, START and round labels, its nine pages
@@ -231,7 +231,7 @@ void BuildBriefingLabels(core::Game& game) {
 }
 
 void BuildDebriefingLabels(core::Game& game) {
-    presentation::BuildLabels(game, Debriefing);
+    presentation::BuildLabels(game.platform.video, game.localisation, game.display.layout, Debriefing);
     const std::string label = Text(game, "tDebriefingROUND");
     for (int round = 1; round <= BriefedRounds; ++round) {
         MakeCaption(game, FirstDebriefRoundSprite + round, WithRoundNumber(label, round));
@@ -241,7 +241,7 @@ void BuildDebriefingLabels(core::Game& game) {
 }
 
 void BuildMatchOverLabels(core::Game& game) {
-    presentation::BuildLabels(game, MatchOver);
+    presentation::BuildLabels(game.platform.video, game.localisation, game.display.layout, MatchOver);
     MakeCaption(game, MatchOverWinsSprite, Text(game, "tMatchOverWINS"));
 }
 

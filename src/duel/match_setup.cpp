@@ -158,13 +158,13 @@ std::span<const LabelEntry> RoundCountLabels() {
 }
 
 void BuildPilotScreenLabels(core::Game& game) {
-    presentation::BuildLabels(game, PilotScreen);
+    presentation::BuildLabels(game.platform.video, game.localisation, game.display.layout, PilotScreen);
 }
 void BuildRoundLengthLabels(core::Game& game) {
-    presentation::BuildLabels(game, RoundLength);
+    presentation::BuildLabels(game.platform.video, game.localisation, game.display.layout, RoundLength);
 }
 void BuildRoundCountLabels(core::Game& game) {
-    presentation::BuildLabels(game, RoundCount);
+    presentation::BuildLabels(game.platform.video, game.localisation, game.display.layout, RoundCount);
 }
 
 void BuildMatchSetupLabels(core::Game& game) {

@@ -32,7 +32,7 @@ std::int32_t PilotChoiceWidth(const presentation::LayoutMetrics& layout) {
 
 void StepPilotChoice(core::Game& game, int state) {
     if (!PilotScreen(state)) return;
-    presentation::PlayEffect(game, presentation::NavigationClick);
+    presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::NavigationClick);
     PilotKind& kind = game.sim.computer.kinds[static_cast<std::size_t>(SideOfScreen(state))];
     kind = NextPilotKind(kind);
 }

@@ -75,10 +75,11 @@ void DrawHudSprite(core::Game& game, int sprite, const std::string& text, TextX 
 
 void StartRound(core::Game& game) {
     RoundState& round = game.round;
-    presentation::PlayEffect(game, presentation::ConfirmationClick);
+    presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::ConfirmationClick);
     if (game.preferences.music == 1) {
-        presentation::StopMusic(game, presentation::MenuMusic);
-        presentation::PlayMusic(game, presentation::RoundMusic);
+        presentation::StopMusic(game.platform.audio, game.music, presentation::MenuMusic);
+        presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume,
+                                presentation::RoundMusic);
     }
     game.display.padCount = platform::InitGamepads(game.platform.input);
     round.pauseChoice = 0;
@@ -120,11 +121,11 @@ void PresentRoundEvents(core::Game& game, const simulation::StepEvents& step) {
         switch (event.kind) {
             case simulation::EventKind::Shot:
                 presentation::PlayEffect(
-                    game, event.side == LeftSide ? presentation::LeftShot : presentation::RightShot,
-                    ShotVolume);
+                    game.platform.audio, game.preferences.soundFx,
+                    event.side == LeftSide ? presentation::LeftShot : presentation::RightShot, ShotVolume);
                 break;
             case simulation::EventKind::Alarm:
-                presentation::PlayEffect(game, presentation::Alarm);
+                presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::Alarm);
                 break;
             case simulation::EventKind::PlaneHit:
                 AddPlaneHit(game, event.side, event.x, event.y);
@@ -191,7 +192,9 @@ void PauseRound(core::Game& game) {
 
 void ResumeRound(core::Game& game, bool withClick) {
     RoundState& round = game.round;
-    if (withClick) presentation::PlayEffect(game, presentation::ConfirmationClick);
+    if (withClick)
+        presentation::PlayEffect(game.platform.audio, game.preferences.soundFx,
+                                 presentation::ConfirmationClick);
     // A pad plugged in during the pause is found here.
     game.display.padCount = platform::InitGamepads(game.platform.input);
     round.pauseChoice = 0;
@@ -211,15 +214,16 @@ void EndRound(core::Game& game, std::int32_t result) {
     round.debriefChoice = 0;
     round.debriefRoundSprite = FirstDebriefRoundSprite + round.roundNumber;
     if (game.preferences.music == 1) {
-        presentation::StopMusic(game, presentation::RoundMusic);
-        presentation::PlayMusic(game, presentation::MenuMusic);
+        presentation::StopMusic(game.platform.audio, game.music, presentation::RoundMusic);
+        presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume,
+                                presentation::MenuMusic);
     }
     PrepareDebriefing(game);
     game.loop.screenState = core::DebriefingScreen;
 }
 
 void BuildPauseLabels(core::Game& game) {
-    presentation::BuildLabels(game, PauseLabels);
+    presentation::BuildLabels(game.platform.video, game.localisation, game.display.layout, PauseLabels);
 }
 
 }  // namespace duel

@@ -225,16 +225,19 @@ void BuildScreenExtras(core::Game& game) {
     const LayoutMetrics& l = game.display.layout;
     const ButtonPlace rematch = RematchPlace(game);
     const std::string rematchText = Text(game, "tMatchOverREMATCH");
-    presentation::MakeLabelSprite(game, RematchSprite, RedButton, presentation::ButtonFont, rematchText,
-                                  {rematch.width, rematch.height});
-    presentation::MakeLabelSprite(game, RematchHighlightedSprite, GreenButton, presentation::ButtonFont,
+    presentation::MakeLabelSprite(game.platform.video, RematchSprite, RedButton, presentation::ButtonFont,
                                   rematchText, {rematch.width, rematch.height});
-    presentation::MakeLabelSprite(game, MatchMenuNormalSprite, RedButton, presentation::ButtonFont,
-                                  Text(game, "tMatchOverMENU"), {l.ButtonWidth, l.ButtonHeight});
-    presentation::MakeLabelSprite(game, WinnerBannerSprite, WinnerRibbonSprite, presentation::ButtonFont,
-                                  Text(game, "tMatchOverWINNER"), {l.ButtonWidth, l.ButtonHeight});
-    presentation::MakeLabelSprite(game, DrawBannerSprite, WinnerRibbonSprite, presentation::ButtonFont,
-                                  Text(game, "tMatchOverDRAW"), {l.ButtonWidth, l.ButtonHeight});
+    presentation::MakeLabelSprite(game.platform.video, RematchHighlightedSprite, GreenButton,
+                                  presentation::ButtonFont, rematchText, {rematch.width, rematch.height});
+    presentation::MakeLabelSprite(game.platform.video, MatchMenuNormalSprite, RedButton,
+                                  presentation::ButtonFont, Text(game, "tMatchOverMENU"),
+                                  {l.ButtonWidth, l.ButtonHeight});
+    presentation::MakeLabelSprite(game.platform.video, WinnerBannerSprite, WinnerRibbonSprite,
+                                  presentation::ButtonFont, Text(game, "tMatchOverWINNER"),
+                                  {l.ButtonWidth, l.ButtonHeight});
+    presentation::MakeLabelSprite(game.platform.video, DrawBannerSprite, WinnerRibbonSprite,
+                                  presentation::ButtonFont, Text(game, "tMatchOverDRAW"),
+                                  {l.ButtonWidth, l.ButtonHeight});
     MakeTextBox(game, NoHitsSprite, l.ArenaUnit * 2, l.ButtonHeight / 2, Text(game, "tDebriefingNOHITS"));
     MakeTextBox(game, DebriefDrawSprite, l.ButtonWidth, l.ButtonHeight / 2, Text(game, "tDebriefingDRAW"));
 

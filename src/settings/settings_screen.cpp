@@ -9,6 +9,7 @@
 
 #include "core/game.h"
 #include "core/navigation.h"
+#include "core/rebuild.h"
 #include "core/screen_state.h"
 #include "presentation/display_modes.h"
 #include "presentation/formatted_text.h"
@@ -124,7 +125,7 @@ bool WindowPending(const core::Game& game) {
 }
 
 void Click(core::Game& game) {
-    presentation::PlayEffect(game, presentation::NavigationClick);
+    presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::NavigationClick);
 }
 
 // Left (step -1) or Right (+1) on a row: true when it changed the working copy.
@@ -263,7 +264,7 @@ std::string UpperCase(const std::string& text) {
 }
 
 void BuildSettingsLabels(core::Game& game) {
-    presentation::BuildLabels(game, Buttons);
+    presentation::BuildLabels(game.platform.video, game.localisation, game.display.layout, Buttons);
     for (const RowLabel& row : Rows) {
         MakeRowSprite(game, row.sprite, localisation::LookupText(game.localisation, row.key), row.colour,
                       row.align);
@@ -362,7 +363,8 @@ void EnterInSettings(core::Game& game) {
     if (game.navigation.settingsIndex == OkEntry) {
         ApplySettings(game);
     } else if (game.navigation.settingsIndex == CancelEntry) {
-        presentation::PlayEffect(game, presentation::ConfirmationClick);
+        presentation::PlayEffect(game.platform.audio, game.preferences.soundFx,
+                                 presentation::ConfirmationClick);
         game.navigation.settingsIndex = 0;
         game.loop.screenState = core::MainMenu;
     }
@@ -371,14 +373,16 @@ void EnterInSettings(core::Game& game) {
 bool ApplySettings(core::Game& game) {
     settings::Preferences& prefs = game.preferences;
     const PendingSettings pending = game.pendingSettings;
-    presentation::PlayEffect(game, presentation::ConfirmationClick);
+    presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::ConfirmationClick);
     if (prefs.music == 1 && pending.music == 0) {
-        presentation::FadeOutAndStop(game, presentation::MenuMusic);
+        presentation::FadeOutAndStop(game.platform.audio, game.music, game.preferences.musicVolume,
+                                     presentation::MenuMusic);
         prefs.music = 0;
         LogSwitch(game, "Music:", 0);
     }
     if (prefs.music == 0 && pending.music == 1) {
-        presentation::PlayMusic(game, presentation::MenuMusic);
+        presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume,
+                                presentation::MenuMusic);
         prefs.music = 1;
         LogSwitch(game, "Music:", 1);
     }
@@ -398,13 +402,13 @@ bool ApplySettings(core::Game& game) {
         diagnostics::LogEntry(game.runLog,
                               "Load language (" + prefs.language + "):", loaded ? "OK" : "FAILED");
         if (!reopen) {
-            presentation::BuildEveryLabel(game);
+            core::BuildEveryLabel(game);
             game.navigation.mainMenuIndex = 1;
         }
     }
     if (reopen) {
         game.loop.displayReopened = 1;
-        if (!presentation::OpenDisplay(game, pending.gameScreen, pending.resolution)) return false;
+        if (!core::OpenDisplay(game, pending.gameScreen, pending.resolution)) return false;
         game.navigation.mainMenuIndex = 1;
     }
     core::HighlightMainMenu(game, game.navigation.mainMenuIndex);

@@ -6,6 +6,7 @@
 
 #include "core/frame_loop.h"
 #include "core/navigation.h"
+#include "core/rebuild.h"
 #include "duel/debriefing.h"
 #include "presentation/labels.h"
 #include "round_fixture.h"
@@ -259,7 +260,7 @@ TEST_F(RoundScreens, WalkFromTheBriefingThroughARoundToTheNextBriefing) {
     PlayFrame();
     ExpectScreen(Briefing(2), "briefing 2");
     // Rebuilding every label (a language or display change) keeps round 2 selected.
-    presentation::BuildEveryLabel(Game());
+    core::BuildEveryLabel(Game());
     PlayFrame();
     ExpectScreen(Briefing(2), "briefing 2 after a rebuild");
 }
