@@ -5,6 +5,7 @@
 
 #include "core/game.h"
 #include "core/screen_state.h"
+#include "core/settings_apply.h"
 #include "diagnostics/screenshot.h"
 #include "duel/controls.h"
 #include "duel/debriefing.h"
@@ -12,6 +13,7 @@
 #include "duel/pilot_choice.h"
 #include "duel/round.h"
 #include "duel/screen_extras.h"
+#include "presentation/catalogue.h"
 #include "presentation/music.h"
 #include "settings/settings_screen.h"
 
@@ -131,7 +133,7 @@ void SetUpMatchAndBrief(Game& game) {
 }
 // Settings screen: the working copy taken from the current settings and the screen prepared from it.
 void PrepareSettings(Game& game) {
-    settings::PrepareSettingsScreen(game);
+    settings::PrepareSettingsScreen(SettingsScreenOf(game), game.preferences);
 }
 // Settings screen: its own moves and its Enter (which applies or leaves).
 void SettingsMove(Game& game, Direction direction) {
@@ -139,10 +141,10 @@ void SettingsMove(Game& game, Direction direction) {
                                                            settings::SettingsDirection::Right,
                                                            settings::SettingsDirection::Up,
                                                            settings::SettingsDirection::Down};
-    settings::MoveInSettings(game, kDirections[static_cast<int>(direction)]);
+    settings::MoveInSettings(SettingsScreenOf(game), kDirections[static_cast<int>(direction)]);
 }
 void SettingsEnter(Game& game) {
-    settings::EnterInSettings(game);
+    EnterInSettings(game);
 }
 // Briefing: the briefing screen of round `RoundNumber` (the caller enters state 11).
 void SelectBriefing(Game& game, int round) {
@@ -594,7 +596,12 @@ void RunKeyboard(Game& game) {
     if (platform::KeyReleased(input, KeyEnter) || platform::KeyReleased(input, KeyPadEnter))
         Enter(game, false);
     if (HandKeyActs(game, kHandEnter, KeyC)) Enter(game, false);
-    if (platform::KeyReleased(input, KeyF2)) diagnostics::SaveScreenshot(game);  // a failure is only logged
+    // A failed screenshot is only logged.
+    if (platform::KeyReleased(input, KeyF2)) {
+        diagnostics::SaveScreenshot(game.platform.video, game.platform.system, game.folders.saveFolder,
+                                    {game.display.screenWidth, game.display.screenHeight},
+                                    presentation::ScreenshotSprite, game.runLog);
+    }
     if (platform::KeyReleased(input, KeyM)) ToggleMusic(game);
     if (platform::KeyReleased(input, KeyN)) ToggleSoundEffects(game);
     if (platform::KeyReleased(input, KeyEscape)) Escape(game);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "core/settings_apply.h"
 #include "core/startup.h"
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
@@ -14,7 +15,6 @@
 #include "presentation/display.h"
 #include "presentation/display_modes.h"
 #include "presentation/labels.h"
-#include "settings/settings_screen.h"
 
 namespace core {
 
@@ -50,7 +50,7 @@ void BuildEveryLabel(Game& game, bool roundScreensLater) {
     presentation::BuildQuitLabels(video, game.localisation, layout);
     presentation::BuildCreditsLabels(video, game.localisation, layout);
     presentation::BuildHelpLabels(video, game.localisation, layout);
-    settings::BuildSettingsLabels(game);
+    settings::BuildSettingsLabels(SettingsScreenOf(game));
     duel::BuildPauseLabels(game);
     duel::BuildMatchSetupLabels(game);
     if (roundScreensLater) {
