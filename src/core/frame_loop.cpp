@@ -3,6 +3,7 @@
 #include "core/frame_loop.h"
 
 #include "core/game.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "core/startup.h"
 #include "duel/debriefing.h"
@@ -47,7 +48,7 @@ void HandleWindowEvent(Game& game, platform::WindowEvent event) {
                     platform::MinimiseWindow(video);
                 }
             }
-            if (game.loop.screenState == RoundPlaying) duel::PauseRound(game);
+            if (game.loop.screenState == RoundPlaying) PauseRound(game);
             break;
         case platform::WindowEvent::Repaint:
             platform::RepaintFrame(video);
@@ -122,7 +123,9 @@ bool RunFrame(Game& game) {
         return false;
     }
     // The round screens' labels left by start-up: a step in each splash frame, the rest before any other.
-    duel::AdvanceRoundScreenLabels(game);
+    const int state = game.loop.screenState;
+    duel::AdvanceRoundScreenLabels(game.platform.video, game.localisation, game.display.layout, game.round,
+                                   state == StudioSplash || state == TitleSplash);
     return true;
 }
 

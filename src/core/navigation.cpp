@@ -4,6 +4,7 @@
 #include <span>
 
 #include "core/game.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "core/settings_apply.h"
 #include "diagnostics/screenshot.h"
@@ -111,24 +112,32 @@ void ResetQuitDialog(Game& game) {
 
 // Pilot choice: the grid's sprites from the given first portrait; the cursor starts again at its first cell.
 void ResetPilotGrid(Game& game, int firstPortrait) {
-    duel::ResetPilotGrid(game, firstPortrait);
+    duel::ResetPilotGrid(game.display.layout, game.navigation.gridColumn, game.navigation.gridRow,
+                         firstPortrait);
 }
 // Pilot choice: shows the cursor at (gridColumn, gridRow).
 void HighlightPilotGrid(Game& game) {
-    duel::HighlightPilotGrid(game);
+    duel::HighlightPilotGrid(game.display.layout, game.navigation.gridColumn, game.navigation.gridRow);
 }
 // Pilot choice: `LeftPilot` or `RightPilot` becomes the chosen pilot.
+// Pilot screens: the shown side's choice of who flies it steps on; elsewhere nothing.
+void StepPilotChoice(Game& game) {
+    const int state = game.loop.screenState;
+    if (state != PilotSelectLeft && state != PilotSelectRight) return;
+    duel::StepPilotChoice(game.platform.audio, game.preferences.soundFx, game.sim,
+                          state == PilotSelectRight ? duel::RightSide : duel::LeftSide);
+}
 void ChoosePilot(Game& game, bool rightPlayer, int pilot) {
-    duel::ChoosePilot(game, rightPlayer, pilot);
+    duel::ChoosePilot(game.sim.world, rightPlayer, pilot);
 }
 // Match set-up: `RoundDuration` from roundLengthIndex.
 void ChooseRoundDuration(Game& game) {
-    duel::ChooseRoundDuration(game);
+    duel::ChooseRoundDuration(game.round, game.navigation.roundLengthIndex);
 }
 void SelectBriefing(Game& game, int round);
 // Match set-up from roundCountIndex, then the briefing of round 1.
 void SetUpMatchAndBrief(Game& game) {
-    duel::SetUpMatch(game);
+    duel::SetUpMatch(game.round, game.sim, game.platform.system, game.navigation.roundCountIndex);
     SelectBriefing(game, 1);
 }
 // Settings screen: the working copy taken from the current settings and the screen prepared from it.
@@ -148,11 +157,12 @@ void SettingsEnter(Game& game) {
 }
 // Briefing: the briefing screen of round `RoundNumber` (the caller enters state 11).
 void SelectBriefing(Game& game, int round) {
-    duel::SelectBriefing(game, round);
+    duel::SelectBriefing(game.round, round);
 }
 // Match result: the result screen's labels and medals (the caller enters state 17).
 void ShowMatchResult(Game& game) {
-    duel::ShowMatchResult(game);
+    duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
+    game.loop.screenState = MatchOverScreen;
 }
 
 // Abandoning a running round from its quit dialog: the round ends and the menu music returns.
@@ -288,18 +298,18 @@ void EnterQuitConfirm(Game& game, bool /*fromPad*/) {
 
 // The round's start plays the click, looks for the pads afresh and enters state 12.
 void EnterBriefing(Game& game, bool /*fromPad*/) {
-    duel::StartRound(game);
+    StartRound(game);
 }
 
 // The keyboard's Enter does nothing in a running round; the pad's Enter button pauses it, without a click
 // (in state 12 the round's pad controls read the button, so this is their rule too).
 void EnterRoundPlaying(Game& game, bool fromPad) {
-    if (fromPad) duel::PauseRound(game);
+    if (fromPad) PauseRound(game);
 }
 
 void EnterRoundPaused(Game& game, bool /*fromPad*/) {
     if (game.round.pauseChoice == 0) {
-        duel::ResumeRound(game, true);  // the click, the pads afresh, back to state 12
+        ResumeRound(game, true);  // the click, the pads afresh, back to state 12
     } else {
         Confirm(game);
         ResetQuitDialog(game);
@@ -348,7 +358,8 @@ void EnterDebriefingQuitConfirm(Game& game, bool /*fromPad*/) {
 void EnterMatchOver(Game& game, bool /*fromPad*/) {
     Confirm(game);
     if (game.round.matchOverChoice == duel::MatchOverRematchChoice) {
-        duel::StartRematch(game);
+        duel::StartRematch(game.round, game.sim, game.platform.system);
+        game.loop.screenState = BriefingScreen;
     } else {
         GoTo(game, MainMenu);
     }
@@ -395,11 +406,11 @@ void EscapeToMainMenu(Game& game) {
 void EscapeNothing(Game& /*game*/) {}
 
 void EscapeRoundPlaying(Game& game) {
-    duel::PauseRound(game);
+    PauseRound(game);
 }
 
 void EscapeRoundPaused(Game& game) {
-    duel::ResumeRound(game, false);
+    ResumeRound(game, false);
 }
 
 void EscapeRoundQuitConfirm(Game& game) {
@@ -605,7 +616,7 @@ void RunKeyboard(Game& game) {
     if (platform::KeyReleased(input, KeyM)) ToggleMusic(game);
     if (platform::KeyReleased(input, KeyN)) ToggleSoundEffects(game);
     if (platform::KeyReleased(input, KeyEscape)) Escape(game);
-    if (platform::KeyReleased(input, KeyTab)) duel::StepPilotChoice(game, game.loop.screenState);
+    if (platform::KeyReleased(input, KeyTab)) StepPilotChoice(game);
     if (platform::KeyHeld(input, KeyPadPlus)) ChangeVolume(game, 1);
     if (platform::KeyHeld(input, KeyPadMinus)) ChangeVolume(game, -1);
     // The main keyboard's "=" / "+" and "-" for keyboards without a keypad.
@@ -650,7 +661,10 @@ void RunGamepad(Game& game, int side, const PadSettings& settings) {
     if (y > 0) PadDirection(game, pad, Direction::Down);
     if (game.loop.screenState == RoundPlaying) {
         // A running round's pad: the Enter button pauses; the stick and the fire button went to the round.
-        duel::ReadRoundPad(game, side);
+        if (duel::ReadRoundPad(game.platform.input, game.display.padCount, game.preferences, game.sim,
+                               game.round, game.loop.screenState == RoundPlaying, side)) {
+            PauseRound(game);
+        }
         return;
     }
     int& armed = game.round.padButtonArmed[static_cast<std::size_t>(side)];
@@ -667,7 +681,7 @@ void RunGamepad(Game& game, int side, const PadSettings& settings) {
         fireArmed = 1;
     } else if (fireArmed == 1) {
         fireArmed = 0;
-        duel::StepPilotChoice(game, game.loop.screenState);
+        StepPilotChoice(game);
     }
 }
 
@@ -679,7 +693,7 @@ void GoOnUnattended(Game& game) {
     const int state = game.loop.screenState;
     const bool waits =
         (state == BriefingScreen || (state == DebriefingScreen && game.round.debriefChoice == 0)) &&
-        duel::IsComputerSide(game, duel::LeftSide) && duel::IsComputerSide(game, duel::RightSide);
+        duel::IsComputerSide(game.sim, duel::LeftSide) && duel::IsComputerSide(game.sim, duel::RightSide);
     if (!waits) {
         nav.unattendedState = -1;
         nav.unattendedFrames = 0;

@@ -51,15 +51,15 @@ void BuildEveryLabel(Game& game, bool roundScreensLater) {
     presentation::BuildCreditsLabels(video, game.localisation, layout);
     presentation::BuildHelpLabels(video, game.localisation, layout);
     settings::BuildSettingsLabels(SettingsScreenOf(game));
-    duel::BuildPauseLabels(game);
-    duel::BuildMatchSetupLabels(game);
+    duel::BuildPauseLabels(video, game.localisation, layout);
+    duel::BuildMatchSetupLabels(video, game.localisation, layout);
     if (roundScreensLater) {
-        duel::DeferRoundScreenLabels(game);
+        duel::DeferRoundScreenLabels(game.round);
     } else {
-        duel::BuildRoundScreenLabels(game);
+        duel::BuildRoundScreenLabels(video, game.localisation, layout, game.round);
     }
-    duel::BuildScreenExtras(game);
-    duel::BuildPilotChoiceLabels(game);
+    duel::BuildScreenExtras(video, game.localisation, game.display, game.preferences);
+    duel::BuildPilotChoiceLabels(video, game.localisation, layout);
 }
 
 bool OpenDisplayAtStartup(Game& game) {
