@@ -16,6 +16,7 @@
 
 #include "archive/data_pack.h"
 #include "core/frame_loop.h"
+#include "core/rebuild.h"
 #include "core/screen_state.h"
 #include "harness.h"
 #include "platform/audio.h"
@@ -133,7 +134,7 @@ void OpenDisplay(benchmark::State& state) {
     }
     const int resolution = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        if (!presentation::OpenDisplay(run.Game(), 1, resolution)) {
+        if (!core::OpenDisplay(run.Game(), 1, resolution)) {
             state.SkipWithError("reopen failed");
             break;
         }

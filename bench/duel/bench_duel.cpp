@@ -71,7 +71,7 @@ void DrawRoundWorldFrame(benchmark::State& state) {
     }
     core::Game& game = round.run->Game();
     for (auto _ : state) {
-        duel::DrawRoundWorld(game);
+        duel::DrawRoundWorld(game.platform.video, game.display.layout, game.sim, &game.effects);
         platform::PresentFrame(game.platform.video);
     }
 }

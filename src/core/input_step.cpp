@@ -3,6 +3,7 @@
 #include "core/frame_loop.h"
 #include "core/game.h"
 #include "core/navigation.h"
+#include "core/round_flow.h"
 #include "duel/round.h"
 
 namespace core {
@@ -15,7 +16,7 @@ void RunInputStep(Game& game) {
     }
     platform::ExamineKeyboard(game.platform.input);
     // The round's world moves on before the menus read the keys, and its planes take this frame's controls.
-    duel::UpdateRound(game);
+    UpdateRound(game);
     RunNavigation(game);
 }
 

@@ -4,7 +4,9 @@
 #include <span>
 
 #include "core/game.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
+#include "core/settings_apply.h"
 #include "diagnostics/screenshot.h"
 #include "duel/controls.h"
 #include "duel/debriefing.h"
@@ -12,6 +14,7 @@
 #include "duel/pilot_choice.h"
 #include "duel/round.h"
 #include "duel/screen_extras.h"
+#include "presentation/catalogue.h"
 #include "presentation/music.h"
 #include "settings/settings_screen.h"
 
@@ -79,10 +82,10 @@ int ListLength(Game& game, ListId id) {
 // Shared effects.
 
 void Click(Game& game) {
-    presentation::PlayEffect(game, presentation::NavigationClick);
+    presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::NavigationClick);
 }
 void Confirm(Game& game) {
-    presentation::PlayEffect(game, presentation::ConfirmationClick);
+    presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::ConfirmationClick);
 }
 void GoTo(Game& game, int state) {
     game.loop.screenState = state;
@@ -109,29 +112,37 @@ void ResetQuitDialog(Game& game) {
 
 // Pilot choice: the grid's sprites from the given first portrait; the cursor starts again at its first cell.
 void ResetPilotGrid(Game& game, int firstPortrait) {
-    duel::ResetPilotGrid(game, firstPortrait);
+    duel::ResetPilotGrid(game.display.layout, game.navigation.gridColumn, game.navigation.gridRow,
+                         firstPortrait);
 }
 // Pilot choice: shows the cursor at (gridColumn, gridRow).
 void HighlightPilotGrid(Game& game) {
-    duel::HighlightPilotGrid(game);
+    duel::HighlightPilotGrid(game.display.layout, game.navigation.gridColumn, game.navigation.gridRow);
 }
 // Pilot choice: `LeftPilot` or `RightPilot` becomes the chosen pilot.
+// Pilot screens: the shown side's choice of who flies it steps on; elsewhere nothing.
+void StepPilotChoice(Game& game) {
+    const int state = game.loop.screenState;
+    if (state != PilotSelectLeft && state != PilotSelectRight) return;
+    duel::StepPilotChoice(game.platform.audio, game.preferences.soundFx, game.sim,
+                          state == PilotSelectRight ? duel::RightSide : duel::LeftSide);
+}
 void ChoosePilot(Game& game, bool rightPlayer, int pilot) {
-    duel::ChoosePilot(game, rightPlayer, pilot);
+    duel::ChoosePilot(game.sim.world, rightPlayer, pilot);
 }
 // Match set-up: `RoundDuration` from roundLengthIndex.
 void ChooseRoundDuration(Game& game) {
-    duel::ChooseRoundDuration(game);
+    duel::ChooseRoundDuration(game.round, game.navigation.roundLengthIndex);
 }
 void SelectBriefing(Game& game, int round);
 // Match set-up from roundCountIndex, then the briefing of round 1.
 void SetUpMatchAndBrief(Game& game) {
-    duel::SetUpMatch(game);
+    duel::SetUpMatch(game.round, game.sim, game.platform.system, game.navigation.roundCountIndex);
     SelectBriefing(game, 1);
 }
 // Settings screen: the working copy taken from the current settings and the screen prepared from it.
 void PrepareSettings(Game& game) {
-    settings::PrepareSettingsScreen(game);
+    settings::PrepareSettingsScreen(SettingsScreenOf(game), game.preferences);
 }
 // Settings screen: its own moves and its Enter (which applies or leaves).
 void SettingsMove(Game& game, Direction direction) {
@@ -139,18 +150,19 @@ void SettingsMove(Game& game, Direction direction) {
                                                            settings::SettingsDirection::Right,
                                                            settings::SettingsDirection::Up,
                                                            settings::SettingsDirection::Down};
-    settings::MoveInSettings(game, kDirections[static_cast<int>(direction)]);
+    settings::MoveInSettings(SettingsScreenOf(game), kDirections[static_cast<int>(direction)]);
 }
 void SettingsEnter(Game& game) {
-    settings::EnterInSettings(game);
+    EnterInSettings(game);
 }
 // Briefing: the briefing screen of round `RoundNumber` (the caller enters state 11).
 void SelectBriefing(Game& game, int round) {
-    duel::SelectBriefing(game, round);
+    duel::SelectBriefing(game.round, round);
 }
 // Match result: the result screen's labels and medals (the caller enters state 17).
 void ShowMatchResult(Game& game) {
-    duel::ShowMatchResult(game);
+    duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
+    game.loop.screenState = MatchOverScreen;
 }
 
 // Abandoning a running round from its quit dialog: the round ends and the menu music returns.
@@ -158,8 +170,10 @@ void AbandonRound(Game& game) {
     Confirm(game);
     game.sim.clock.roundRunning = 0;
     if (game.preferences.music == 1) {
-        presentation::FadeOutAndStop(game, presentation::RoundMusic);
-        presentation::PlayMusic(game, presentation::MenuMusic);
+        presentation::FadeOutAndStop(game.platform.audio, game.music, game.preferences.musicVolume,
+                                     presentation::RoundMusic);
+        presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume,
+                                presentation::MenuMusic);
     }
     ResetQuitDialog(game);
 }
@@ -284,18 +298,18 @@ void EnterQuitConfirm(Game& game, bool /*fromPad*/) {
 
 // The round's start plays the click, looks for the pads afresh and enters state 12.
 void EnterBriefing(Game& game, bool /*fromPad*/) {
-    duel::StartRound(game);
+    StartRound(game);
 }
 
 // The keyboard's Enter does nothing in a running round; the pad's Enter button pauses it, without a click
 // (in state 12 the round's pad controls read the button, so this is their rule too).
 void EnterRoundPlaying(Game& game, bool fromPad) {
-    if (fromPad) duel::PauseRound(game);
+    if (fromPad) PauseRound(game);
 }
 
 void EnterRoundPaused(Game& game, bool /*fromPad*/) {
     if (game.round.pauseChoice == 0) {
-        duel::ResumeRound(game, true);  // the click, the pads afresh, back to state 12
+        ResumeRound(game, true);  // the click, the pads afresh, back to state 12
     } else {
         Confirm(game);
         ResetQuitDialog(game);
@@ -344,7 +358,8 @@ void EnterDebriefingQuitConfirm(Game& game, bool /*fromPad*/) {
 void EnterMatchOver(Game& game, bool /*fromPad*/) {
     Confirm(game);
     if (game.round.matchOverChoice == duel::MatchOverRematchChoice) {
-        duel::StartRematch(game);
+        duel::StartRematch(game.round, game.sim, game.platform.system);
+        game.loop.screenState = BriefingScreen;
     } else {
         GoTo(game, MainMenu);
     }
@@ -391,11 +406,11 @@ void EscapeToMainMenu(Game& game) {
 void EscapeNothing(Game& /*game*/) {}
 
 void EscapeRoundPlaying(Game& game) {
-    duel::PauseRound(game);
+    PauseRound(game);
 }
 
 void EscapeRoundPaused(Game& game) {
-    duel::ResumeRound(game, false);
+    ResumeRound(game, false);
 }
 
 void EscapeRoundQuitConfirm(Game& game) {
@@ -524,10 +539,10 @@ void ToggleMusic(Game& game) {
     if (game.loop.screenState == SettingsScreen) return;
     const int track = TrackOfState(game.loop.screenState);
     if (game.preferences.music == 1) {
-        presentation::FadeOutAndStop(game, track);
+        presentation::FadeOutAndStop(game.platform.audio, game.music, game.preferences.musicVolume, track);
         game.preferences.music = 0;
     } else {
-        presentation::PlayMusic(game, track);
+        presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume, track);
         game.preferences.music = 1;
     }
 }
@@ -592,11 +607,16 @@ void RunKeyboard(Game& game) {
     if (platform::KeyReleased(input, KeyEnter) || platform::KeyReleased(input, KeyPadEnter))
         Enter(game, false);
     if (HandKeyActs(game, kHandEnter, KeyC)) Enter(game, false);
-    if (platform::KeyReleased(input, KeyF2)) diagnostics::SaveScreenshot(game);  // a failure is only logged
+    // A failed screenshot is only logged.
+    if (platform::KeyReleased(input, KeyF2)) {
+        diagnostics::SaveScreenshot(game.platform.video, game.platform.system, game.folders.saveFolder,
+                                    {game.display.screenWidth, game.display.screenHeight},
+                                    presentation::ScreenshotSprite, game.runLog);
+    }
     if (platform::KeyReleased(input, KeyM)) ToggleMusic(game);
     if (platform::KeyReleased(input, KeyN)) ToggleSoundEffects(game);
     if (platform::KeyReleased(input, KeyEscape)) Escape(game);
-    if (platform::KeyReleased(input, KeyTab)) duel::StepPilotChoice(game, game.loop.screenState);
+    if (platform::KeyReleased(input, KeyTab)) StepPilotChoice(game);
     if (platform::KeyHeld(input, KeyPadPlus)) ChangeVolume(game, 1);
     if (platform::KeyHeld(input, KeyPadMinus)) ChangeVolume(game, -1);
     // The main keyboard's "=" / "+" and "-" for keyboards without a keypad.
@@ -641,7 +661,10 @@ void RunGamepad(Game& game, int side, const PadSettings& settings) {
     if (y > 0) PadDirection(game, pad, Direction::Down);
     if (game.loop.screenState == RoundPlaying) {
         // A running round's pad: the Enter button pauses; the stick and the fire button went to the round.
-        duel::ReadRoundPad(game, side);
+        if (duel::ReadRoundPad(game.platform.input, game.display.padCount, game.preferences, game.sim,
+                               game.round, game.loop.screenState == RoundPlaying, side)) {
+            PauseRound(game);
+        }
         return;
     }
     int& armed = game.round.padButtonArmed[static_cast<std::size_t>(side)];
@@ -658,7 +681,7 @@ void RunGamepad(Game& game, int side, const PadSettings& settings) {
         fireArmed = 1;
     } else if (fireArmed == 1) {
         fireArmed = 0;
-        duel::StepPilotChoice(game, game.loop.screenState);
+        StepPilotChoice(game);
     }
 }
 
@@ -670,7 +693,7 @@ void GoOnUnattended(Game& game) {
     const int state = game.loop.screenState;
     const bool waits =
         (state == BriefingScreen || (state == DebriefingScreen && game.round.debriefChoice == 0)) &&
-        duel::IsComputerSide(game, duel::LeftSide) && duel::IsComputerSide(game, duel::RightSide);
+        duel::IsComputerSide(game.sim, duel::LeftSide) && duel::IsComputerSide(game.sim, duel::RightSide);
     if (!waits) {
         nav.unattendedState = -1;
         nav.unattendedFrames = 0;

@@ -8,10 +8,11 @@
 
 #include "archive/data_pack.h"
 #include "core/game.h"
+#include "core/rebuild.h"
 #include "presentation/assets.h"
 #include "presentation/catalogue.h"
-#include "presentation/display_modes.h"
 #include "presentation/display.h"
+#include "presentation/display_modes.h"
 
 namespace core {
 
@@ -304,19 +305,29 @@ bool Startup(Game& game, int argc, const char* const* argv) {
     if (!InitSubsystems(game)) return false;
 
     // Steps 11 and 12: the desktop and the display size.
-    presentation::ExamineDesktop(game);
-    presentation::ChooseDisplaySize(game);
+    presentation::ExamineDesktop(game.platform.video, game.display, game.runLog);
+    presentation::ChooseDisplaySize(game.display, game.preferences.gameScreen, game.preferences.resolution);
 
     // Step 13: the seven sounds.
-    if (!presentation::LoadSounds(game)) return false;
+    std::string failedEntry;
+    if (!presentation::LoadSounds(game.platform.audio, game.folders.programFolder, game.runLog,
+                                  failedEntry)) {
+        FatalAssetError(game, failedEntry);
+        return false;
+    }
 
     // Steps 14 to 21: the display, the layout, the pictures, the fonts, the labels, the window.
-    if (!presentation::OpenDisplayAtStartup(game)) return false;
+    if (!OpenDisplayAtStartup(game)) return false;
     // The music's streams, checked whole meanwhile.
-    if (!presentation::ConfirmStreamedSounds(game)) return false;
+    if (!presentation::ConfirmStreamedSounds(game.platform.audio, failedEntry)) {
+        FatalAssetError(game, failedEntry);
+        return false;
+    }
 
     // Step 22: the menu music.
-    if (game.preferences.music == 1) presentation::PlayMusic(game, presentation::MenuMusic);
+    if (game.preferences.music == 1)
+        presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume,
+                                presentation::MenuMusic);
     game.loop = FrameLoop{};
     return true;
 }

@@ -3,15 +3,14 @@
 
 #include <array>
 
-#include "core/game.h"
-#include "core/navigation.h"
-#include "core/screen_state.h"
-#include "duel/pilot_choice.h"
 #include "duel/round.h"
 
 namespace duel {
 
 namespace {
+
+// Esc, whose release pauses the round (DirectInput scan code).
+constexpr int EscapeKey = 1;
 
 enum class Action { Up, Down, Fire };
 
@@ -50,19 +49,20 @@ bool PadRead(int padCount, int side) {
 
 }  // namespace
 
-simulation::FrameInput ReadRoundInput(core::Game& game) {
+simulation::FrameInput ReadRoundInput(platform::Input& input, int padCount,
+                                      const settings::Preferences& preferences,
+                                      const simulation::RoundSimulation& sim, const RoundState& round) {
     simulation::FrameInput frame;
-    platform::Input& input = game.platform.input;
     for (const RoundKey& key : RoundKeys) {
         if (!platform::KeyHeld(input, key.key)) continue;
         simulation::SideInput& side = frame.sides[static_cast<std::size_t>(key.side)];
         (key.action == Action::Up ? side.up : key.action == Action::Down ? side.down : side.fire) = true;
     }
     // Esc let go pauses the round before the pads are read.
-    if (platform::KeyReleased(input, core::KeyEscape)) return frame;
+    if (platform::KeyReleased(input, EscapeKey)) return frame;
     for (int sideNumber : {LeftSide, RightSide}) {
-        if (!PadRead(game.display.padCount, sideNumber) || IsComputerSide(game, sideNumber)) continue;
-        const PadSettings pad = PadSettingsOf(game.preferences, sideNumber);
+        if (!PadRead(padCount, sideNumber) || simulation::IsComputerSide(sim.computer, sideNumber)) continue;
+        const PadSettings pad = PadSettingsOf(preferences, sideNumber);
         if (!platform::ExamineGamepad(input, pad.gamepad)) continue;
         simulation::SideInput& side = frame.sides[static_cast<std::size_t>(sideNumber)];
         const int vertical = platform::GamepadStickY(input, pad.gamepad, pad.stick);
@@ -70,33 +70,34 @@ simulation::FrameInput ReadRoundInput(core::Game& game) {
         side.padDown = vertical > 0;
         // A press of the Enter button pauses the round after the stick's move and before the shot.
         const bool pauses = platform::GamepadButton(input, pad.gamepad, pad.enterButton) &&
-                            game.round.padButtonArmed[static_cast<std::size_t>(sideNumber)] == 1;
+                            round.padButtonArmed[static_cast<std::size_t>(sideNumber)] == 1;
         if (pauses) break;
         side.padFire = platform::GamepadButton(input, pad.gamepad, pad.fireButton);
     }
     return frame;
 }
 
-void ReadRoundPad(core::Game& game, int side) {
-    if (!PadRead(game.display.padCount, side)) return;
-    const PadSettings pad = PadSettingsOf(game.preferences, side);
-    platform::Input& input = game.platform.input;
+bool ReadRoundPad(platform::Input& input, int padCount, const settings::Preferences& preferences,
+                  const simulation::RoundSimulation& sim, RoundState& round, bool roundPlaying, int side) {
+    if (!PadRead(padCount, side)) return false;
+    const PadSettings pad = PadSettingsOf(preferences, side);
     // A pad that is missing or unplugged leaves its player on the keyboard, without a message.
-    if (!platform::ExamineGamepad(input, pad.gamepad)) return;
+    if (!platform::ExamineGamepad(input, pad.gamepad)) return false;
 
-    int& armed = game.round.padButtonArmed[static_cast<std::size_t>(side)];
-    if (IsComputerSide(game, side)) {
+    int& armed = round.padButtonArmed[static_cast<std::size_t>(side)];
+    if (simulation::IsComputerSide(sim.computer, side)) {
         armed = platform::GamepadButton(input, pad.gamepad, pad.enterButton) ? 0 : 1;
-        return;
+        return false;
     }
     // The Enter button acts on the press, once: the flag is set again only when the button reads up, so
     // a held button that paused the round cannot resume it. In the other states its press is the menus'.
     if (!platform::GamepadButton(input, pad.gamepad, pad.enterButton)) {
         armed = 1;
-    } else if (armed == 1 && game.loop.screenState == core::RoundPlaying) {
+    } else if (armed == 1 && roundPlaying) {
         armed = 0;
-        PauseRound(game);
+        return true;
     }
+    return false;
 }
 
 }  // namespace duel

@@ -2,11 +2,11 @@
 // for the round's rules, and the pad's Enter button that pauses the round.
 #pragma once
 
+#include "duel/round.h"
+#include "platform/input.h"
+#include "settings/preferences.h"
+#include "simulation/state.h"
 #include "simulation/step.h"
-
-namespace core {
-struct Game;
-}
 
 namespace duel {
 
@@ -15,11 +15,15 @@ namespace duel {
 // its chosen stick's vertical reading and its fire button. Nothing of a pad counts after something that
 // pauses the round in this frame's input step (Esc let go, or a pad's Enter button pressed), since the
 // round is paused by then. The clock reading is left for the caller.
-simulation::FrameInput ReadRoundInput(core::Game& game);
+simulation::FrameInput ReadRoundInput(platform::Input& input, int padCount,
+                                      const settings::Preferences& preferences,
+                                      const simulation::RoundSimulation& sim, const RoundState& round);
 
 // One player's gamepad in a running round, when `PadCount` lets that side's pad be read and the pad can be
-// examined: the Enter button pauses the round once per press (through `padButtonArmed`). A side the
-// computer flies uses up its presses, so they do not act on the screen after the round.
-void ReadRoundPad(core::Game& game, int side);
+// examined: the Enter button pauses the round once per press (through `padButtonArmed`), while
+// `roundPlaying`; true when this press is to pause it (the caller pauses). A side the computer flies uses
+// up its presses, so they do not act on the screen after the round.
+bool ReadRoundPad(platform::Input& input, int padCount, const settings::Preferences& preferences,
+                  const simulation::RoundSimulation& sim, RoundState& round, bool roundPlaying, int side);
 
 }  // namespace duel

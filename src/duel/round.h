@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "localisation/language.h"
+#include "platform/video.h"
+#include "presentation/layout.h"
 #include "simulation/records.h"
 #include "simulation/step.h"
-
-namespace core {
-struct Game;
-}
 
 namespace duel {
 
@@ -52,46 +51,28 @@ inline constexpr int QuitSprite = 120;
 inline constexpr int QuitHighlightedSprite = 121;
 inline constexpr int FirstDebriefRoundSprite = 183;  // + `RoundNumber`
 
-// What Enter in the briefing does once the input step has decided to start: the confirmation click, the
-// round music in place of the menu music, `PadCount` afresh, the round's shapes from the display, the
-// world of arena `RoundNumber`, zero counters, the clock at the full length, then `RoundPlaying` with
-// `RoundRunning` = 1.
-void StartRound(core::Game& game);
-
-// Steps the round one frame with this frame's controls and clock when `ScreenState` is `RoundPlaying` and
-// the round runs, then plays and shows what the step did.
-void UpdateRound(core::Game& game);
-
-// Plays the sounds of a step and shows its effects, score and clock, and ends the round the step ended;
-// a frame already shown shows nothing again.
-void PresentRoundEvents(core::Game& game, const simulation::StepEvents& step);
-
 // The clock's text for `remaining` milliseconds, "mm:ss"; 1 to 999 ms read "00:00", as does a time that
 // has run out.
 std::string ClockText(std::int64_t remaining);
 // Rebuilds the clock sprite (57) for `remaining` milliseconds when its text changes.
-void DrawClock(core::Game& game, std::int64_t remaining);
+void DrawClock(platform::Video& video, const presentation::LayoutMetrics& layout, RoundState& round,
+               std::int64_t remaining);
 
 // The counter's text: hits as five digits, "00017".
 std::string ScoreText(std::int32_t hits);
 // Rebuilds the score counter of `side` (sprite 54 left, 55 right) with `hits`; called by StartRound
 // and after every hit on a plane.
-void DrawScoreCounter(core::Game& game, int side, std::int32_t hits);
+void DrawScoreCounter(platform::Video& video, const presentation::LayoutMetrics& layout, int side,
+                      std::int32_t hits);
 
-// Pauses a running round (Esc, the pad's Enter button, the window losing the focus): the pause overlay
-// with RESUME selected and highlighted. No click.
-void PauseRound(core::Game& game);
-// Back from the pause to the round: the confirmation click when RESUME was chosen, `PadCount` afresh, and
-// the clock's start moved on by the time paused, so a pause costs the round no time.
-void ResumeRound(core::Game& game, bool withClick);
 // Shows `choice` (0 RESUME, 1 QUIT) highlighted in the pause overlay's slots.
-void HighlightPauseMenu(core::Game& game, int choice);
-
-// The time-out the rules gave: `RoundResult` as they found it, the menu music back, and the debriefing
-// screen with NEXT selected.
-void EndRound(core::Game& game, std::int32_t result);
+void HighlightPauseMenu(presentation::LayoutMetrics& layout, int choice);
 
 // The pause overlay's labels: its title plate, RESUME and QUIT, normal before highlighted.
-void BuildPauseLabels(core::Game& game);
+void BuildPauseLabels(platform::Video& video, const localisation::Localisation& localisation,
+                      const presentation::LayoutMetrics& layout);
+
+// Every frame of the effects' sheets scaled at the round's start, rather than one by one in its frames.
+void PrepareRoundSceneSprites(platform::Video& video);
 
 }  // namespace duel

@@ -8,11 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/video.h"
+#include "presentation/layout.h"
 #include "simulation/records.h"
-
-namespace core {
-struct Game;
-}
+#include "simulation/state.h"
 
 namespace duel {
 
@@ -55,18 +54,22 @@ inline constexpr int DebrisPieces = 4;
 // A round starts without effects, and with no frame shown.
 void ClearRoundEffects(RoundEffects& effects);
 // A shot of `side` hit the other plane at the point (x, y): sparks there and "+1" at the side's counter.
-void AddPlaneHit(core::Game& game, int side, std::int32_t x, std::int32_t y);
+void AddPlaneHit(RoundEffects& effects, const platform::Video& video,
+                 const presentation::LayoutMetrics& layout, int side, std::int32_t x, std::int32_t y);
 // The block at (x, y) lost its last hit point: its debris.
-void AddBlockBreak(core::Game& game, std::int32_t x, std::int32_t y);
+void AddBlockBreak(RoundEffects& effects, const presentation::LayoutMetrics& layout, std::int32_t x,
+                   std::int32_t y);
 // An obstacle swallowed a shot at the point (x, y).
-void AddSwallowedShot(core::Game& game, std::int32_t x, std::int32_t y);
+void AddSwallowedShot(RoundEffects& effects, const presentation::LayoutMetrics& layout, std::int32_t x,
+                      std::int32_t y);
 // One frame of the effects: each ages and moves, and goes once its life is over; the glow pulses on while
 // `glowing` (an alarm was given before this frame).
-void StepRoundEffects(core::Game& game, bool glowing);
-// Draws the effects over the round scene, in states 12 to 14 only.
-void DrawRoundEffects(core::Game& game);
+void StepRoundEffects(RoundEffects& effects, const presentation::LayoutMetrics& layout, bool glowing);
+// Draws the effects over the round scene (the caller draws them in states 12 to 14 only).
+void DrawRoundEffects(platform::Video& video, const presentation::LayoutMetrics& layout,
+                      const simulation::RoundSimulation& sim, const RoundEffects& effects);
 // The effect sheets clipped to one frame at their drawn sizes, and the "+1" label; run with the labels.
-void PrepareEffectSprites(core::Game& game);
+void PrepareEffectSprites(platform::Video& video, const presentation::LayoutMetrics& layout);
 
 // Drawn sizes of the effects in this layout.
 std::int32_t SparkSize(std::int32_t arenaUnit);

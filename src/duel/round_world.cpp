@@ -1,15 +1,11 @@
 // The round scene, drawn from the round's records.
 #include "duel/round_world.h"
 
-#include "core/game.h"
-#include "duel/round_effects.h"
-
 namespace duel {
 
-void DrawRoundWorld(core::Game& game) {
-    const RoundWorld& world = game.sim.world;
-    platform::Video& video = game.platform.video;
-    const presentation::LayoutMetrics& layout = game.display.layout;
+void DrawRoundWorld(platform::Video& video, const presentation::LayoutMetrics& layout,
+                    const simulation::RoundSimulation& sim, const RoundEffects* effects) {
+    const RoundWorld& world = sim.world;
 
     platform::DrawSpriteOpaque(video, world.roundBackground, 0, 0);
     platform::DrawSpriteTransparent(video, LeftScoreSprite, layout.LeftScoreBox.x, layout.LeftScoreBox.y);
@@ -43,7 +39,7 @@ void DrawRoundWorld(core::Game& game) {
         }
     }
     platform::DrawSpriteTransparent(video, ClockSprite, layout.ClockBox.x, layout.ClockBox.y);
-    DrawRoundEffects(game);
+    if (effects != nullptr) DrawRoundEffects(video, layout, sim, *effects);
 }
 
 }  // namespace duel

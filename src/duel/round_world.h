@@ -1,11 +1,11 @@
 // The round scene: the world of the round's rules drawn back to front, with the HUD and the effects.
 #pragma once
 
+#include "duel/round_effects.h"
+#include "platform/video.h"
+#include "presentation/layout.h"
 #include "simulation/records.h"
-
-namespace core {
-struct Game;
-}
+#include "simulation/state.h"
 
 namespace duel {
 
@@ -34,7 +34,8 @@ inline constexpr int RightScoreSprite = 55;
 inline constexpr int ClockSprite = 57;
 
 // Draws the round scene back to front, the score boxes and the clock box included; each plane shows the
-// animation frame of its record.
-void DrawRoundWorld(core::Game& game);
+// animation frame of its record; then the effects, when given (none on the screens after the round).
+void DrawRoundWorld(platform::Video& video, const presentation::LayoutMetrics& layout,
+                    const simulation::RoundSimulation& sim, const RoundEffects* effects);
 
 }  // namespace duel

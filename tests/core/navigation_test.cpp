@@ -576,9 +576,9 @@ class TransitionTable : public Navigation {
         HighlightQuitDialog(game, vars[Quit]);
         HighlightRoundLength(game, vars[Length]);
         HighlightRoundCount(game, vars[Count]);
-        duel::HighlightPauseMenu(game, vars[Pause]);
+        duel::HighlightPauseMenu(game.display.layout, vars[Pause]);
         HighlightDebriefing(game, vars[Debrief]);
-        duel::HighlightPilotGrid(game);
+        duel::HighlightPilotGrid(game.display.layout, game.navigation.gridColumn, game.navigation.gridRow);
         // Both pads are connected, the count says one: a transition that looks for pads finds two.
         game.display.padCount = 1;
     }

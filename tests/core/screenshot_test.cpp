@@ -7,6 +7,7 @@
 
 #include "diagnostics/screenshot.h"
 #include "harness.h"
+#include "presentation/catalogue.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ std::pair<int, int> BmpSize(const std::string& bytes) {
     return {word(18), std::abs(word(22))};
 }
 
+// F2's screenshot of the running game.
+bool SaveScreenshot(core::Game& game) {
+    return diagnostics::SaveScreenshot(game.platform.video, game.platform.system, game.folders.saveFolder,
+                                       {game.display.screenWidth, game.display.screenHeight},
+                                       presentation::ScreenshotSprite, game.runLog);
+}
+
 TEST(Screenshot, SavesTheFrameDrawnSoFarUnderTheDateAndNeverOverwrites) {
     if (!harness::BuiltContentAvailable()) GTEST_SKIP() << "the data pack has not been built";
     harness::ProgramFolder folder;
@@ -31,8 +39,8 @@ TEST(Screenshot, SavesTheFrameDrawnSoFarUnderTheDateAndNeverOverwrites) {
     harness::Run run(folder);
     ASSERT_TRUE(run.Start({"/LOG"}));
     run.Frames(3);  // the studio logo is drawn
-    EXPECT_TRUE(diagnostics::SaveScreenshot(run.Game()));
-    EXPECT_TRUE(diagnostics::SaveScreenshot(run.Game()));  // the same second
+    EXPECT_TRUE(SaveScreenshot(run.Game()));
+    EXPECT_TRUE(SaveScreenshot(run.Game()));  // the same second
     const std::string first = folder.Program() + "Skirmora 31-12-2026 09-05-07.bmp";
     const std::string second = folder.Program() + "Skirmora 31-12-2026 09-05-07 (2).bmp";
     ASSERT_TRUE(fs::exists(first));
@@ -40,7 +48,7 @@ TEST(Screenshot, SavesTheFrameDrawnSoFarUnderTheDateAndNeverOverwrites) {
     EXPECT_EQ(BmpSize(folder.ReadFile(first)), std::make_pair(1280, 720));
 
     run.Game().folders.saveFolder = folder.Program() + "missing/";
-    EXPECT_FALSE(diagnostics::SaveScreenshot(run.Game()));
+    EXPECT_FALSE(SaveScreenshot(run.Game()));
     run.Game().loop.quitRequested = 1;
     run.Frame();
     const auto lines = harness::ReadLogLines(harness::LogFiles(folder.Program()).at(0));
@@ -66,8 +74,8 @@ TEST(Screenshot, AFullDiskLeavesNoFileAndSaysSo) {
     const sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
     testing::internal::CaptureStderr();
-    const bool first = diagnostics::SaveScreenshot(run.Game());
-    const bool second = diagnostics::SaveScreenshot(run.Game());
+    const bool first = SaveScreenshot(run.Game());
+    const bool second = SaveScreenshot(run.Game());
     const std::string errors = testing::internal::GetCapturedStderr();
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldHandler);

@@ -12,6 +12,7 @@
 
 #include "core/frame_loop.h"
 #include "core/navigation.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "duel/pilot_choice.h"
 #include "duel/round.h"
@@ -74,7 +75,7 @@ void BeginRound(core::Game& game, int arena, std::uint64_t seed) {
     game.round.roundDuration = 60000;
     game.round.roundNumber = arena;
     game.loop.screenState = core::BriefingScreen;
-    duel::StartRound(game);
+    core::StartRound(game);
 }
 
 class PilotChoice : public ::testing::Test {
@@ -188,7 +189,7 @@ TEST_F(PilotChoice, IsShownInEveryLanguage) {
             for (std::size_t j = i + 1; j < pictures.size(); ++j) EXPECT_NE(pictures[i], pictures[j]);
         // A pack without the keys shows the empty text, as for any missing key.
         Game().localisation.textTable.erase("tStartACE");
-        duel::BuildPilotChoiceLabels(Game());
+        duel::BuildPilotChoiceLabels(Game().platform.video, Game().localisation, Game().display.layout);
         std::vector<std::uint32_t> pixels;
         ASSERT_TRUE(platform::ReadSpritePixels(video, duel::FirstPilotKindSprite + 3, pixels));
         EXPECT_TRUE(

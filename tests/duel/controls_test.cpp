@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/round_flow.h"
 #include "round_fixture.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST_F(Controls, KeysActOnlyWhileTheRoundIsPlaying) {
         for (int key : {KeyS, KeyUp, KeyC, KeyRightCtrl}) Hold(key, true);
         platform::ExamineKeyboard(Game().platform.input);
         const std::uint64_t plays = Plays();
-        duel::UpdateRound(Game());
+        core::UpdateRound(Game());
         EXPECT_EQ(Left().y, c.acts ? 514 : 500);   // S: left down
         EXPECT_EQ(Right().y, c.acts ? 486 : 500);  // Up arrow: right up
         EXPECT_EQ(Left().bullets.size(), c.acts ? 1u : 0u);
@@ -80,7 +81,7 @@ TEST_F(Controls, KeysActOnlyWhileTheRoundIsPlaying) {
     Left().y = 142;
     for (int key : {KeyW, KeyS, KeyDown}) Hold(key, true);
     platform::ExamineKeyboard(Game().platform.input);
-    duel::UpdateRound(Game());
+    core::UpdateRound(Game());
     EXPECT_EQ(Left().y, 142);  // 128, then 141.5 to 142
     EXPECT_EQ(Right().y, 500);
 }
@@ -166,7 +167,7 @@ TEST_F(PadControls, TheEnterButtonPausesOncePerPress) {
     EXPECT_EQ(Round().pauseStartTime, Now());
     EXPECT_EQ(Game().display.layout.PauseSlots[0].sprite, 119);  // RESUME highlighted
     // Resumed while the button is still held: the used press does not pause again.
-    duel::ResumeRound(Game(), false);
+    core::ResumeRound(Game(), false);
     for (int frame = 0; frame < 5; ++frame) PlayFrame();
     EXPECT_EQ(Game().loop.screenState, core::RoundPlaying);
     platform::SetVirtualButton(pads_[0], ButtonA, false);

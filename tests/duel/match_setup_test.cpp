@@ -150,7 +150,7 @@ TEST_F(MatchSetup, EveryLengthAndCountGivesItsMatchValue) {
     EXPECT_EQ(duel::RoundDurationOfChoice(4), 0);
     EXPECT_EQ(duel::RoundsInMatchOfChoice(-1), 0);
     Nav().roundCountIndex = 7;
-    duel::SetUpMatch(Game());
+    duel::SetUpMatch(Game().round, Game().sim, Game().platform.system, Game().navigation.roundCountIndex);
     EXPECT_EQ(Game().round.roundsInMatch, 9);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/frame_loop.h"
 #include "core/navigation.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "duel/round_effects.h"
 #include "duel/round_world.h"
@@ -155,7 +156,7 @@ TEST(RoundEffectsReplay, TheSameFramesGiveTheSameEffects) {
         core::Game& game = run.Game();
         game.round.roundNumber = 1;
         game.loop.screenState = core::BriefingScreen;
-        duel::StartRound(game);
+        core::StartRound(game);
         game.sim.world.blocks[0][5].hitPoints = 1;
         for (int frame = 0; frame < 80; ++frame) {
             // The left pilot fires all along; the right pilot flies down and fires.

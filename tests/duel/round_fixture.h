@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/frame_loop.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "duel/controls.h"
 #include "duel/round.h"
@@ -48,7 +49,7 @@ class RoundFixture : public ::testing::Test {
         Round().roundDuration = duration;
         Round().roundNumber = r;
         Game().loop.screenState = core::BriefingScreen;
-        duel::StartRound(Game());
+        core::StartRound(Game());
     }
 
     // One frame 16 ms after the last; its input step reads the round controls.

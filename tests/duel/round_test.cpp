@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/round_flow.h"
 #include "presentation/music.h"
 #include "round_fixture.h"
 
@@ -81,9 +82,9 @@ TEST_F(RoundLife, StartSwitchesTheMusicAndSetsEverythingUp) {
     }
     // The clock shows the full length; the same text draws the same picture.
     const std::vector<std::uint32_t> full = Pixels(duel::ClockSprite);
-    duel::DrawClock(Game(), 120000);
+    duel::DrawClock(Game().platform.video, Game().display.layout, Game().round, 120000);
     EXPECT_EQ(Pixels(duel::ClockSprite), full);
-    duel::DrawClock(Game(), 119999);
+    duel::DrawClock(Game().platform.video, Game().display.layout, Game().round, 119999);
     EXPECT_NE(Pixels(duel::ClockSprite), full);
 }
 
@@ -99,7 +100,7 @@ TEST_F(RoundLife, TheHudRedrawsInPlaceWithoutNewTextures) {
     const std::int64_t t = Now();
     FrameAt(t + 1000);  // the clock shows the next second
     EXPECT_NE(Pixels(duel::ClockSprite), clock);
-    duel::DrawScoreCounter(Game(), duel::LeftSide, 17);
+    duel::DrawScoreCounter(Game().platform.video, Game().display.layout, duel::LeftSide, 17);
     for (int frame = 0; frame < 60; ++frame) FrameAt(t + 1000 + frame * 16);
     EXPECT_EQ(platform::TexturesMade(Video()), made);
     EXPECT_EQ(Game().loop.screenState, core::RoundPlaying);
@@ -146,9 +147,9 @@ TEST_F(RoundLife, AlarmsSwitchedOffAreNotReplayedLaterNorAfterAPause) {
     EXPECT_EQ(Game().sim.clock.alarmStage, 1);
     EXPECT_EQ(Plays(), plays);
     Game().preferences.soundFx = 1;
-    duel::PauseRound(Game());
+    core::PauseRound(Game());
     FrameAt(t0 + 90000);
-    duel::ResumeRound(Game(), false);
+    core::ResumeRound(Game(), false);
     plays = Plays();
     FrameAt(t0 + 90000);  // still 00:02 after the pause: no alarm
     EXPECT_EQ(Plays(), plays);
@@ -164,7 +165,7 @@ TEST_F(RoundLife, APauseAndTheQuitDialogCostTheRoundNoTime) {
     ASSERT_EQ(Game().sim.clock.remainingTime, 50000);
     const std::vector<std::uint32_t> fifty = Pixels(duel::ClockSprite);
     Game().display.layout.PauseSlots[0].sprite = duel::ResumeSprite;  // as after a visit to QUIT
-    duel::PauseRound(Game());
+    core::PauseRound(Game());
     EXPECT_EQ(Game().loop.screenState, core::RoundPaused);
     EXPECT_EQ(Round().pauseStartTime, t0 + 10000);
     EXPECT_EQ(Game().display.layout.PauseSlots[0].sprite, duel::ResumeHighlightedSprite);
@@ -177,7 +178,7 @@ TEST_F(RoundLife, APauseAndTheQuitDialogCostTheRoundNoTime) {
     EXPECT_EQ(Game().sim.clock.roundRunning, 1);
     EXPECT_EQ(Pixels(duel::ClockSprite), fifty);
     const std::uint64_t plays = Plays();
-    duel::ResumeRound(Game(), true);
+    core::ResumeRound(Game(), true);
     EXPECT_EQ(Plays() - plays, 1u);  // the confirmation click
     EXPECT_EQ(Game().loop.screenState, core::RoundPlaying);
     FrameAt(t0 + 100000);
@@ -236,7 +237,7 @@ TEST_F(RoundLife, ACounterIsRedrawnAfterEveryHitOfItsShooter) {
     }
     EXPECT_EQ(Pixels(duel::RightScoreSprite), zeroRight);
     // What the hits drew is the counter of 12.
-    duel::DrawScoreCounter(Game(), LeftSide, 12);
+    duel::DrawScoreCounter(Game().platform.video, Game().display.layout, LeftSide, 12);
     EXPECT_EQ(Pixels(duel::LeftScoreSprite), before);
     EXPECT_NE(before, zeroLeft);
 }
@@ -265,7 +266,7 @@ TEST_F(RoundLife, PauseLabelsAreBuiltInTheLanguage) {
     EXPECT_NE(Pixels(118), Pixels(120));  // RESUME and QUIT
     // A paused round draws the overlay with them.
     Begin();
-    duel::PauseRound(Game());
+    core::PauseRound(Game());
     PlayFrame();
     std::vector<int> drawn;
     for (const platform::DrawRecord& draw : run_->LastFrameDraws()) drawn.push_back(draw.sprite);

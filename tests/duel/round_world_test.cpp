@@ -41,7 +41,7 @@ class RoundWorldTest : public ::testing::Test {
     void Update(int frames = 1) {
         for (int frame = 0; frame < frames; ++frame) {
             harness::StepRound(Game());
-            duel::DrawRoundWorld(Game());
+            duel::DrawRoundWorld(Game().platform.video, Game().display.layout, Game().sim, &Game().effects);
         }
     }
 

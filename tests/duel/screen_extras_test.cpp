@@ -309,7 +309,8 @@ TEST(ScreenExtrasPad, TheStickChoosesRematchAndTheButtonStartsIt) {
         ASSERT_EQ(run.Game().display.padCount, 1);
         core::Game& game = run.Game();
         game.sim.world.left.roundsWon = 1;
-        duel::ShowMatchResult(game);
+        duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
+        game.loop.screenState = core::MatchOverScreen;
         constexpr int kLeftStickX = 0;
         constexpr int kSouthButton = 0;
         ASSERT_TRUE(platform::SetVirtualAxis(pad, kLeftStickX, 32767));
@@ -339,7 +340,7 @@ TEST_F(ScreenExtras, PlaneBadgesMadeWhileLoadingEqualThoseDrawnFromTheSheets) {
         sizes.emplace_back(platform::SpriteWidth(video, badge), platform::SpriteHeight(video, badge));
     }
     for (const platform::Picture& frame : Game().display.planeFirstFrames) EXPECT_TRUE(frame.pixels.empty());
-    duel::BuildScreenExtras(Game());
+    duel::BuildScreenExtras(Game().platform.video, Game().localisation, Game().display, Game().preferences);
     for (int i = 0; i < 20; ++i) {
         const int badge = duel::FirstPlaneBadgeSprite + i;
         std::vector<std::uint32_t> drawn;

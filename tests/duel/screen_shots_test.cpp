@@ -9,6 +9,7 @@
 
 #include "core/frame_loop.h"
 #include "core/navigation.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "duel/debriefing.h"
 #include "duel/round.h"
@@ -91,7 +92,7 @@ TEST(ScreenShots, OfTheAdditions) {
         game.round.roundDuration = 2500;
         game.round.roundNumber = 7;
         game.loop.screenState = core::BriefingScreen;
-        duel::StartRound(game);
+        core::StartRound(game);
         auto& left = game.sim.world.left;
         auto& right = game.sim.world.right;
         left.y = right.y = l.PlayfieldTop + l.ArenaUnit * 3;
@@ -116,7 +117,7 @@ TEST(ScreenShots, OfTheAdditions) {
         game.round.roundDuration = 60000;
         game.round.roundNumber = 4;
         game.loop.screenState = core::BriefingScreen;
-        duel::StartRound(game);
+        core::StartRound(game);
         left.y = l.PlayfieldTop + l.ArenaUnit * 2;
         right.y = l.PlayfieldTop + l.ArenaUnit * 4;
         platform::SetScriptedKey(game.platform.input, core::KeyC, true);
@@ -130,10 +131,10 @@ TEST(ScreenShots, OfTheAdditions) {
         for (const int hits : {0, 3}) {
             game.loop.screenState = core::BriefingScreen;
             game.round.roundDuration = 60000;
-            duel::StartRound(game);
+            core::StartRound(game);
             left.roundHits = hits;
             right.roundHits = hits;
-            duel::EndRound(game, simulation::EndRound(game.sim));
+            core::EndRound(game, simulation::EndRound(game.sim));
             shots.Run().Frame();
             shots.Save(hits == 0 ? "debrief_nohits" : "debrief_draw");
         }
@@ -141,14 +142,16 @@ TEST(ScreenShots, OfTheAdditions) {
         // The match result: a winner with MENU, then REMATCH chosen; then a draw.
         left.roundsWon = 2;
         right.roundsWon = 1;
-        duel::ShowMatchResult(game);
+        duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
+        game.loop.screenState = core::MatchOverScreen;
         shots.Run().Frame();
         shots.Save("match_winner");
         shots.Run().Tap(core::KeyRight);
         shots.Run().Frame();
         shots.Save("match_rematch");
         right.roundsWon = 2;
-        duel::ShowMatchResult(game);
+        duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
+        game.loop.screenState = core::MatchOverScreen;
         shots.Run().Frame();
         shots.Save("match_draw");
     }

@@ -12,6 +12,7 @@
 
 #include "archive/data_pack.h"
 #include "core/frame_loop.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "core/startup.h"
 #include "duel/round.h"
@@ -208,7 +209,7 @@ void SetUpArena(core::Game& game, int arena) {
 void StepRound(core::Game& game, simulation::FrameInput input) {
     input.clockMs = platform::Milliseconds(game.platform.system);
     simulation::Step(game.sim, game.geometry, input, game.stepEvents);
-    duel::PresentRoundEvents(game, game.stepEvents);
+    core::PresentRoundEvents(game, game.stepEvents);
 }
 
 }  // namespace harness

@@ -613,7 +613,7 @@ Summary SummariseGame(core::Game& game, const std::vector<int>& soundsStarted) {
     if (!game.effects.effects.empty() || game.effects.glowFrames != 0)
         s["effects"] = EffectsText(game.effects);
     for (int side : {duel::LeftSide, duel::RightSide}) {
-        if (!duel::IsComputerSide(game, side)) continue;
+        if (!duel::IsComputerSide(game.sim, side)) continue;
         s[side == duel::LeftSide ? "pilot.left" : "pilot.right"] =
             PilotText(game.sim.computer.pilots[static_cast<std::size_t>(side)]);
     }
