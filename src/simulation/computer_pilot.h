@@ -50,14 +50,16 @@ struct SeenObstacle {
 
 // One frame of the round as a player sees it: the opponent's plane and shots, the asteroids and enemy
 // craft, and the blocks' wear, row by row (all a pilot reads of the grid).
+// The fields before `bullets` are saved as one run of bytes, so the record has no padding.
 struct Sighting {
     std::int32_t opponentY = 0;
     std::uint8_t bulletCount = 0;
     std::uint8_t obstacleCount = 0;
-    std::array<SeenBullet, MaxSeenBullets> bullets{};  // the opponent's, oldest first
-    std::array<SeenObstacle, MaxSeenObstacles> obstacles{};
+    std::uint16_t unused = 0;
     std::array<std::uint16_t, GridRows> rowHitPoints{};  // the hit points of each row's blocks, added up
     std::array<std::uint16_t, GridRows> rowLive{};       // a bit per column with a block
+    std::array<SeenBullet, MaxSeenBullets> bullets{};    // the opponent's, oldest first
+    std::array<SeenObstacle, MaxSeenObstacles> obstacles{};
 };
 
 // A span of offsets, both ends included; empty while first > last.

@@ -3,6 +3,7 @@
 #include "simulation/state.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -11,6 +12,10 @@ namespace simulation {
 namespace {
 
 constexpr std::uint32_t StateMagic = 0x534b5331;  // "SKS1"
+
+// A sighting's fields before its lists, copied as one run of bytes.
+static_assert(std::has_unique_object_representations_v<Sighting>, "a sighting is saved as its bytes");
+constexpr std::size_t SightingHead = offsetof(Sighting, bullets);
 
 // Writes into a buffer sized beforehand by a Sizer that went through the same fields, so a save is one
 // allocation at most and a run of plain copies.
@@ -24,6 +29,7 @@ class Sizer {
     void PutArray(const T*, std::size_t count) {
         size_ += sizeof(T) * count;
     }
+    void PutHead(const Sighting&) { size_ += SightingHead; }
     std::size_t Size() const { return size_; }
 
   private:
@@ -44,6 +50,7 @@ class Writer {
         static_assert(std::has_unique_object_representations_v<T>, "only types without padding are copied");
         Bytes(values, sizeof(T) * count);
     }
+    void PutHead(const Sighting& s) { Bytes(&s, SightingHead); }
 
   private:
     void Bytes(const void* data, std::size_t size) {
@@ -68,6 +75,7 @@ class Reader {
         static_assert(std::has_unique_object_representations_v<T>);
         return Bytes(values, sizeof(T) * count);
     }
+    bool GetHead(Sighting& s) { return Bytes(&s, SightingHead); }
     // A count written before a list, refused above `most`.
     bool GetCount(std::size_t& count, std::size_t most) {
         std::uint32_t value = 0;
@@ -184,13 +192,9 @@ void SavePilot(Out& w, const ComputerPilot& pilot, PilotKind kind) {
         w.Put(SightingOf(pilot, frame).opponentY);
     for (std::int64_t frame = window.firstSighting; frame < window.end; ++frame) {
         const Sighting& s = SightingOf(pilot, frame);
-        w.Put(s.opponentY);
-        w.Put(s.bulletCount);
-        w.Put(s.obstacleCount);
+        w.PutHead(s);
         w.PutArray(s.bullets.data(), s.bulletCount);
         w.PutArray(s.obstacles.data(), s.obstacleCount);
-        w.PutArray(s.rowHitPoints.data(), s.rowHitPoints.size());
-        w.PutArray(s.rowLive.data(), s.rowLive.size());
     }
 }
 
@@ -219,14 +223,9 @@ bool LoadPilot(Reader& r, ComputerPilot& pilot, PilotKind kind) {
     for (std::int64_t frame = window.firstSighting; frame < window.end; ++frame) {
         // Only the counted entries are ever read, so the rest is left as it is.
         Sighting& s = pilot.seen[static_cast<std::size_t>(frame % SightingHistory)];
-        if (!r.Get(s.opponentY) || !r.Get(s.bulletCount) || !r.Get(s.obstacleCount) ||
-            s.bulletCount > MaxSeenBullets || s.obstacleCount > MaxSeenObstacles ||
-            !r.GetArray(s.bullets.data(), s.bulletCount)) {
-            return false;
-        }
-        if (!r.GetArray(s.obstacles.data(), s.obstacleCount) ||
-            !r.GetArray(s.rowHitPoints.data(), s.rowHitPoints.size()) ||
-            !r.GetArray(s.rowLive.data(), s.rowLive.size())) {
+        if (!r.GetHead(s) || s.bulletCount > MaxSeenBullets || s.obstacleCount > MaxSeenObstacles ||
+            !r.GetArray(s.bullets.data(), s.bulletCount) ||
+            !r.GetArray(s.obstacles.data(), s.obstacleCount)) {
             return false;
         }
     }
