@@ -45,9 +45,7 @@ simulation::SideShapes SideOf(const platform::Video& video, const presentation::
 
 }  // namespace
 
-simulation::RoundGeometry MakeRoundGeometry(const platform::Video& video,
-                                            const presentation::LayoutMetrics& layout,
-                                            const simulation::RoundWorld& world) {
+simulation::RoundGeometry RoundMetrics(const presentation::LayoutMetrics& layout) {
     simulation::RoundGeometry g;
     g.screenWidth = layout.ScreenWidth;
     g.screenHeight = layout.ScreenHeight;
@@ -58,6 +56,13 @@ simulation::RoundGeometry MakeRoundGeometry(const platform::Video& video,
     g.gridLeft = layout.GridLeft;
     g.gridTop = layout.GridTop;
     g.planeSpeed = layout.PlaneSpeed;
+    return g;
+}
+
+simulation::RoundGeometry MakeRoundGeometry(const platform::Video& video,
+                                            const presentation::LayoutMetrics& layout,
+                                            const simulation::RoundWorld& world) {
+    simulation::RoundGeometry g = RoundMetrics(layout);
     g.sides[simulation::LeftSide] = SideOf(video, layout, world.left, false);
     g.sides[simulation::RightSide] = SideOf(video, layout, world.right, true);
     g.block = ShapeOf(video, layout, simulation::BlockSprite);

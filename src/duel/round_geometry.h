@@ -16,6 +16,9 @@ simulation::RoundGeometry MakeRoundGeometry(const platform::Video& video,
                                             const presentation::LayoutMetrics& layout,
                                             const simulation::RoundWorld& world);
 
+// The round's metrics of the layout alone, without any sprite's shape.
+simulation::RoundGeometry RoundMetrics(const presentation::LayoutMetrics& layout);
+
 // Sets both players' planes up for drawing in the display's layout: the sheet shows frame 0 drawn
 // `PlaneHeight` high, and every frame is scaled ahead rather than in the frames of play.
 void PrepareRoundSprites(platform::Video& video, const presentation::LayoutMetrics& layout,

@@ -3,6 +3,7 @@
 
 #include <numeric>
 
+#include "duel/round_geometry.h"
 #include "presentation/catalogue.h"
 #include "presentation/layout.h"
 #include "simulation/arena.h"
@@ -12,17 +13,7 @@ namespace {
 // The round's metrics at this screen size and the pilots' planes, without a display: the grid needs no
 // sprite's shape.
 simulation::RoundGeometry GeometryFor(int width, int height, const simulation::RoundWorld& world) {
-    const presentation::LayoutMetrics l = presentation::ComputeLayout(width, height);
-    simulation::RoundGeometry g;
-    g.screenWidth = l.ScreenWidth;
-    g.screenHeight = l.ScreenHeight;
-    g.arenaUnit = l.ArenaUnit;
-    g.playfieldTop = l.PlayfieldTop;
-    g.planeHeight = l.PlaneHeight;
-    g.blockSize = l.BlockSize;
-    g.gridLeft = l.GridLeft;
-    g.gridTop = l.GridTop;
-    g.planeSpeed = l.PlaneSpeed;
+    simulation::RoundGeometry g = duel::RoundMetrics(presentation::ComputeLayout(width, height));
     for (int side : {simulation::LeftSide, simulation::RightSide}) {
         const simulation::Player& player = side == simulation::LeftSide ? world.left : world.right;
         const std::uint8_t pilot = simulation::ValidPilot(player.pilot);
