@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <random>
+#include <sstream>
 
 #include "archive/data_pack.h"
 #include "core/frame_loop.h"
@@ -85,6 +87,32 @@ void ProgramFolder::WritePreferences(const std::string& folder, const std::strin
 }
 
 std::string BuiltGameFolder() { return SKIRMORA_GAME_DIR; }
+
+std::vector<std::string> ProgramLauncher() {
+    std::vector<std::string> words;
+    std::istringstream launcher(SKIRMORA_TOOL_LAUNCHER);
+    for (std::string word; launcher >> word;) words.push_back(word);
+    return words;
+}
+
+bool TakesCloseRequest(int pid) {
+    const fs::path process = fs::path("/proc") / std::to_string(pid);
+    if (ProgramLauncher().empty()) {
+        std::ifstream status(process / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigCgt:", 0) == 0)
+                return (std::stoull(line.substr(7), nullptr, 16) & (1ULL << (SIGTERM - 1))) != 0;
+        }
+        return false;
+    }
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator(process / "task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("SDLAudio", 0) == 0) return true;
+    }
+    return false;
+}
 
 bool BuiltContentAvailable() { return fs::exists(fs::path(BuiltGameFolder()) / "Skirmora.data"); }
 

@@ -46,16 +46,6 @@ struct Launch {
     uid_t user = 0;                    // another user to run as (needs root), 0 for this one
 };
 
-bool CatchesTerminate(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigCgt:", 0) == 0) {
-            return (std::stoull(line.substr(7), nullptr, 16) & (1ULL << (SIGTERM - 1))) != 0;
-        }
-    }
-    return false;
-}
-
 // Copies the built executable into the program folder, once.
 void InstallExecutable(const harness::ProgramFolder& folder) {
     const std::string executable = folder.Program() + "skirmora";
@@ -82,6 +72,7 @@ Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
     std::vector<std::string> variables;
     for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
     std::vector<std::string> arguments = launch.wrapper;
+    for (const std::string& word : harness::ProgramLauncher()) arguments.push_back(word);
     arguments.push_back(executable);
     arguments.insert(arguments.end(), launch.parameters.begin(), launch.parameters.end());
     std::vector<char*> argv;
@@ -118,7 +109,7 @@ Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
             outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
             break;
         }
-        if (launch.quit && !asked && CatchesTerminate(pid)) {
+        if (launch.quit && !asked && harness::TakesCloseRequest(pid)) {
             // SDL installs its handler as it starts; the frame loop acts on the request in its next frame.
             kill(pid, SIGTERM);
             asked = true;
