@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test asan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots aarch64
+.PHONY: all deps configure build run test asan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots aarch64 windows windows-smoke
 
 all: build
 
@@ -59,6 +59,24 @@ aarch64:
 	cmake --build $(AARCH64_BUILD) -j $(JOBS)
 	ctest --test-dir $(AARCH64_BUILD) --output-on-failure -j $(JOBS)
 
+# Windows x86-64: cross-built with Debian's MinGW-w64 GCC against static libraries built from Debian's
+# sources (scripts/windows-libs, cached outside the checkout), with the content of the native build.
+# Makes $(WINDOWS_BUILD)/Skirmora-<version>-windows-x86_64.zip of the game folder.
+WINDOWS_BUILD ?= build-windows
+windows: build
+	scripts/install-deps windows
+	libs=$$(JOBS=$(JOBS) scripts/windows-libs) && \
+	  cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKIRMORA_BENCH=OFF -DSKIRMORA_TESTS=OFF \
+	  -DSKIRMORA_CONTENT=OFF -DSKIRMORA_CONTENT_FROM="$(CURDIR)/$(BUILD)/game" \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake -DSKIRMORA_WINDOWS_LIBS="$$libs" $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	scripts/windows-zip $(WINDOWS_BUILD)
+
+# The Windows release played under Wine on a headless X server: three runs from a folder whose name is
+# not ASCII, each reaching the main menu and quitting, the preferences kept and replaced, the run log's facts.
+windows-smoke: windows
+	scripts/windows-smoke $(WINDOWS_BUILD)
+
 # The fuzz targets, built with clang's libFuzzer under ASan and UBSan, each run for FUZZ_SECONDS from its seeds
 # (fuzz/NAME/seeds, and any made at build time) and the corpus it grew before (build-fuzz/corpus/TARGET).
 # Each target's output goes to build-fuzz/logs/TARGET.log and a crashing input to build-fuzz/artifacts/;
@@ -108,4 +126,4 @@ tournament: build
 	$(BUILD)/tools/skirmora-tournament --standard
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz $(AARCH64_BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz $(AARCH64_BUILD) $(WINDOWS_BUILD)

@@ -1,6 +1,8 @@
 // Writing of the run log.
 #include "diagnostics/run_log.h"
 
+#include "archive/data_pack.h"
+
 namespace diagnostics {
 
 namespace {
@@ -13,7 +15,8 @@ void WriteRaw(std::ofstream& file, std::string_view text) {
 }  // namespace
 
 bool OpenRunLog(RunLog& log, const std::string& path, std::string_view title) {
-    auto file = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
+    auto file =
+        std::make_unique<std::ofstream>(archive::PathFromUtf8(path), std::ios::binary | std::ios::trunc);
     if (!*file) return false;
     WriteRaw(*file, title);
     log.file = std::move(file);
