@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test asan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots aarch64 windows windows-smoke
+.PHONY: all deps configure build run test asan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots aarch64 windows windows-smoke windows-test
 
 all: build
 
@@ -66,7 +66,7 @@ WINDOWS_BUILD ?= build-windows
 windows: build
 	scripts/install-deps windows
 	libs=$$(JOBS=$(JOBS) scripts/windows-libs) && \
-	  cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKIRMORA_BENCH=OFF -DSKIRMORA_TESTS=OFF \
+	  cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKIRMORA_BENCH=OFF \
 	  -DSKIRMORA_CONTENT=OFF -DSKIRMORA_CONTENT_FROM="$(CURDIR)/$(BUILD)/game" \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake -DSKIRMORA_WINDOWS_LIBS="$$libs" $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
@@ -76,6 +76,15 @@ windows: build
 # not ASCII, each reaching the main menu and quitting, the preferences kept and replaced, the run log's facts.
 windows-smoke: windows
 	scripts/windows-smoke $(WINDOWS_BUILD)
+
+# The test programs built for Windows, run under Wine (in a Wine prefix of the build's own) with SDL's
+# dummy drivers: those whose tests stay within the process, the golden replays among them.
+windows-test: export WINEPREFIX = $(CURDIR)/$(WINDOWS_BUILD)/wine-tests
+windows-test: export WINEDEBUG = -all
+windows-test: export WINEDLLOVERRIDES = mscoree,mshtml=
+windows-test: windows
+	/usr/lib/wine/wine64 wineboot -i > /dev/null 2>&1 && /usr/lib/wine/wineserver -w
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 
 # The fuzz targets, built with clang's libFuzzer under ASan and UBSan, each run for FUZZ_SECONDS from its seeds
 # (fuzz/NAME/seeds, and any made at build time) and the corpus it grew before (build-fuzz/corpus/TARGET).

@@ -117,8 +117,14 @@ bool TakesCloseRequest(int pid) {
 bool BuiltContentAvailable() { return fs::exists(fs::path(BuiltGameFolder()) / "Skirmora.data"); }
 
 Run::Run(const ProgramFolder& folder) : game_(std::make_unique<core::Game>()) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"}) {
+        if (std::getenv(name) != nullptr) continue;  // a test's own choice stays
+#ifdef _WIN32
+        _putenv_s(name, "dummy");
+#else
+        setenv(name, "dummy", 0);
+#endif
+    }
     platform::System& system = game_->platform.system;
     system.programFolderOverride = folder.Program();
     system.homeFolderOverride = folder.Home();
