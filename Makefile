@@ -51,11 +51,13 @@ asan: deps
 # ARM64 Linux: cross-built with Debian's aarch64 GCC against a sysroot of Debian's arm64 packages
 # (scripts/arm64-sysroot, cached outside the checkout), then every test run under qemu-aarch64.
 AARCH64_BUILD ?= build-aarch64
-aarch64:
+# The content is made by the native build's tools (the same bytes; the ARM64 tools are built and tested).
+aarch64: build
 	scripts/install-deps aarch64
 	sysroot=$$(scripts/arm64-sysroot) && \
 	  cmake -S . -B $(AARCH64_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKIRMORA_BENCH=OFF \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake -DSKIRMORA_SYSROOT="$$sysroot" $(CMAKE_FLAGS)
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake -DSKIRMORA_SYSROOT="$$sysroot" \
+	  -DSKIRMORA_HOST_TOOL_DIR="$(CURDIR)/$(BUILD)/tools" $(CMAKE_FLAGS)
 	cmake --build $(AARCH64_BUILD) -j $(JOBS)
 	ctest --test-dir $(AARCH64_BUILD) --output-on-failure -j $(JOBS)
 
