@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test asan tsan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots
+.PHONY: all deps configure build run test asan tsan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots aarch64 windows windows-smoke windows-test
 
 all: build
 
@@ -72,6 +72,46 @@ tsan: deps
 	cmake --build build-tsan -j $(JOBS)
 	ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
 
+# ARM64 Linux: cross-built with Debian's aarch64 GCC against a sysroot of Debian's arm64 packages
+# (scripts/arm64-sysroot, cached outside the checkout), then every test run under qemu-aarch64.
+AARCH64_BUILD ?= build-aarch64
+# The content is made by the native build's tools (the same bytes; the ARM64 tools are built and tested).
+aarch64: build
+	scripts/install-deps aarch64
+	sysroot=$$(scripts/arm64-sysroot) && \
+	  cmake -S . -B $(AARCH64_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKIRMORA_BENCH=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake -DSKIRMORA_SYSROOT="$$sysroot" \
+	  -DSKIRMORA_HOST_TOOL_DIR="$(CURDIR)/$(BUILD)/tools" $(CMAKE_FLAGS)
+	cmake --build $(AARCH64_BUILD) -j $(JOBS)
+	ctest --test-dir $(AARCH64_BUILD) --output-on-failure -j $(JOBS)
+
+# Windows x86-64: cross-built with Debian's MinGW-w64 GCC against static libraries built from Debian's
+# sources (scripts/windows-libs, cached outside the checkout), with the content of the native build.
+# Makes $(WINDOWS_BUILD)/Skirmora-<version>-windows-x86_64.zip of the game folder.
+WINDOWS_BUILD ?= build-windows
+windows: build
+	scripts/install-deps windows
+	libs=$$(JOBS=$(JOBS) scripts/windows-libs) && \
+	  cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKIRMORA_BENCH=OFF \
+	  -DSKIRMORA_CONTENT=OFF -DSKIRMORA_CONTENT_FROM="$(CURDIR)/$(BUILD)/game" \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake -DSKIRMORA_WINDOWS_LIBS="$$libs" $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	scripts/windows-zip $(WINDOWS_BUILD)
+
+# The Windows release played under Wine on a headless X server: three runs from a folder whose name is
+# not ASCII, each reaching the main menu and quitting, the preferences kept and replaced, the run log's facts.
+windows-smoke: windows
+	scripts/windows-smoke $(WINDOWS_BUILD)
+
+# The test programs built for Windows, run under Wine (in a Wine prefix of the build's own) with SDL's
+# dummy drivers: those whose tests stay within the process, the golden replays among them.
+windows-test: export WINEPREFIX = $(CURDIR)/$(WINDOWS_BUILD)/wine-tests
+windows-test: export WINEDEBUG = -all
+windows-test: export WINEDLLOVERRIDES = mscoree,mshtml=
+windows-test: windows
+	/usr/lib/wine/wine64 wineboot -i > /dev/null 2>&1 && /usr/lib/wine/wineserver -w
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+
 # The fuzz targets, built with clang's libFuzzer under ASan and UBSan, each run for FUZZ_SECONDS from its seeds
 # (fuzz/NAME/seeds, and any made at build time) and the corpus it grew before (build-fuzz/corpus/TARGET).
 # Each target's output goes to build-fuzz/logs/TARGET.log and a crashing input to build-fuzz/artifacts/;
@@ -126,4 +166,4 @@ tournament: build
 	$(BUILD)/tools/skirmora-tournament --standard
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-tsan $(PACKAGE_BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz build-tsan $(PACKAGE_BUILD) $(AARCH64_BUILD) $(WINDOWS_BUILD)

@@ -15,7 +15,16 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.quellmark.example/)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(CMAKE_CROSSCOMPILING)
+  # dpkg-shlibdeps finds libraries only through the machine's own dpkg database, which knows nothing of
+  # a sysroot: a cross-built package names the same runtime packages as the native one, by hand.
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${SKIRMORA_DEB_ARCHITECTURE})
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libpng16-16 (>= 1.6.2-1), \
+libsdl2-2.0-0 (>= 2.0.14), libsdl2-mixer-2.0-0 (>= 2.6.0), libsdl2-ttf-2.0-0 (>= 2.0.18), libstdc++6 (>= 11), \
+libvorbisfile3 (>= 1.1.2)")
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The program's debug symbols go into a skirmora-dbgsym package (.ddeb) beside it, found by build id.

@@ -416,7 +416,7 @@ const std::array<std::uint8_t, 4>& SignatureFor(int formatVersion) {
 
 bool OpenDataPack(DataPack& pack, const std::string& path) {
     CloseDataPack(pack);
-    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    auto file = std::make_unique<std::ifstream>(PathFromUtf8(path), std::ios::binary);
     if (!*file) return false;
     file->seekg(0, std::ios::end);
     const std::streamoff size = file->tellg();

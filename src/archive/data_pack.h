@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <span>
@@ -57,6 +58,12 @@ struct DataPack {
 
 // Opens the archive at `path`. Fails when the file cannot be read, is shorter than 4 bytes or does not begin
 // with "2zlp" or "1zlp". An archive already open in `pack` is closed first.
+// The system's path for one of the program's paths, which are UTF-8: on Windows a narrow path would be
+// read in the ANSI code page, and a folder name outside it could not be opened.
+inline std::filesystem::path PathFromUtf8(std::string_view path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 bool OpenDataPack(DataPack& pack, const std::string& path);
 
 // Unpacks the first entry called `name` (exact bytes) into `buffer`. Returns the entry's unpacked size, or 0

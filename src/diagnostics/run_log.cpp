@@ -3,6 +3,8 @@
 
 #include <iostream>
 
+#include "archive/data_pack.h"
+
 namespace diagnostics {
 
 namespace {
@@ -21,7 +23,8 @@ void ReportLogFailure(const std::string& path) {
 }  // namespace
 
 bool OpenRunLog(RunLog& log, const std::string& path, std::string_view title) {
-    auto file = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
+    auto file =
+        std::make_unique<std::ofstream>(archive::PathFromUtf8(path), std::ios::binary | std::ios::trunc);
     if (*file) WriteRaw(*file, title);
     if (!*file) {
         ReportLogFailure(path);

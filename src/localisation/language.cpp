@@ -106,12 +106,12 @@ std::string SystemLanguageCode(std::string_view localeName) {
 
 bool DiscoverLanguages(Localisation& localisation, const std::string& sourcePath) {
     std::error_code error;
-    const fs::path source(sourcePath);
+    const fs::path source = archive::PathFromUtf8(sourcePath);
     if (fs::is_directory(source, error)) {
         // Files matching "*.language" in name order; ReadPackFile skips folders and other non-files.
         for (const platform::FolderEntry& entry : platform::ListFolder(sourcePath + "/", "*.language")) {
             if (entry.isFolder || entry.name.size() <= kExtension.size()) continue;
-            const std::optional<std::string> bytes = ReadPackFile(source / entry.name);
+            const std::optional<std::string> bytes = ReadPackFile(source / archive::PathFromUtf8(entry.name));
             if (bytes) {
                 AddToCatalogue(localisation, entry.name.substr(0, entry.name.size() - kExtension.size()), *bytes);
             }
@@ -145,8 +145,8 @@ bool LoadLanguage(Localisation& localisation, const std::string& sourcePath, con
     std::error_code error;
     const std::string packName = code + std::string(kExtension);
     std::optional<std::string> bytes;
-    if (fs::is_directory(sourcePath, error)) {
-        bytes = ReadPackFile(fs::path(sourcePath) / packName);
+    if (fs::is_directory(archive::PathFromUtf8(sourcePath), error)) {
+        bytes = ReadPackFile(archive::PathFromUtf8(sourcePath) / packName);
     } else {
         archive::DataPack pack;
         if (!archive::OpenDataPack(pack, sourcePath)) return false;

@@ -1,46 +1,21 @@
-// Machine services on Linux and SDL2: parameters, clock, random numbers, dates, machine facts, message box.
+// Machine services on SDL2: parameters, clock, random numbers, dates, message box (the machine facts are
+// in system_facts_*.cpp, one file per operating system).
 #include "platform/system.h"
 
 #include <SDL.h>
 #include <cstdio>
-#include <sched.h>
-#include <sys/sysinfo.h>
-#include <sys/utsname.h>
-#include <unistd.h>
 #if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <thread>
 
 namespace platform {
 
 namespace {
-
-// Reads the value after the colon of the first /proc line whose key is one of `keys`, in the keys' order.
-std::string ProcValue(const char* path, std::initializer_list<std::string_view> keys) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    for (std::string_view key : keys) {
-        for (const std::string& line : lines) {
-            std::size_t colon = line.find(':');
-            if (colon == std::string::npos) continue;
-            std::string_view name(line.data(), colon);
-            while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-            if (name != key) continue;
-            std::size_t start = line.find_first_not_of(" \t", colon + 1);
-            std::size_t end = line.find_last_not_of(" \t\r");
-            if (start == std::string::npos || end < start) return {};
-            return line.substr(start, end - start + 1);
-        }
-    }
-    return {};
-}
 
 bool IsHeadlessVideoDriver(const char* name) {
     if (name == nullptr) return false;
@@ -99,7 +74,11 @@ DateTime LocalDateTime(const System& system) {
     if (system.scriptedDateSet) return system.scriptedDate;
     std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    if (localtime_s(&local, &now) != 0) return {};
+#else
     if (localtime_r(&now, &local) == nullptr) return {};
+#endif
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
@@ -179,69 +158,10 @@ void UseScriptedRandom(System& system, std::vector<int> values) {
     system.scriptedRandomNext = 0;
 }
 
-std::string ProcessorName() {
-    // x86 names the processor "model name"; other architectures use one of the later keys.
-    return ProcValue("/proc/cpuinfo", {"model name", "Processor", "cpu model", "Hardware", "cpu"});
-}
-
-int ProcessorCount() {
-    long count = sysconf(_SC_NPROCESSORS_CONF);
-    return count > 0 ? static_cast<int>(count) : 1;
-}
-
-int AvailableProcessorCount() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) != 0) return ProcessorCount();
-    return CPU_COUNT(&set);
-}
-
-std::uint64_t TotalPhysicalMemory() {
-    struct sysinfo info {};
-    if (sysinfo(&info) != 0) return 0;
-    return static_cast<std::uint64_t>(info.totalram) * info.mem_unit;
-}
-
-std::uint64_t FreePhysicalMemory() {
-    std::string available = ProcValue("/proc/meminfo", {"MemAvailable"});
-    if (!available.empty()) {
-        try {
-            return static_cast<std::uint64_t>(std::stoull(available)) * 1024;  // the value is in kB
-        } catch (...) {
-        }
-    }
-    struct sysinfo info {};
-    if (sysinfo(&info) != 0) return 0;
-    return static_cast<std::uint64_t>(info.freeram) * info.mem_unit;
-}
-
-std::string OperatingSystemVersion() {
-    struct utsname name {};
-    if (uname(&name) != 0) return {};
-    return std::string(name.sysname) + " " + name.release;
-}
-
-int OperatingSystemCode() {
-    struct utsname name {};
-    if (uname(&name) != 0) return 0;
-    int major = 0;
-    int minor = 0;
-    if (std::sscanf(name.release, "%d.%d", &major, &minor) < 1) return 0;
-    return major * 100 + minor;
-}
-
 std::string LocaleNameOf(std::string_view posixLocale) {
     std::string_view name = posixLocale.substr(0, posixLocale.find_first_of(".@"));
     if (name == "C" || name == "POSIX") return {};
     return std::string(name);
-}
-
-std::string LocaleName() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') return LocaleNameOf(value);
-    }
-    return {};
 }
 
 void ShowMessageBox(System& system, const std::string& title, const std::string& text) {

@@ -137,6 +137,10 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size);
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 bool DeleteFilePath(const std::string& path);
 
+// The upper-case form of one Unicode letter, from the system's Unicode table; other code points, and
+// letters without a single upper-case code point, come back unchanged.
+char32_t UpperCaseLetter(char32_t code);
+
 // Time. A monotonic millisecond clock (or the scripted clock), and waiting.
 std::int64_t Milliseconds(const System& system);
 // Sleeps `ms` milliseconds; with the scripted clock, advances it by `ms` at once.

@@ -1,12 +1,10 @@
 // The settings screen: labels, slots, moves and the apply of the working copy.
 #include "settings/settings_screen.h"
 
-#include <locale.h>
 #include <array>
-#include <clocale>
-#include <cwctype>
 #include <string_view>
 
+#include "platform/system.h"
 #include "presentation/display_modes.h"
 #include "presentation/formatted_text.h"
 #include "presentation/labels.h"
@@ -200,9 +198,8 @@ int LanguageLabel(int position, bool highlighted) {
 }
 
 std::string UpperCase(const std::string& text) {
-    // Decode UTF-8, map each code point through the C library's Unicode table, encode again. Bytes that
+    // Decode UTF-8, map each code point through the system's Unicode table, encode again. Bytes that
     // are not valid UTF-8 pass through unchanged.
-    locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
@@ -228,12 +225,7 @@ std::string UpperCase(const std::string& text) {
             out += text[i++];
             continue;
         }
-        char32_t upper = code;
-        if (utf8 != static_cast<locale_t>(nullptr)) {
-            upper = static_cast<char32_t>(towupper_l(static_cast<wint_t>(code), utf8));
-        } else if (code >= U'a' && code <= U'z') {
-            upper = code - 32;
-        }
+        const char32_t upper = platform::UpperCaseLetter(code);
         if (upper < 0x80) {
             out += static_cast<char>(upper);
         } else if (upper < 0x800) {
@@ -251,7 +243,6 @@ std::string UpperCase(const std::string& text) {
         }
         i += static_cast<std::size_t>(length);
     }
-    if (utf8 != static_cast<locale_t>(nullptr)) freelocale(utf8);
     return out;
 }
 

@@ -26,7 +26,9 @@ std::string Quote(const std::string& arg) {
 }
 
 Outcome RunTool(const std::vector<std::string>& args, bool withStderr = true) {
-    std::string command = Quote(SKIRMORA_PACK_TOOL);
+    std::string command = SKIRMORA_TOOL_LAUNCHER;
+    command += ' ';
+    command += Quote(SKIRMORA_PACK_TOOL);
     for (const std::string& arg : args) {
         command += ' ';
         command += Quote(arg);

@@ -36,9 +36,10 @@ class ArtTool : public ::testing::Test {
     int Render(const std::string& entry, const std::string& svg, int width, int height,
                const std::string& options, const std::string& out) {
         const std::string log = (dir_ / "stderr.txt").string();
-        const std::string command = "'" + std::string(SKIRMORA_ART_TOOL) + "' render '" + entry + "' '" +
-                                    svg + "' " + std::to_string(width) + " " + std::to_string(height) + " '" +
-                                    options + "' '" + out + "' 2>'" + log + "'";
+        const std::string command = SKIRMORA_TOOL_LAUNCHER " '" + std::string(SKIRMORA_ART_TOOL) +
+                                    "' render '" + entry + "' '" + svg + "' " + std::to_string(width) + " " +
+                                    std::to_string(height) + " '" + options + "' '" + out + "' 2>'" + log +
+                                    "'";
         const int status = std::system(command.c_str());
         std::ifstream in(log);
         message_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -194,8 +195,8 @@ TEST_F(ArtTool, FontRefusesLettersOutsideItsAscentOrDescent) {
         const std::string path = (dir_ / ("BebasNeue-Regular." + std::to_string(index++) + ".ttf")).string();
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        const std::string command =
-            "'" + std::string(SKIRMORA_ART_TOOL) + "' font '" + path + "' 'Bebas Neue' 2>'" + log + "'";
+        const std::string command = SKIRMORA_TOOL_LAUNCHER " '" + std::string(SKIRMORA_ART_TOOL) +
+                                    "' font '" + path + "' 'Bebas Neue' 2>'" + log + "'";
         const int status = std::system(command.c_str());
         std::ifstream in(log);
         const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -370,9 +370,16 @@ class Program {
   public:
     Program(const harness::ProgramFolder& folder, const Launch& launch) {
         const std::string executable = InstallExecutable(folder);
+        // The launch's own values win over the defaults; each name once, since a program may read either
+        // of two values given for one name (an emulator keeps the last).
         std::vector<std::string> variables = launch.environment;
-        variables.push_back("SDL_VIDEODRIVER=dummy");
-        variables.push_back("SDL_AUDIODRIVER=dummy");
+        const auto given = [&](const std::string& name) {
+            return std::any_of(variables.begin(), variables.end(),
+                               [&](const std::string& v) { return v.rfind(name + "=", 0) == 0; });
+        };
+        for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"}) {
+            if (!given(name)) variables.push_back(std::string(name) + "=dummy");
+        }
         if (launch.home) {
             variables.push_back("HOME=" + folder.Home());
             variables.push_back("XDG_DATA_HOME=" + folder.DataHome());
@@ -380,7 +387,8 @@ class Program {
         std::vector<char*> envp;
         for (std::string& variable : variables) envp.push_back(variable.data());
         envp.push_back(nullptr);
-        std::vector<std::string> arguments = {executable};
+        std::vector<std::string> arguments = harness::ProgramLauncher();
+        arguments.push_back(executable);
         arguments.insert(arguments.end(), launch.parameters.begin(), launch.parameters.end());
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -394,7 +402,7 @@ class Program {
                 (setgroups(0, nullptr) != 0 || setgid(launch.user) != 0 || setuid(launch.user) != 0)) {
                 _exit(127);
             }
-            execve(executable.c_str(), argv.data(), envp.data());
+            execvpe(argv[0], argv.data(), envp.data());
             _exit(127);
         }
     }
@@ -411,20 +419,10 @@ class Program {
     // Waits until the program is far enough to take a close request, sends it and gives the exit status.
     int Quit() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!CatchesTerminate() && std::chrono::steady_clock::now() < deadline)
+        while (!harness::TakesCloseRequest(pid_) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         Terminate();
         return ExitStatus();
-    }
-    // True once the program catches SIGTERM (SDL turns it into a close request).
-    bool CatchesTerminate() const {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.rfind("SigCgt:", 0) == 0)
-                return (std::stoull(line.substr(7), nullptr, 16) & (1ULL << (SIGTERM - 1))) != 0;
-        }
-        return false;
     }
     void Terminate() const { kill(pid_, SIGTERM); }
     // The exit status, or -1 when the program did not exit by itself within a minute.

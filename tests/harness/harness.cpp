@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <random>
+#include <sstream>
 
 #include "archive/data_pack.h"
 #include "core/frame_loop.h"
@@ -95,13 +97,45 @@ std::string BuiltGameFolder() {
     return SKIRMORA_GAME_DIR;
 }
 
+std::vector<std::string> ProgramLauncher() {
+    std::vector<std::string> words;
+    std::istringstream launcher(SKIRMORA_TOOL_LAUNCHER);
+    for (std::string word; launcher >> word;) words.push_back(word);
+    return words;
+}
+
+bool TakesCloseRequest(int pid) {
+    const fs::path process = fs::path("/proc") / std::to_string(pid);
+    if (ProgramLauncher().empty()) {
+        std::ifstream status(process / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigCgt:", 0) == 0)
+                return (std::stoull(line.substr(7), nullptr, 16) & (1ULL << (SIGTERM - 1))) != 0;
+        }
+        return false;
+    }
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator(process / "task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("SDLAudio", 0) == 0) return true;
+    }
+    return false;
+}
+
 bool BuiltContentAvailable() {
     return fs::exists(fs::path(BuiltGameFolder()) / "Skirmora.data");
 }
 
 Run::Run(const ProgramFolder& folder) : game_(std::make_unique<core::Game>()) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"}) {
+        if (std::getenv(name) != nullptr) continue;  // a test's own choice stays
+#ifdef _WIN32
+        _putenv_s(name, "dummy");
+#else
+        setenv(name, "dummy", 0);
+#endif
+    }
     platform::System& system = game_->platform.system;
     system.programFolderOverride = folder.Program();
     system.homeFolderOverride = folder.Home();

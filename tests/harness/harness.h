@@ -46,6 +46,13 @@ class ProgramFolder {
 
 // The built game folder (executable, data pack, languages).
 std::string BuiltGameFolder();
+// What goes in front of a built program's path to start it on this machine: nothing natively, the
+// emulator's command when the tests run under one.
+std::vector<std::string> ProgramLauncher();
+// True once the started program `pid` takes SIGTERM as a close request: SDL installs its handler as the
+// video starts. Natively the kernel's list of caught signals tells; an emulator catches every signal
+// itself, so there it is SDL's audio thread, which the program starts after the video.
+bool TakesCloseRequest(int pid);
 bool BuiltContentAvailable();
 
 // A program run: a game whose platform looks at the test's folders, with time, keys and message boxes

@@ -88,7 +88,8 @@ done
 user=$work/user
 mkdir -p "$user/home" "$user/data" "$user/tmp" "$user/cwd" "$user/bin"
 # A launcher script of the kind a player or a desktop might write, outside the prefix.
-printf '#!/bin/sh\nexec "%s" "$@"\n' "$launcher" > "$user/bin/start-skirmora"
+# SKIRMORA_TOOL_LAUNCHER (an emulator's command, for a cross-built game) goes in front of the program.
+printf '#!/bin/sh\nexec %s "%s" "$@"\n' "${SKIRMORA_TOOL_LAUNCHER:-}" "$launcher" > "$user/bin/start-skirmora"
 chmod 755 "$user/bin/start-skirmora"
 chmod -R a-w "$stage"
 run_as=()
@@ -114,11 +115,16 @@ run_game() {
     # catches it (bit 15 - 1 of SigCgt).
     env -i PATH=/usr/bin:/bin HOME="$user/home" XDG_DATA_HOME="$user/data" TMPDIR="$user/tmp" \
         SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS="${LSAN_OPTIONS:-}" ASAN_OPTIONS="${ASAN_OPTIONS:-}" \
-        "${run_as[@]}" "$command" /LOG > "$work/run.log" 2>&1 &
+        "${run_as[@]}" "${program_launcher[@]}" "$command" /LOG > "$work/run.log" 2>&1 &
     pid=$!
     for _ in $(seq 600); do
-      mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
-      (( (16#${mask:-0} >> 14) & 1 )) && break
+      if [ -n "${SKIRMORA_TOOL_LAUNCHER:-}" ]; then
+        # An emulator catches every signal itself; SDL's audio thread starts after its handler is in.
+        grep -qs '^SDLAudio' /proc/"$pid"/task/*/comm && break
+      else
+        mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+        (( (16#${mask:-0} >> 14) & 1 )) && break
+      fi
       sleep 0.05
     done
     kill -TERM "$pid" 2>/dev/null || true
@@ -134,7 +140,10 @@ run_game() {
   grep -q "Load language (en_GB):.*OK" "$saves"/Log*.log || fail "$command: the language packs were not found"
   [ -z "$(ls -A "$user/tmp")" ] || fail "$command: the run left files in the temporary folder: $(ls -A "$user/tmp")"
 }
+read -r -a launcher_words <<< "${SKIRMORA_TOOL_LAUNCHER:-}"
+program_launcher=("${launcher_words[@]}")
 run_game "$launcher"
+program_launcher=()  # the script starts it through the launcher itself
 run_game "$user/bin/start-skirmora"
 
 # --- Uninstalling ---

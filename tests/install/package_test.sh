@@ -29,7 +29,7 @@ after=absent
 [ -e "$manifest" ] && after=$(md5sum < "$manifest")
 [ "$before" = "$after" ] || fail "the package build changed $manifest"
 
-arch=$(dpkg --print-architecture)
+arch=${SKIRMORA_PACKAGE_ARCHITECTURE:-$(dpkg --print-architecture)}
 deb=$work/skirmora_1.1.0.0_${arch}.deb
 [ -f "$deb" ] || fail "no $deb: $(ls "$work")"
 

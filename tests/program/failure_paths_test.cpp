@@ -53,16 +53,6 @@ struct Launch {
     std::string quitOnceExists;        // with `quit`, the request waits until this file exists
 };
 
-bool CatchesTerminate(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigCgt:", 0) == 0) {
-            return (std::stoull(line.substr(7), nullptr, 16) & (1ULL << (SIGTERM - 1))) != 0;
-        }
-    }
-    return false;
-}
-
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -97,6 +87,7 @@ Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
     std::vector<std::string> variables;
     for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
     std::vector<std::string> arguments = launch.wrapper;
+    for (const std::string& word : harness::ProgramLauncher()) arguments.push_back(word);
     arguments.push_back(executable);
     arguments.insert(arguments.end(), launch.parameters.begin(), launch.parameters.end());
     std::vector<char*> argv;
@@ -140,7 +131,7 @@ Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
                 asked = true;
             }
         }
-        if (launch.quit && !asked && CatchesTerminate(pid) &&
+        if (launch.quit && !asked && harness::TakesCloseRequest(pid) &&
             (launch.quitOnceExists.empty() || fs::exists(launch.quitOnceExists))) {
             // SDL installs its handler as it starts; the frame loop acts on the request in its next frame.
             kill(pid, SIGTERM);

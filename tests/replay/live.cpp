@@ -33,6 +33,7 @@ std::array<PadState, MaxPads> ReadPads(core::Game& game) {
 }  // namespace
 
 bool RecordLive(const std::string& preferences, Script& script, Expectation& summaries, std::string& error) {
+#ifndef _WIN32  // Windows has one video driver, SDL's default
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
         if (std::getenv("DISPLAY") != nullptr) {
             setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -43,6 +44,7 @@ bool RecordLive(const std::string& preferences, Script& script, Expectation& sum
             return false;
         }
     }
+#endif
     harness::ProgramFolder folder;
     Session session(folder);
     script = Script{};

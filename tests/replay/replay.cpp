@@ -60,7 +60,7 @@ std::vector<std::string> Changes(const FrameInput& before, const FrameInput& aft
     for (int key = 0; key < platform::KeyCount; ++key) {
         const auto k = static_cast<std::size_t>(key);
         if (after.keys[k] != before.keys[k])
-            events.push_back((after.keys[k] ? "+" : "-") + std::to_string(key));
+            events.push_back(std::string(after.keys[k] ? "+" : "-").append(std::to_string(key)));
     }
     for (int pad = 0; pad < MaxPads; ++pad) {
         const PadState& was = before.pads[static_cast<std::size_t>(pad)];
