@@ -1,7 +1,9 @@
 // Screenshots of the real program: the file, its picture size, the log line and a failing save.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
+#endif
 
 #include <filesystem>
 
@@ -56,6 +58,7 @@ TEST(Screenshot, SavesTheFrameDrawnSoFarUnderTheDateAndNeverOverwrites) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Saving screenshot:\t\tFAILED"), 1);
 }
 
+#ifndef _WIN32
 // A disk that fills while the picture is written (a limit on the size of any file this process writes,
 // far below a picture's): the save fails, says so, and leaves no file, neither partial nor empty.
 TEST(Screenshot, AFullDiskLeavesNoFileAndSaysSo) {
@@ -90,5 +93,6 @@ TEST(Screenshot, AFullDiskLeavesNoFileAndSaysSo) {
     const auto lines = harness::ReadLogLines(harness::LogFiles(folder.Program()).at(0));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Saving screenshot:\t\tFAILED"), 2);
 }
+#endif  // the file-size limit is POSIX's
 
 }  // namespace
