@@ -117,6 +117,11 @@ void DrawScreenState(Game& game) {
         duel::DrawScreenExtras(game, state);
         return;
     }
+    if (state == ControlsScreen) {
+        platform::DrawSpriteOpaque(video, kMenuBackground, 0, 0);
+        settings::DrawControlsPage(game);
+        return;
+    }
     for (const ScreenPicture& screen : kScreens) {
         if (screen.state != game.loop.screenState) continue;
         if (screen.background) platform::DrawSpriteOpaque(video, kMenuBackground, 0, 0);
@@ -126,6 +131,7 @@ void DrawScreenState(Game& game) {
         for (const presentation::ButtonSlot& slot : screen.slots(layout)) {
             Draw(video, slot.sprite, {slot.x, slot.y}, screen.slotMode);
         }
+        if (state == SettingsScreen) settings::DrawSettingsControlsButton(game);
         if (state == PilotSelectLeft || state == PilotSelectRight) {
             duel::DrawPilotGrid(game);
             duel::DrawScreenExtras(game, state);

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "presentation/display.h"
 #include "presentation/music.h"
+#include "settings/controls_screen.h"
 #include "settings/preferences.h"
 #include "settings/settings_screen.h"
 
@@ -47,6 +48,7 @@ struct Game {
     Folders folders;
     settings::Preferences preferences;
     settings::PendingSettings pendingSettings;  // the settings screen's working copy
+    settings::ControlsPage controls;            // the controls page's cursor and capture
     diagnostics::RunLog runLog;
     localisation::Localisation localisation;
     presentation::Display display;

@@ -1,6 +1,8 @@
 // The screen state machine: menu moves, confirmations, Esc, the global keys and the gamepads, by state table.
 #include "core/navigation.h"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 
 #include "core/game.h"
@@ -172,6 +174,7 @@ void MoveInList(Game& game, const StateRule& rule, Direction direction);
 void MoveInGrid(Game& game, const StateRule& rule, Direction direction);
 void MoveInSettings(Game& game, const StateRule& rule, Direction direction);
 void MoveInMatchOver(Game& game, const StateRule& rule, Direction direction);
+void MoveInControls(Game& game, const StateRule& rule, Direction direction);
 
 // ---------------------------------------------------------------------------------------------------------
 // Enter, per state (fromPad: the gamepad's Enter button rather than a key).
@@ -269,6 +272,10 @@ void EnterBackToMainMenu(Game& game, bool /*fromPad*/) {
 
 void EnterSettings(Game& game, bool /*fromPad*/) {
     SettingsEnter(game);
+}
+
+void EnterControls(Game& game, bool /*fromPad*/) {
+    settings::EnterOnControlsPage(game);
 }
 
 void EnterQuitConfirm(Game& game, bool /*fromPad*/) {
@@ -390,6 +397,10 @@ void EscapeToMainMenu(Game& game) {
 
 void EscapeNothing(Game& /*game*/) {}
 
+void EscapeControls(Game& game) {
+    settings::EscapeOnControlsPage(game);
+}
+
 void EscapeRoundPlaying(Game& game) {
     duel::PauseRound(game);
 }
@@ -450,13 +461,14 @@ constexpr StateRule kStates[] = {
     {DebriefingQuitConfirm, QuitList, MoveInList, AtOnce, Ignored, EnterDebriefingQuitConfirm,
      EscapeDebriefingQuitConfirm},
     {MatchOverScreen, NoList, MoveInMatchOver, Ignored, Countdown, EnterMatchOver, EscapeToMainMenu},
+    {ControlsScreen, NoList, MoveInControls, Countdown, Countdown, EnterControls, EscapeControls},
 };
-static_assert(std::size(kStates) == MatchOverScreen + 1);
+static_assert(std::size(kStates) == ControlsScreen + 1);
 
 // The rule of the current state; a state outside the table acts like a splash without Esc.
 const StateRule* CurrentRule(const Game& game) {
     const int state = game.loop.screenState;
-    if (state < 0 || state > MatchOverScreen) return nullptr;
+    if (state < 0 || state > ControlsScreen) return nullptr;
     return &kStates[state];
 }
 
@@ -500,6 +512,12 @@ void MoveInMatchOver(Game& game, const StateRule& /*rule*/, Direction direction)
     if (direction != Direction::Left && direction != Direction::Right) return;
     MoveSelection(game, game.round.matchOverChoice, direction == Direction::Right ? 1 : -1,
                   duel::MatchOverRematchChoice);
+}
+
+void MoveInControls(Game& game, const StateRule& /*rule*/, Direction direction) {
+    constexpr int kSteps[][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};  // Left, Right, Up, Down
+    const int* step = kSteps[static_cast<int>(direction)];
+    settings::MoveOnControlsPage(game, step[0], step[1]);
 }
 
 void Move(Game& game, Direction direction) {
@@ -568,9 +586,8 @@ bool InMenus(const Game& game) {
 }
 
 // A hand key acts on its release like the menu key it stands for, but only after it went down in a menu.
-bool HandKeyActs(Game& game, std::size_t index, int key) {
+bool KeyActsInMenus(Game& game, bool& armed, int key) {
     const platform::Input& input = game.platform.input;
-    bool& armed = game.navigation.handKeysArmed[index];
     if (!InMenus(game)) {
         armed = false;
         return false;
@@ -581,11 +598,48 @@ bool HandKeyActs(Game& game, std::size_t index, int key) {
     return true;
 }
 
+bool HandKeyActs(Game& game, std::size_t index, int key) {
+    return KeyActsInMenus(game, game.navigation.handKeysArmed[index], key);
+}
+
+// The keys that act in the menus whatever the bindings.
+constexpr int kMenuKeys[] = {KeyUp, KeyDown, KeyLeft, KeyRight, KeyEnter, KeyPadEnter,
+                             KeyW,  KeyS,    KeyA,    KeyD,     KeyC};
+
+// A side's bound keys move and confirm in the menus as well: up and down like Up and Down, fire like
+// Enter. A key left at its default adds nothing (the left side's are the hand keys already, the right
+// side's fire key stays a round key), nor does one that is a menu key already.
+void RunBoundKeys(Game& game) {
+    const settings::KeyBindings& keys = game.preferences.keys;
+    for (std::size_t side = 0; side < keys.size(); ++side) {
+        for (std::size_t action = 0; action < settings::KeyActionCount; ++action) {
+            const int key = keys[side][action];
+            if (key == settings::DefaultKeyBindings[side][action] ||
+                std::find(std::begin(kMenuKeys), std::end(kMenuKeys), key) != std::end(kMenuKeys)) {
+                continue;
+            }
+            if (!KeyActsInMenus(
+                    game, game.navigation.boundKeysArmed[side * settings::KeyActionCount + action], key))
+                continue;
+            if (action == settings::FireAction) {
+                Enter(game, false);
+            } else {
+                Move(game, action == settings::UpAction ? Direction::Up : Direction::Down);
+            }
+        }
+    }
+}
+
 void RunKeyboard(Game& game) {
     platform::Input& input = game.platform.input;
     platform::ExamineKeyboard(input);
     duel::ReadRoundKeys(game);  // the planes' held keys, which act only in a running round
     duel::FlyComputerPilots(game);  // the sides the computer flies, in the place of their keys
+    if (game.loop.screenState == ControlsScreen && settings::ControlsPageTakesKeyboard(game)) {
+        // A key being set, or one just set and still held: the page has the keys, screenshots aside.
+        if (platform::KeyReleased(input, KeyF2)) diagnostics::SaveScreenshot(game);
+        return;
+    }
     for (const KeyDirection& key : kKeyDirections) {
         if (platform::KeyReleased(input, key.key)) Move(game, key.direction);
     }
@@ -595,6 +649,7 @@ void RunKeyboard(Game& game) {
     if (platform::KeyReleased(input, KeyEnter) || platform::KeyReleased(input, KeyPadEnter))
         Enter(game, false);
     if (HandKeyActs(game, kHandEnter, KeyC)) Enter(game, false);
+    RunBoundKeys(game);
     if (platform::KeyReleased(input, KeyF2)) diagnostics::SaveScreenshot(game);  // a failure is only logged
     if (platform::KeyReleased(input, KeyM)) ToggleMusic(game);
     if (platform::KeyReleased(input, KeyN)) ToggleSoundEffects(game);
@@ -635,6 +690,9 @@ struct PadSettings {
 void RunGamepad(Game& game, int side, const PadSettings& settings) {
     platform::Input& input = game.platform.input;
     if (!platform::ExamineGamepad(input, settings.gamepad)) return;
+    if (game.loop.screenState == ControlsScreen &&
+        settings::ControlsPageTakesPad(game, side, settings.gamepad))
+        return;
     PadNavigation& pad = game.navigation.pads[static_cast<std::size_t>(side)];
     const int x = platform::GamepadStickX(input, settings.gamepad, settings.stick);
     const int y = platform::GamepadStickY(input, settings.gamepad, settings.stick);

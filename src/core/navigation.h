@@ -29,6 +29,8 @@ struct Navigation {
     std::array<PadNavigation, 2> pads{};  // the left player's pad, then the right player's
     // W, S, A, D and C: set while the key went down in a menu, so one held in a round never acts there.
     std::array<bool, 5> handKeysArmed{};
+    // The same for each side's bound up, down and fire keys where they are keys of their own.
+    std::array<bool, 6> boundKeysArmed{};
     // A match between two computer sides goes on by itself: the screen the pause is counted on, and the
     // frames it has waited there.
     int unattendedState = -1;

@@ -2,6 +2,7 @@
 #include "duel/controls.h"
 
 #include <array>
+#include <utility>
 
 #include "core/game.h"
 #include "core/screen_state.h"
@@ -9,29 +10,13 @@
 #include "duel/round.h"
 #include "duel/round_world.h"
 #include "presentation/music.h"
+#include "settings/settings_screen.h"
 
 namespace duel {
 
 namespace {
 
 constexpr int ShotVolume = 50;
-
-enum class Action { Up, Down, Fire };
-
-struct RoundKey {
-    int key;  // DirectInput scan code
-    int side;
-    Action action;
-};
-
-constexpr std::array<RoundKey, 6> RoundKeys = {{
-    {17, LeftSide, Action::Up},      // W
-    {31, LeftSide, Action::Down},    // S
-    {200, RightSide, Action::Up},    // Up arrow
-    {208, RightSide, Action::Down},  // Down arrow
-    {46, LeftSide, Action::Fire},    // C
-    {157, RightSide, Action::Fire},  // right Ctrl
-}};
 
 // A side's pad settings from the preferences.
 struct PadSettings {
@@ -54,15 +39,15 @@ bool PlanesAct(const core::Game& game) {
     return game.loop.screenState == core::RoundPlaying && game.round.roundRunning == 1;
 }
 
-void Perform(core::Game& game, int side, Action action) {
+void Perform(core::Game& game, int side, int action) {
     switch (action) {
-        case Action::Up:
+        case settings::UpAction:
             MovePlaneUp(game, side);
             break;
-        case Action::Down:
+        case settings::DownAction:
             MovePlaneDown(game, side);
             break;
-        case Action::Fire:
+        default:
             TryFire(game, side);
             break;
     }
@@ -94,10 +79,19 @@ void TryFire(core::Game& game, int side) {
 
 void ReadRoundKeys(core::Game& game) {
     const platform::Input& input = game.platform.input;
-    for (const RoundKey& key : RoundKeys) {
+    // Both sides' movement keys first, then their fire keys, in the order the keys always acted.
+    constexpr std::array<std::pair<int, int>, 6> order = {{{LeftSide, settings::UpAction},
+                                                           {LeftSide, settings::DownAction},
+                                                           {RightSide, settings::UpAction},
+                                                           {RightSide, settings::DownAction},
+                                                           {LeftSide, settings::FireAction},
+                                                           {RightSide, settings::FireAction}}};
+    for (const auto& [side, action] : order) {
+        const int key =
+            game.preferences.keys[static_cast<std::size_t>(side)][static_cast<std::size_t>(action)];
         // A side the computer flies ignores its keys.
-        if (PlanesAct(game) && !IsComputerSide(game, key.side) && platform::KeyHeld(input, key.key))
-            Perform(game, key.side, key.action);
+        if (PlanesAct(game) && !IsComputerSide(game, side) && platform::KeyHeld(input, key))
+            Perform(game, side, action);
     }
 }
 
@@ -130,6 +124,21 @@ void ReadRoundPad(core::Game& game, int side) {
     }
 
     if (PlanesAct(game) && platform::GamepadButton(input, pad.gamepad, pad.fireButton)) TryFire(game, side);
+}
+
+std::string KeyCaption(const localisation::Localisation& texts, int key) {
+    const std::string name = platform::KeyLayoutName(key);
+    const bool oneCharacter =
+        !name.empty() && (name.size() == 1 || (static_cast<unsigned char>(name[0]) >= 0xC0 &&
+                                               name.size() <= 4 && name.find(' ') == std::string::npos));
+    if (oneCharacter) return settings::UpperCase(name);
+    std::string textKey = "tKey";
+    for (const char c : name) {
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) textKey += c;
+        if (c >= 'a' && c <= 'z') textKey += static_cast<char>(c - 'a' + 'A');
+    }
+    const std::string own = localisation::LookupText(texts, textKey);
+    return own.empty() ? settings::UpperCase(name) : own;
 }
 
 }  // namespace duel

@@ -2,8 +2,13 @@
 // two gamepads for them.
 #pragma once
 
+#include <string>
+
 namespace core {
 struct Game;
+}
+namespace localisation {
+struct Localisation;
 }
 
 namespace duel {
@@ -18,13 +23,20 @@ void MovePlaneDown(core::Game& game, int side);
 // plane's middle line, and 10 frames until the next shot.
 void TryFire(core::Game& game, int side);
 
-// The in-round keys, held in this frame (the keyboard examined already): W/S and C for the left plane,
-// Up/Down and right Ctrl for the right plane. They act only in `RoundPlaying` with `RoundRunning` set.
+// The in-round keys, held in this frame (the keyboard examined already): each side's bound up, down and
+// fire keys (by default W/S and C for the left plane, Up/Down and right Ctrl for the right plane). They act
+// only in `RoundPlaying` with `RoundRunning` set.
 void ReadRoundKeys(core::Game& game);
 
 // One player's gamepad in a round, when `PadCount` lets that side's pad be read and the pad can be
 // examined: the chosen stick's vertical reading moves the plane in every frame it is held, the Enter
 // button pauses the round once per press (through `padButtonArmed`), the fire button fires while held.
 void ReadRoundPad(core::Game& game, int side);
+
+// The caption of a key in hints and on the controls page: what the key shows under the keyboard layout in
+// use, in capitals ("Z", "W", "Ö"), or the language's name of a key without a character ("CTRL DROITE",
+// text "tKey" + SDL's English name in capitals without blanks, such as "tKeyRIGHTCTRL"), SDL's name in
+// capitals when the language has none.
+std::string KeyCaption(const localisation::Localisation& texts, int key);
 
 }  // namespace duel

@@ -49,14 +49,16 @@ struct HintStrip {
 };
 HintStrip PilotHintStrip(const presentation::LayoutMetrics& layout);
 
-// The hint lines of the pilot screens in the current language: the side's keys, and with `withPad` the
-// side's gamepad buttons after them.
+// The hint lines of the pilot screens in the current language: the side's bound keys by the names the
+// keyboard layout gives them, and with `withPad` the side's gamepad controls after them.
 std::string KeysHintText(const localisation::Localisation& texts, const settings::Preferences& prefs,
                          bool rightPlayer, bool withPad);
 
 // The additions' sprites in the current language and layout, the round effects' included; run with the
 // other label builders.
 void BuildScreenExtras(core::Game& game);
+// The four hint lines alone, again from the current bindings.
+void BuildKeyHints(core::Game& game);
 
 // Draws the additions of `state` (pilot screens, debriefing, match result) after the screen itself.
 void DrawScreenExtras(core::Game& game, int state);

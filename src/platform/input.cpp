@@ -317,6 +317,15 @@ std::string KeyName(int key) {
     return SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
 }
 
+std::string KeyLayoutName(int key) {
+    const int scancode = ScancodeOfKey(key);
+    if (scancode == SDL_SCANCODE_UNKNOWN) return {};
+    const SDL_Keycode keycode = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
+    const char* name = keycode != SDLK_UNKNOWN ? SDL_GetKeyName(keycode) : "";
+    if (name == nullptr || name[0] == '\0') return KeyName(key);
+    return name;
+}
+
 int InitGamepads(Input& input) {
     if (!input.gamepadsOpen) {
         // The frame loop reads the pads only while the display is active. SDL's own focus filter would

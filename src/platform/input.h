@@ -65,6 +65,10 @@ void ClearScriptedKeys(Input& input);
 int ScancodeOfKey(int key);
 // SDL's name of the key ("Escape", "Return", "Keypad Enter", "Right Ctrl", ...), empty when unmapped.
 std::string KeyName(int key);
+// The name of the key under the keyboard layout in use: the character it types for a character key ("Z"
+// for key 17 on a French keyboard, "W" on an English one), SDL's name otherwise ("Right Ctrl", "Up");
+// empty when unmapped.
+std::string KeyLayoutName(int key);
 
 // Starts SDL's joystick and game-controller subsystems on first use, closes the gamepads found before and
 // opens every gamepad connected now. Returns how many were found (the program's PadCount). The pads are

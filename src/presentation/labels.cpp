@@ -12,6 +12,7 @@
 #include "duel/screen_extras.h"
 #include "presentation/credits_lines.h"
 #include "presentation/formatted_text.h"
+#include "settings/controls_screen.h"
 #include "settings/settings_screen.h"
 
 namespace presentation {
@@ -205,6 +206,7 @@ void BuildEveryLabel(core::Game& game, bool roundScreensLater) {
     BuildCreditsLabels(game);
     BuildHelpLabels(game);
     settings::BuildSettingsLabels(game);
+    settings::BuildControlsLabels(game);
     duel::BuildPauseLabels(game);
     duel::BuildMatchSetupLabels(game);
     if (roundScreensLater) {

@@ -14,6 +14,7 @@
 #include "presentation/formatted_text.h"
 #include "presentation/labels.h"
 #include "presentation/music.h"
+#include "settings/controls_screen.h"
 
 namespace settings {
 
@@ -340,6 +341,23 @@ void PrepareSettingsScreen(core::Game& game) {
 }
 
 void MoveInSettings(core::Game& game, SettingsDirection direction) {
+    int& index = game.navigation.settingsIndex;
+    // The CONTROLS button stands to the right of OK and CANCEL: Right from either reaches it, Left goes
+    // back to the one it came from; Up and Down do nothing on it.
+    if (index == ControlsEntry) {
+        if (direction != SettingsDirection::Left) return;
+        presentation::PlayEffect(game, presentation::NavigationClick);
+        index = game.controls.settingsReturn;
+        HighlightSettings(game, index);
+        return;
+    }
+    if (direction == SettingsDirection::Right && (index == OkEntry || index == CancelEntry)) {
+        presentation::PlayEffect(game, presentation::NavigationClick);
+        game.controls.settingsReturn = index;
+        index = ControlsEntry;
+        HighlightSettings(game, index);
+        return;
+    }
     bool changed = false;
     switch (direction) {
         case SettingsDirection::Up:
@@ -359,7 +377,10 @@ void MoveInSettings(core::Game& game, SettingsDirection direction) {
 }
 
 void EnterInSettings(core::Game& game) {
-    if (game.navigation.settingsIndex == OkEntry) {
+    if (game.navigation.settingsIndex == ControlsEntry) {
+        presentation::PlayEffect(game, presentation::ConfirmationClick);
+        OpenControlsPage(game);
+    } else if (game.navigation.settingsIndex == OkEntry) {
         ApplySettings(game);
     } else if (game.navigation.settingsIndex == CancelEntry) {
         presentation::PlayEffect(game, presentation::ConfirmationClick);
