@@ -2,6 +2,7 @@
 #include "duel/controls.h"
 
 #include <array>
+#include <string_view>
 #include <utility>
 
 #include "core/game.h"
@@ -124,6 +125,44 @@ void ReadRoundPad(core::Game& game, int side) {
     }
 
     if (PlanesAct(game) && platform::GamepadButton(input, pad.gamepad, pad.fireButton)) TryFire(game, side);
+}
+
+std::string FillKeyNames(const localisation::Localisation& texts, const settings::Preferences& prefs,
+                         std::string text) {
+    struct Mark {
+        std::string_view mark;
+        int side;  // -1: a fixed key
+        int action;
+        int key;
+    };
+    // The hand keys W, S, A, D and C, and M and N, by their DirectInput numbers.
+    constexpr std::array<Mark, 13> marks = {{
+        {"%LEFTUP%", LeftSide, settings::UpAction, 0},
+        {"%LEFTDOWN%", LeftSide, settings::DownAction, 0},
+        {"%LEFTFIRE%", LeftSide, settings::FireAction, 0},
+        {"%RIGHTUP%", RightSide, settings::UpAction, 0},
+        {"%RIGHTDOWN%", RightSide, settings::DownAction, 0},
+        {"%RIGHTFIRE%", RightSide, settings::FireAction, 0},
+        {"%MENUUP%", -1, 0, 17},
+        {"%MENUDOWN%", -1, 0, 31},
+        {"%MENULEFT%", -1, 0, 30},
+        {"%MENURIGHT%", -1, 0, 32},
+        {"%MENUENTER%", -1, 0, 46},
+        {"%MUSICKEY%", -1, 0, 50},
+        {"%EFFECTSKEY%", -1, 0, 49},
+    }};
+    for (const Mark& mark : marks) {
+        const int key =
+            mark.side < 0
+                ? mark.key
+                : prefs.keys[static_cast<std::size_t>(mark.side)][static_cast<std::size_t>(mark.action)];
+        const std::string caption = KeyCaption(texts, key);
+        for (std::size_t at = text.find(mark.mark); at != std::string::npos;
+             at = text.find(mark.mark, at + caption.size())) {
+            text.replace(at, mark.mark.size(), caption);
+        }
+    }
+    return text;
 }
 
 std::string KeyCaption(const localisation::Localisation& texts, int key) {

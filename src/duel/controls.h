@@ -10,6 +10,9 @@ struct Game;
 namespace localisation {
 struct Localisation;
 }
+namespace settings {
+struct Preferences;
+}
 
 namespace duel {
 
@@ -38,5 +41,11 @@ void ReadRoundPad(core::Game& game, int side);
 // text "tKey" + SDL's English name in capitals without blanks, such as "tKeyRIGHTCTRL"), SDL's name in
 // capitals when the language has none.
 std::string KeyCaption(const localisation::Localisation& texts, int key);
+
+// A text with the key marks of the help page replaced by key captions: %LEFTUP%, %LEFTDOWN%, %LEFTFIRE%,
+// %RIGHTUP%, %RIGHTDOWN%, %RIGHTFIRE% by the bindings, %MENUUP%, %MENUDOWN%, %MENULEFT%, %MENURIGHT%,
+// %MENUENTER% by the left hand's menu keys, %MUSICKEY% and %EFFECTSKEY% by the music and sound keys.
+std::string FillKeyNames(const localisation::Localisation& texts, const settings::Preferences& prefs,
+                         std::string text);
 
 }  // namespace duel

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "duel/controls.h"
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
 #include "duel/pilot_choice.h"
@@ -195,8 +196,10 @@ void BuildCreditsLabels(core::Game& game) {
 void BuildHelpLabels(core::Game& game) {
     BuildLabels(game, Help);
     const std::int32_t unit = game.display.layout.ButtonHeight;
+    // The page names the keys as the keyboard layout and the bindings have them.
     MakeFormattedPage(game, HelpPageSprite, unit * 8, unit * 7,
-                      localisation::LookupText(game.localisation, "tHelpTEXT"));
+                      duel::FillKeyNames(game.localisation, game.preferences,
+                                         localisation::LookupText(game.localisation, "tHelpTEXT")));
 }
 
 void BuildEveryLabel(core::Game& game, bool roundScreensLater) {

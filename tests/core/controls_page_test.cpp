@@ -11,6 +11,8 @@
 #include "duel/screen_extras.h"
 #include "harness.h"
 #include "platform/input.h"
+#include "platform/video.h"
+#include "presentation/labels.h"
 #include "settings/controls_screen.h"
 
 namespace {
@@ -185,6 +187,31 @@ TEST_F(ControlsPage, TheBindingsSurviveARestartAndWorkInTheMenusAndTheRound) {
     ASSERT_TRUE(platform::PostKeyEvent(KeyE, false));
     run_->Frame();
     EXPECT_LT(left.y, 500);
+}
+
+// The hints and the help page in each language name the bound keys: characters as the layout types
+// them, other keys by the language's own names; the help page keeps no key mark unfilled.
+TEST_F(ControlsPage, HintsAndTheHelpPageNameTheBoundKeysInEachLanguage) {
+    struct Case {
+        const char* language;
+        const char* left;
+        const char* right;
+    };
+    const Case cases[] = {
+        {"en_GB", "FLY E / S   ·   FIRE SPACE", "FLY UP / DOWN   ·   FIRE RIGHT CTRL"},
+        {"fr_FR", "VOLER E / S   ·   TIRER ESPACE", "VOLER HAUT / BAS   ·   TIRER CTRL DROITE"},
+        {"de_DE", "FLIEGEN E / S   ·   FEUER LEERTASTE", "FLIEGEN HOCH / RUNTER   ·   FEUER STRG RECHTS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Start(std::string("Language = ") + c.language +
+              "\r\nGameScreen = 1\r\nResolution = 1\r\nKeyUpLeft = 18\r\nKeyFireLeft = 57\r\n");
+        EXPECT_EQ(duel::KeysHintText(Game().localisation, Game().preferences, false, false), c.left);
+        EXPECT_EQ(duel::KeysHintText(Game().localisation, Game().preferences, true, false), c.right);
+        const std::string help = platform::SpriteText(Game().platform.video, presentation::HelpPageSprite);
+        EXPECT_EQ(help.find('%'), std::string::npos) << help;
+        EXPECT_NE(("\n" + help + "\n").find("\nE"), std::string::npos) << help.substr(0, 300);
+    }
 }
 
 // Controller buttons in SDL's order (A 0, B 1, X 2, Y 3), the right stick's Y axis 3.

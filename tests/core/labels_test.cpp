@@ -9,6 +9,7 @@
 
 #include "archive/data_pack.h"
 #include "core/screen_state.h"
+#include "duel/controls.h"
 #include "duel/pilot_choice.h"
 #include "duel/screen_extras.h"
 #include "harness.h"
@@ -287,7 +288,9 @@ TEST_F(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
                 return button.y - text.y;
             };
             const auto check = [&](Fit& fit, const std::string& key, int boxWidth, int boxHeight) {
-                const std::string text = localisation::LookupText(texts, key);
+                // As shown: the help page's key marks filled with the default keys' names.
+                const std::string text =
+                    duel::FillKeyNames(texts, settings::Preferences{}, localisation::LookupText(texts, key));
                 EXPECT_FALSE(text.empty()) << language.code << " " << key;
                 const presentation::TextLayout laid = presentation::LayOutFormattedText(
                     0, 0, boxWidth, presentation::PageLineHeight(l), text, width);
