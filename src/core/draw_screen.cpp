@@ -6,6 +6,7 @@
 #include "core/screen_state.h"
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
+#include "duel/pad_watch.h"
 #include "duel/pilot_choice.h"
 #include "duel/round_world.h"
 #include "duel/screen_extras.h"
@@ -132,6 +133,7 @@ void DrawScreenState(Game& game) {
             Draw(video, slot.sprite, {slot.x, slot.y}, screen.slotMode);
         }
         if (state == SettingsScreen) settings::DrawSettingsControlsButton(game);
+        if (state == RoundPaused) duel::DrawPadLostMessage(game);
         if (state == PilotSelectLeft || state == PilotSelectRight) {
             duel::DrawPilotGrid(game);
             duel::DrawScreenExtras(game, state);

@@ -8,6 +8,7 @@
 #include "core/navigation.h"
 #include "diagnostics/run_log.h"
 #include "duel/computer_pilot.h"
+#include "duel/pad_watch.h"
 #include "duel/round.h"
 #include "duel/round_world.h"
 #include "localisation/language.h"
@@ -54,8 +55,9 @@ struct Game {
     presentation::Display display;
     presentation::MusicState music;
     duel::RoundState round;
-    duel::RoundWorld world;  // both players and everything of the round's arena
+    duel::RoundWorld world;         // both players and everything of the round's arena
     duel::ComputerPilots computer;  // who flies each side, and the computer pilots' memories
+    duel::PadWatch padWatch;        // the pads as they come and go
     FrameLoop loop;
     Navigation navigation;
     ProgramEnd end;

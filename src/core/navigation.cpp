@@ -11,6 +11,7 @@
 #include "duel/controls.h"
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
+#include "duel/pad_watch.h"
 #include "duel/pilot_choice.h"
 #include "duel/round.h"
 #include "duel/screen_extras.h"
@@ -633,7 +634,7 @@ void RunBoundKeys(Game& game) {
 void RunKeyboard(Game& game) {
     platform::Input& input = game.platform.input;
     platform::ExamineKeyboard(input);
-    duel::ReadRoundKeys(game);  // the planes' held keys, which act only in a running round
+    duel::ReadRoundKeys(game);      // the planes' held keys, which act only in a running round
     duel::FlyComputerPilots(game);  // the sides the computer flies, in the place of their keys
     if (game.loop.screenState == ControlsScreen && settings::ControlsPageTakesKeyboard(game)) {
         // A key being set, or one just set and still held: the page has the keys, screenshots aside.
@@ -773,6 +774,7 @@ int TrackOfState(int state) {
 
 void RunNavigation(Game& game) {
     RunKeyboard(game);
+    duel::WatchPads(game);  // a pad plugged in or unplugged counts from this frame on
     const settings::Preferences& prefs = game.preferences;
     const int padCount = game.display.padCount;
     // The right player's pad only with exactly two pads: with more, which is whose is unclear.

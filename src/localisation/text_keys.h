@@ -28,7 +28,7 @@ inline constexpr std::array<std::string_view, 6> DescriptiveKeys = {
 };
 
 // Every text key the program looks up; a complete pack carries each of them.
-inline constexpr std::array<TextKey, 133> TextKeys = {{
+inline constexpr std::array<TextKey, 137> TextKeys = {{
     {"tMenuHEADER", TextForm::Line},
     {"tMenuSTART", TextForm::Line},
     {"tMenuSETTINGS", TextForm::Line},
@@ -86,6 +86,10 @@ inline constexpr std::array<TextKey, 133> TextKeys = {{
     {"tInGamePAUSED", TextForm::Line},
     {"tInGameRESUME", TextForm::Line},
     {"tInGameQUIT", TextForm::Line},
+    {"tInGamePADLOST", TextForm::Line},
+    {"tInGamePADLOSTHINT", TextForm::Line},
+    {"tInGamePADBACK", TextForm::Line},
+    {"tInGamePADBACKHINT", TextForm::Line},
     {"tDebriefingTITLE", TextForm::Line},
     {"tDebriefingROUND", TextForm::RoundLine},
     {"tDebriefingSCORE", TextForm::Line},
