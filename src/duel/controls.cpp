@@ -127,6 +127,16 @@ void ReadRoundPad(core::Game& game, int side) {
     if (PlanesAct(game) && platform::GamepadButton(input, pad.gamepad, pad.fireButton)) TryFire(game, side);
 }
 
+void RumbleForHit(core::Game& game, int side) {
+    constexpr int Strength = 700;      // of 1000
+    constexpr int Milliseconds = 180;  // about eleven frames
+    const int padCount = game.display.padCount;
+    if (game.preferences.rumble != 1 || IsComputerSide(game, side)) return;
+    if (side == LeftSide ? padCount == 0 : padCount != 2) return;
+    const int pad = side == LeftSide ? game.preferences.gamepadLeft : game.preferences.gamepadRight;
+    platform::RumbleGamepad(game.platform.input, pad, Strength, Milliseconds);
+}
+
 std::string FillKeyNames(const localisation::Localisation& texts, const settings::Preferences& prefs,
                          std::string text) {
     struct Mark {

@@ -36,6 +36,10 @@ void ReadRoundKeys(core::Game& game);
 // button pauses the round once per press (through `padButtonArmed`), the fire button fires while held.
 void ReadRoundPad(core::Game& game, int side);
 
+// A hit on the side's plane: a short rumble on the side's pad, when the rumble setting is on, a person
+// flies the side and the side's pad is there and has a motor (a pad without one is left alone).
+void RumbleForHit(core::Game& game, int side);
+
 // The caption of a key in hints and on the controls page: what the key shows under the keyboard layout in
 // use, in capitals ("Z", "W", "Ö"), or the language's name of a key without a character ("CTRL DROITE",
 // text "tKey" + SDL's English name in capitals without blanks, such as "tKeyRIGHTCTRL"), SDL's name in

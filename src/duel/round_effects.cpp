@@ -5,6 +5,7 @@
 
 #include "core/game.h"
 #include "core/screen_state.h"
+#include "duel/controls.h"
 #include "duel/round.h"
 #include "presentation/formatted_text.h"
 
@@ -108,6 +109,7 @@ void ClearRoundEffects(RoundEffects& effects) {
 }
 
 void AddPlaneHit(core::Game& game, int side, std::int32_t x, std::int32_t y) {
+    RumbleForHit(game, side == LeftSide ? RightSide : LeftSide);  // the pad of the player hit
     const presentation::LayoutMetrics& layout = game.display.layout;
     RoundEffects& effects = game.world.effects;
     const std::int32_t spark = SparkSize(layout.ArenaUnit);

@@ -515,11 +515,31 @@ bool PostKeyEvent(int key, bool down) {
     return SDL_PushEvent(&event) == 1;
 }
 
-bool AttachVirtualGamepad(VirtualGamepad& pad, bool controller, int axes, int buttons, int hats) {
+bool AttachVirtualGamepad(VirtualGamepad& pad, bool controller, int axes, int buttons, int hats,
+                          bool rumble) {
     DetachVirtualGamepad(pad);
     if (SDL_InitSubSystem(GamepadSubsystems) != 0) return false;
     SDL_JoystickType type = controller ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN;
-    int index = SDL_JoystickAttachVirtual(type, axes, buttons, hats);
+    int index = -1;
+    if (rumble) {
+        pad.rumbles = std::make_shared<std::array<int, 2>>();
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = static_cast<Uint16>(type);
+        desc.naxes = static_cast<Uint16>(axes);
+        desc.nbuttons = static_cast<Uint16>(buttons);
+        desc.nhats = static_cast<Uint16>(hats);
+        desc.userdata = pad.rumbles.get();
+        desc.Rumble = [](void* userdata, Uint16 low, Uint16 high) {
+            auto& log = *static_cast<std::array<int, 2>*>(userdata);
+            if (low != 0 || high != 0) ++log[0];
+            log[1] = std::max(low, high);
+            return 0;
+        };
+        index = SDL_JoystickAttachVirtualEx(&desc);
+    } else {
+        index = SDL_JoystickAttachVirtual(type, axes, buttons, hats);
+    }
     SDL_Joystick* joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
     if (joystick == nullptr) {
         if (index >= 0) SDL_JoystickDetachVirtual(index);

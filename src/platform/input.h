@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,9 +118,13 @@ bool PostKeyEvent(int key, bool down);
 // 13 left, 14 right) and its axes left X, left Y, right X, right Y, left trigger, right trigger.
 struct VirtualGamepad {
     int instanceId = -1;
+    // With rumble: the rumbles asked of the device so far (strength of the last, 0-65535).
+    std::shared_ptr<std::array<int, 2>> rumbles;
 };
-// Attaches and holds open a virtual device; InitGamepads then finds it. False when SDL refuses.
-bool AttachVirtualGamepad(VirtualGamepad& pad, bool controller, int axes, int buttons, int hats);
+// Attaches and holds open a virtual device; InitGamepads then finds it. False when SDL refuses. With
+// `rumble` the device has a rumble motor, which counts in `rumbles`.
+bool AttachVirtualGamepad(VirtualGamepad& pad, bool controller, int axes, int buttons, int hats,
+                          bool rumble = false);
 // Sets an axis on the -1000..+1000 scale; the pad reads it after the next ExamineGamepad.
 bool SetVirtualAxis(const VirtualGamepad& pad, int axis, int value);
 // Sets a button (counting from 0, in the device's own order) down or up.

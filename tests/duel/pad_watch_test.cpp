@@ -131,4 +131,25 @@ TEST_F(PadWatch, WithoutThePadTheSidesFireKeyGoesOnAndOnlyAPlayersPadPauses) {
     EXPECT_EQ(Watch().lostSide, -1);
 }
 
+// A hit gives the pad of the player hit a short rumble, while the setting is on.
+TEST_F(PadWatch, AHitRumblesThePadOfThePlayerHit) {
+    pads_.resize(2);
+    ASSERT_TRUE(platform::AttachVirtualGamepad(pads_[0], true, 6, 15, 0, true));
+    ASSERT_TRUE(platform::AttachVirtualGamepad(pads_[1], true, 6, 15, 0, true));
+    for (const int rumble : {1, 0}) {
+        SCOPED_TRACE(rumble);
+        Game().preferences.rumble = rumble;
+        Begin();
+        ASSERT_EQ(Game().display.padCount, 2);
+        const int before = (*pads_[0].rumbles)[0];
+        const int hits = Right().roundHits;
+        // A right shot just short of the left plane's middle.
+        Right().bullets.push_back({Left().x + Layout().PlaneHeight / 2, Left().y + Layout().PlaneHeight / 2});
+        for (int frame = 0; frame < 3; ++frame) PlayFrame();
+        ASSERT_EQ(Right().roundHits, hits + 1);
+        EXPECT_EQ((*pads_[0].rumbles)[0] - before, rumble);
+        EXPECT_EQ((*pads_[1].rumbles)[0], 0);  // the shooter's pad stays still
+    }
+}
+
 }  // namespace
