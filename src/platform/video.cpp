@@ -146,6 +146,8 @@ struct VideoState {
     // renderer cannot make target textures; drawing then goes straight to the window.
     SDL_Texture* frame = nullptr;
     int mode = -1;
+    int areaX = 0;  // the drawing area's place in a letterboxed full screen
+    int areaY = 0;
     int width = 0;
     int height = 0;
     bool focused = false;
@@ -518,6 +520,11 @@ void FlushDraws(VideoState& state) {
     if (state.pending.empty()) return;
     if (!state.issuedThisFrame) state.onScreen.clear();
     state.issuedThisFrame = true;
+    if (state.frame == nullptr && (state.areaX != 0 || state.areaY != 0)) {
+        // Drawn straight into a letterboxed window: into the area (SDL resets the viewport on resizes).
+        const SDL_Rect area{state.areaX, state.areaY, state.width, state.height};
+        SDL_RenderSetViewport(state.renderer, &area);
+    }
     state.frameOnScreenValid = false;
     for (const PendingDraw& draw : state.pending) Issue(state, draw);
     state.onScreen.insert(state.onScreen.end(), state.pending.begin(), state.pending.end());
@@ -652,7 +659,7 @@ void CopyFrameToWindow(VideoState& state) {
         SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
         SDL_RenderClear(state.renderer);
     }
-    const SDL_Rect area{0, 0, state.width, state.height};
+    const SDL_Rect area{state.areaX, state.areaY, state.width, state.height};
     SDL_RenderCopy(state.renderer, state.frame, nullptr, &area);
 }
 
@@ -879,11 +886,18 @@ void OverrideDesktopScale(Video& video, double scaleX, double scaleY) {
 
 // ---- Display ----
 
-bool OpenScreen(Video& video, int mode, int width, int height, std::string_view caption) {
+bool OpenScreen(Video& video, int mode, int width, int height, std::string_view caption, int windowWidth,
+                int windowHeight) {
     if (!video.state) return false;
     CloseScreen(video);
     VideoState& state = *video.state;
     if (!state.videoStarted || state.refuseScreenOpens || !ValidSize(width, height)) return false;
+    const bool letterbox = mode == ScreenFullscreen && windowWidth >= width && windowHeight >= height &&
+                           (windowWidth > width || windowHeight > height);
+    state.areaX = letterbox ? (windowWidth - width) / 2 : 0;
+    state.areaY = letterbox ? (windowHeight - height) / 2 : 0;
+    const int outerWidth = letterbox ? windowWidth : width;
+    const int outerHeight = letterbox ? windowHeight : height;
     const std::string title(caption);
     Uint32 flags = 0;
     switch (mode) {
@@ -900,15 +914,15 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
             return false;
     }
     // SDL sizes windows in pixels here (no high-DPI mode), so the client area is exactly width x height.
-    state.window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, outerWidth,
+                                    outerHeight, flags);
     if (state.window == nullptr) return false;
     const bool knownSoftware = state.softwareRasteriser;
     state.renderer = MakeRenderer(state.window, state.softwareRasteriser);
     if (state.renderer == nullptr && state.softwareRasteriser && !knownSoftware) {
         SDL_DestroyWindow(state.window);
-        state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                        height, flags);
+        state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        outerWidth, outerHeight, flags);
         if (state.window == nullptr) return false;
         state.renderer = MakeRenderer(state.window, state.softwareRasteriser);
     }
@@ -1457,7 +1471,9 @@ bool GrabFrame(Video& video, int id, Rect rect) {
     const int y1 =
         static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect.y} + rect.height, 0, state.height));
     if (x1 <= x0 || y1 <= y0) return false;
-    const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+    // The window itself is read in its own pixels: a letterboxed area lies off its corner.
+    const int dx = state.frame == nullptr ? state.areaX : 0, dy = state.frame == nullptr ? state.areaY : 0;
+    const SDL_Rect area{x0 + dx, y0 + dy, x1 - x0, y1 - y0};
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.w) * area.h);
     if (SDL_RenderReadPixels(state.renderer, &area, PixelFormat, pixels.data(), area.w * 4) != 0)
         return false;
@@ -1577,7 +1593,8 @@ bool ReadFramePixels(Video& video, std::vector<std::uint32_t>& pixels) {
     VideoState& state = *video.state;
     FlushDraws(state);
     pixels.resize(static_cast<std::size_t>(state.width) * state.height);
-    const SDL_Rect area{0, 0, state.width, state.height};
+    const int dx = state.frame == nullptr ? state.areaX : 0, dy = state.frame == nullptr ? state.areaY : 0;
+    const SDL_Rect area{dx, dy, state.width, state.height};
     return SDL_RenderReadPixels(state.renderer, &area, PixelFormat, pixels.data(), state.width * 4) == 0;
 }
 

@@ -25,8 +25,11 @@ void ReadDesktop(core::Game& game) {
 bool OpenScreenInMode(core::Game& game, bool reopening) {
     platform::Video& video = game.platform.video;
     const std::int32_t mode = ValidGameScreen(game.preferences.gameScreen);
+    // Full screen covers the desktop; an area smaller than it (not 16:9) is shown letterboxed.
+    const bool fullScreen = mode == FullscreenMode;
     const bool opened = platform::OpenScreen(video, mode, game.display.screenWidth, game.display.screenHeight,
-                                             WindowCaption);
+                                             WindowCaption, fullScreen ? game.display.desktopWidth : 0,
+                                             fullScreen ? game.display.desktopHeight : 0);
     if (mode == WindowedMode && reopening) platform::ShowPointer(video, true);
     if (mode == BorderlessMode) platform::ShowPointer(video, false);
     diagnostics::LogEntry(game.runLog, OpeningScreenLabel(mode), opened ? "OK" : "FAILED");

@@ -155,8 +155,17 @@ bool ChangeRow(core::Game& game, int row, int step) {
             return true;
         }
         case ScreenModeRow: {
-            // The mode can only be changed on a 16:9 display.
-            if (game.display.aspectClass != presentation::WideScreenAspectClass) return false;
+            // On a display of another shape only full screen (letterboxed) and the window are offered.
+            if (game.display.aspectClass != presentation::WideScreenAspectClass) {
+                const int wanted = step < 0 ? presentation::FullscreenMode : presentation::WindowedMode;
+                if (pending.gameScreen == wanted || (pending.gameScreen != presentation::FullscreenMode &&
+                                                     pending.gameScreen != presentation::WindowedMode)) {
+                    return false;
+                }
+                Click(game);
+                pending.gameScreen = wanted;
+                return true;
+            }
             const int next = pending.gameScreen + step;
             if ((step < 0 && pending.gameScreen <= 0) || (step > 0 && pending.gameScreen >= 2)) return false;
             Click(game);
