@@ -112,9 +112,8 @@ BENCHMARK(RoundFrame)->Arg(0)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond);
 struct StartedProgram {
     StartedProgram() {
         folder.InstallBuiltContent();
-        folder.WritePreferences(folder.Program(),
-                                "Language = en_GB\r\nGameScreen = 1\r\nResolution = 4\r\nMusic = "
-                                "0\r\nSoundfx = 0\r\n");
+        folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\nResolution = 4\r\nMusic = "
+                                                  "0\r\nSoundfx = 0\r\n");
         run = std::make_unique<harness::Run>(folder);
         started = run->Start();
         if (started) platform::RecordFrames(run->Game().platform.video, false);

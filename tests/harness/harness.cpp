@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 ProgramFolder::ProgramFolder() {
     std::random_device device;
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name =
-        std::string("skirmora-") + (test ? test->name() : "run") + "-" + std::to_string(device());
+    const std::string name = std::string("skirmora-") + (test ? test->name() : "run") + "-" +
+                             std::to_string(device());
     root_ = fs::temp_directory_path() / name;
     fs::remove_all(root_);
     fs::create_directories(root_ / "game");
@@ -46,8 +46,7 @@ void ProgramFolder::InstallBuiltContent() const {
 bool ProgramFolder::RewriteDataPack(const std::vector<std::string>& leftOut,
                                     const std::map<std::string, std::string>& replaced) const {
     archive::DataPack pack;
-    if (!archive::OpenDataPack(pack, BuiltGameFolder() + "/Skirmora.data") ||
-        !archive::BeginEntryScan(pack)) {
+    if (!archive::OpenDataPack(pack, BuiltGameFolder() + "/Skirmora.data") || !archive::BeginEntryScan(pack)) {
         return false;
     }
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries;
@@ -61,8 +60,7 @@ bool ProgramFolder::RewriteDataPack(const std::vector<std::string>& leftOut,
         if (archive::ReadEntry(pack, name, bytes.data(), bytes.size()) != bytes.size()) return false;
     }
     archive::CloseDataPack(pack);
-    for (const auto& [name, bytes] : replaced)
-        entries.emplace_back(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    for (const auto& [name, bytes] : replaced) entries.emplace_back(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     std::vector<archive::PackInput> inputs;
     for (const auto& [name, bytes] : entries) inputs.push_back({name, bytes});
     archive::PackSettings settings;
@@ -86,13 +84,9 @@ void ProgramFolder::WritePreferences(const std::string& folder, const std::strin
     WriteFile(folder + "Skirmora.prefs", "\xEF\xBB\xBF\r\n[Settings]\r\n" + settingsLines);
 }
 
-std::string BuiltGameFolder() {
-    return SKIRMORA_GAME_DIR;
-}
+std::string BuiltGameFolder() { return SKIRMORA_GAME_DIR; }
 
-bool BuiltContentAvailable() {
-    return fs::exists(fs::path(BuiltGameFolder()) / "Skirmora.data");
-}
+bool BuiltContentAvailable() { return fs::exists(fs::path(BuiltGameFolder()) / "Skirmora.data"); }
 
 Run::Run(const ProgramFolder& folder) : game_(std::make_unique<core::Game>()) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -137,9 +131,7 @@ int Run::Frames(int n) {
     return ran;
 }
 
-void Run::Hold(int key, bool held) {
-    platform::SetScriptedKey(game_->platform.input, key, held);
-}
+void Run::Hold(int key, bool held) { platform::SetScriptedKey(game_->platform.input, key, held); }
 
 void Run::Tap(int key) {
     Hold(key, true);

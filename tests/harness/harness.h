@@ -16,7 +16,7 @@ namespace harness {
 // A fresh program folder (and a fresh home for the per-user folder) under the system's temporary folder,
 // removed again at the end of the test.
 class ProgramFolder {
-  public:
+public:
     ProgramFolder();
     ~ProgramFolder();
     ProgramFolder(const ProgramFolder&) = delete;
@@ -40,7 +40,7 @@ class ProgramFolder {
     // Writes "Skirmora.prefs" into `folder` with these lines inside the "Settings" group.
     void WritePreferences(const std::string& folder, const std::string& settingsLines) const;
 
-  private:
+private:
     std::filesystem::path root_;
 };
 
@@ -51,7 +51,7 @@ bool BuiltContentAvailable();
 // A program run: a game whose platform looks at the test's folders, with time, keys and message boxes
 // under the test's control.
 class Run {
-  public:
+public:
     explicit Run(const ProgramFolder& folder);
     ~Run();
     Run(const Run&) = delete;
@@ -72,7 +72,7 @@ class Run {
     const std::vector<platform::MessageBoxRecord>& MessageBoxes() const;
     bool Ended() const { return game_->end.ended; }
 
-  private:
+private:
     std::unique_ptr<core::Game> game_;
 };
 
