@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test asan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots
+.PHONY: all deps configure build run test asan tsan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots
 
 all: build
 
@@ -33,9 +33,24 @@ install: build
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
 
-# The Debian package $(BUILD)/skirmora_<version>_<arch>.deb.
-package: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian package $(PACKAGE_BUILD)/skirmora_<version>_<arch>.deb with its skirmora-dbgsym_..._<arch>.ddeb,
+# and the game folder as the relocatable $(PACKAGE_BUILD)/skirmora-<version>-linux-<arch>.tar.gz. Built
+# apart from $(BUILD), with Debian's hardening flags (and debug symbols) from dpkg-buildflags, every time
+# stamp from the last commit (SOURCE_DATE_EPOCH) and every mode set whatever the umask: two builds from
+# one commit give the same bytes.
+PACKAGE_BUILD ?= build-package
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
+package: export SOURCE_DATE_EPOCH := $(SOURCE_DATE_EPOCH)
+package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None -DSKIRMORA_TESTS=OFF -DSKIRMORA_BENCH=OFF \
+	  -DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && umask 022 && cpack -G DEB
+	scripts/pack-game-folder $(PACKAGE_BUILD)/game \
+	  $(PACKAGE_BUILD)/skirmora-$$(sed -n 's/^project(Skirmora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-linux-$$(uname -m).tar.gz
 
 # The README's screenshots in docs/, taken from the built game running headless under Xvfb.
 screenshots: build
@@ -48,11 +63,23 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# Every test again under ThreadSanitizer; any report fails the test it comes from. The content build's
+# librsvg and the libraries under it are not built with the sanitizer, so what it reports inside them is
+# suppressed (.tsan-suppressions).
+tsan: export TSAN_OPTIONS = suppressions=$(CURDIR)/.tsan-suppressions halt_on_error=1 second_deadlock_stack=1
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Tsan -DSKIRMORA_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build build-tsan -j $(JOBS)
+	ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
+
 # The fuzz targets, built with clang's libFuzzer under ASan and UBSan, each run for FUZZ_SECONDS from its seeds
 # (fuzz/NAME/seeds, and any made at build time) and the corpus it grew before (build-fuzz/corpus/TARGET).
 # Each target's output goes to build-fuzz/logs/TARGET.log and a crashing input to build-fuzz/artifacts/;
 # the first failure stops the run with the log's end shown.
+# Each target runs FUZZ_JOBS processes side by side (libFuzzer's fork mode), one per core by default; a
+# target's fuzz/NAME/TARGET.options file adds its own libFuzzer options.
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= $(JOBS)
 fuzz: export LSAN_OPTIONS = suppressions=$(CURDIR)/fuzz/lsan-suppressions
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -65,13 +92,15 @@ fuzz: deps
 	  corpus=build-fuzz/corpus/$$name; mkdir -p $$corpus; \
 	  seeds=""; for s in fuzz/$$folder/seeds $$(dirname $$f)/seeds; do [ -d "$$s" ] && seeds="$$seeds $$s"; done; \
 	  dict=""; [ -f fuzz/$$folder/$$name.dict ] && dict="-dict=fuzz/$$folder/$$name.dict"; \
+	  options=""; [ -f fuzz/$$folder/$$name.options ] && options=$$(cat fuzz/$$folder/$$name.options); \
 	  log=build-fuzz/logs/$$name.log; \
 	  echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
-	  if ! "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=2560 $$dict \
+	  if ! "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=2560 $$dict $$options \
+	      -fork=$(FUZZ_JOBS) -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 \
 	      -artifact_prefix=build-fuzz/artifacts/$$name- $$corpus $$seeds > $$log 2>&1; then \
 	    tail -n 60 $$log; echo "$$name failed; its log: $$log"; exit 1; \
 	  fi; \
-	  grep -E "^Done [0-9]+ runs" $$log | sed "s/^/  $$name: /"; \
+	  grep -E "^(Done [0-9]+ runs|INFO: fuzzed for)" $$log | sed "s/^/  $$name: /"; \
 	done
 
 # Golden replays (tests/replay/data). record-replay records the scripted sessions again (REPLAY=name for
@@ -97,4 +126,4 @@ tournament: build
 	$(BUILD)/tools/skirmora-tournament --standard
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-tsan $(PACKAGE_BUILD)

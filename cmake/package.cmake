@@ -8,7 +8,8 @@ set(CPACK_PACKAGE_CONTACT "Quellmark <games@quellmark.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two-player arcade duel of planes across a grid of blocks")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
-set(CPACK_STRIP_FILES ON)
+# Stripped by the DEB generator itself once it has split the debug symbols out (below).
+set(CPACK_STRIP_FILES OFF)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
@@ -17,6 +18,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.quellmark.example/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The program's debug symbols go into a skirmora-dbgsym package (.ddeb) beside it, found by build id.
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 # The extended description; CPack puts the summary in front, indents it and turns empty lines into " .".
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Skirmora is a two-player local arcade duel. Two pilots fly their planes up
 and down the left and the right edge of the screen and fire across a grid of

@@ -18,3 +18,10 @@ foreach(page IN LISTS pages)
     message(FATAL_ERROR "Cannot compress ${page}")
   endif()
 endforeach()
+
+# Every mode as an installed system wants it, whatever the umask of the build: folders and programs
+# 0755, other files 0644.
+execute_process(COMMAND chmod -R u=rwX,go=rX "${CPACK_TEMPORARY_INSTALL_DIRECTORY}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "Cannot set the modes in ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+endif()

@@ -2,12 +2,21 @@
 // the same pictures and sounds takes; resident memory against the decoded bytes.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "archive/data_pack.h"
 #include "core/frame_loop.h"
+#include "core/rebuild.h"
 #include "core/screen_state.h"
 #include "harness.h"
 #include "platform/audio.h"
@@ -17,35 +26,26 @@
 namespace {
 
 std::string Preferences(int resolution) {
-    return "Language = en_GB\r\nGameScreen = 1\r\nResolution = " + std::to_string(resolution) + "\r\nMusic = 0\r\n";
+    return "Language = en_GB\r\nGameScreen = 1\r\nResolution = " + std::to_string(resolution) +
+           "\r\nMusic = 0\r\n";
 }
 
-void StartupToFirstFrame(benchmark::State& state) {
-    harness::ProgramFolder folder;
-    folder.InstallBuiltContent();
-    folder.WritePreferences(folder.Program(), Preferences(static_cast<int>(state.range(0))));
-    for (auto _ : state) {
-        harness::Run run(folder);
-        if (!run.Start()) {
-            state.SkipWithError("start-up failed");
-            break;
-        }
-        run.Frame();
-        state.counters["rss_bytes"] = static_cast<double>(harness::ProcessMemory("VmRSS"));
-    }
+// The cores this process may run on (start-up decodes on workers, so its ratios hold only with their count).
+int CoresAvailable() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
 }
-BENCHMARK(StartupToFirstFrame)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Only decoding what start-up decodes, on one thread: every picture (PNG) and, with argument 1, every sound
-// (Ogg Vorbis) of the pack; argument 0 decodes the pictures alone, which is what OpenDisplay decodes.
-void DecodeOnly(benchmark::State& state) {
-    const bool sounds = state.range(0) == 1;
+// Every entry of the built data pack, unpacked.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> PackEntries() {
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries;
     archive::DataPack pack;
     if (!archive::OpenDataPack(pack, harness::BuiltGameFolder() + "/Skirmora.data") ||
         !archive::BeginEntryScan(pack)) {
-        state.SkipWithError("no data pack");
-        return;
+        return entries;
     }
     while (archive::NextEntry(pack)) {
         const archive::PackEntry* entry = archive::CurrentEntry(pack);
@@ -53,23 +53,73 @@ void DecodeOnly(benchmark::State& state) {
     }
     for (auto& [name, bytes] : entries) archive::ReadEntry(pack, name, bytes.data(), bytes.size());
     archive::CloseDataPack(pack);
+    return entries;
+}
+
+// Decodes every picture and, with `sounds`, every sound, on this thread; the decoded bytes.
+std::int64_t DecodeEntries(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries,
+                           bool sounds) {
+    std::int64_t decodedBytes = 0;
+    for (const auto& [name, bytes] : entries) {
+        if (name.ends_with(".png")) {
+            platform::Picture picture;
+            platform::DecodePng(bytes.data(), bytes.size(), picture);
+            decodedBytes += static_cast<std::int64_t>(picture.pixels.size() * 4);
+        } else if (sounds && name.ends_with(".ogg")) {
+            platform::Pcm pcm;
+            platform::DecodeOggVorbis(bytes.data(), bytes.size(), pcm);
+            decodedBytes += static_cast<std::int64_t>(pcm.samples.size() * 2);
+        }
+    }
+    return decodedBytes;
+}
+
+// Start-up to the first frame; `vs_decode` is its time against a single-thread decode of every picture and
+// sound (timed once in the same run), `cores` the cores it had.
+void StartupToFirstFrame(benchmark::State& state) {
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    folder.WritePreferences(folder.Program(), Preferences(static_cast<int>(state.range(0))));
+    double startupSeconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        harness::Run run(folder);
+        if (!run.Start()) {
+            state.SkipWithError("start-up failed");
+            break;
+        }
+        run.Frame();
+        startupSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["rss_bytes"] = static_cast<double>(harness::ProcessMemory("VmRSS"));
+    }
+    const auto entries = PackEntries();
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(DecodeEntries(entries, true));
+    const double decodeSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (state.iterations() > 0 && decodeSeconds > 0.0) {
+        state.counters["vs_decode"] =
+            startupSeconds / static_cast<double>(state.iterations()) / decodeSeconds;
+    }
+    state.counters["cores"] = CoresAvailable();
+}
+BENCHMARK(StartupToFirstFrame)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Only decoding what start-up decodes, on one thread: every picture (PNG) and, with argument 1, every sound
+// (Ogg Vorbis) of the pack; argument 0 decodes the pictures alone, which is what OpenDisplay decodes.
+void DecodeOnly(benchmark::State& state) {
+    const auto entries = PackEntries();
+    if (entries.empty()) {
+        state.SkipWithError("no data pack");
+        return;
+    }
     std::int64_t decodedBytes = 0;
     for (auto _ : state) {
-        decodedBytes = 0;
-        for (const auto& [name, bytes] : entries) {
-            if (name.ends_with(".png")) {
-                platform::Picture picture;
-                platform::DecodePng(bytes.data(), bytes.size(), picture);
-                decodedBytes += static_cast<std::int64_t>(picture.pixels.size() * 4);
-            } else if (sounds && name.ends_with(".ogg")) {
-                platform::Pcm pcm;
-                platform::DecodeOggVorbis(bytes.data(), bytes.size(), pcm);
-                decodedBytes += static_cast<std::int64_t>(pcm.samples.size() * 2);
-            }
-        }
+        decodedBytes = DecodeEntries(entries, state.range(0) == 1);
         benchmark::DoNotOptimize(decodedBytes);
     }
     state.counters["decoded_bytes"] = static_cast<double>(decodedBytes);
+    state.counters["cores"] = CoresAvailable();
 }
 BENCHMARK(DecodeOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -84,7 +134,7 @@ void OpenDisplay(benchmark::State& state) {
     }
     const int resolution = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        if (!presentation::OpenDisplay(run.Game(), 1, resolution)) {
+        if (!core::OpenDisplay(run.Game(), 1, resolution)) {
             state.SkipWithError("reopen failed");
             break;
         }

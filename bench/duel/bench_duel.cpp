@@ -7,12 +7,12 @@
 #include <string>
 
 #include "core/screen_state.h"
-#include "duel/arena.h"
-#include "duel/computer_pilot.h"
 #include "duel/round.h"
 #include "duel/round_world.h"
 #include "harness.h"
 #include "round_runner.h"
+#include "simulation/arena.h"
+#include "simulation/computer_pilot.h"
 
 namespace {
 
@@ -28,11 +28,8 @@ struct BusyRound {
         if (!started) return;
         core::Game& game = run->Game();
         platform::RecordFrames(game.platform.video, false);
-        game.round.roundNumber = arena;
-        duel::SetUpRoundWorld(game);
-        game.loop.screenState = core::RoundPlaying;
-        game.round.roundRunning = 1;
-        duel::RoundWorld& world = game.world;
+        harness::SetUpArena(game, arena);
+        duel::RoundWorld& world = game.sim.world;
         world.left.y = world.right.y = 476;
         for (int shot = 0; shot < 10; ++shot) {
             world.left.bullets.push_back({world.left.bulletSpawnX + shot * 200, 476 + 64 - shot % 3 * 30});
@@ -47,8 +44,9 @@ struct BusyRound {
     duel::RoundWorld saved;
 };
 
-// Each iteration restores the bullets and blocks the last one used up, so every frame is as busy.
-void UpdateRoundWorldFrame(benchmark::State& state) {
+// One step of the round's rules without controls, shown as the game shows it. Each iteration restores the
+// bullets and blocks the last one used up, so every frame is as busy.
+void RoundWorldStep(benchmark::State& state) {
     BusyRound round(static_cast<int>(state.range(0)));
     if (!round.started) {
         state.SkipWithError("start-up failed");
@@ -56,14 +54,14 @@ void UpdateRoundWorldFrame(benchmark::State& state) {
     }
     core::Game& game = round.run->Game();
     for (auto _ : state) {
-        game.world.left.bullets = round.saved.left.bullets;
-        game.world.right.bullets = round.saved.right.bullets;
-        game.world.blocks = round.saved.blocks;
-        duel::UpdateRoundWorld(game);
-        benchmark::DoNotOptimize(game.world.left.roundHits);
+        game.sim.world.left.bullets = round.saved.left.bullets;
+        game.sim.world.right.bullets = round.saved.right.bullets;
+        game.sim.world.blocks = round.saved.blocks;
+        harness::StepRound(game);
+        benchmark::DoNotOptimize(game.sim.world.left.roundHits);
     }
 }
-BENCHMARK(UpdateRoundWorldFrame)->Arg(2)->Arg(8)->Arg(9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RoundWorldStep)->Arg(2)->Arg(8)->Arg(9)->Unit(benchmark::kMicrosecond);
 
 void DrawRoundWorldFrame(benchmark::State& state) {
     BusyRound round(static_cast<int>(state.range(0)));
@@ -73,7 +71,7 @@ void DrawRoundWorldFrame(benchmark::State& state) {
     }
     core::Game& game = round.run->Game();
     for (auto _ : state) {
-        duel::DrawRoundWorld(game);
+        duel::DrawRoundWorld(game.platform.video, game.display.layout, game.sim, &game.effects);
         platform::PresentFrame(game.platform.video);
     }
 }
@@ -97,9 +95,9 @@ void RoundFrame(benchmark::State& state) {
     round.run->Frames(120);
     const int made = platform::TexturesMade(game.platform.video);
     for (auto _ : state) {
-        game.world.blocks = round.saved.blocks;
-        if (game.round.remainingTime < 30000)
-            game.round.roundStartTime = platform::Milliseconds(game.platform.system);
+        game.sim.world.blocks = round.saved.blocks;
+        if (game.sim.clock.remainingTime < 30000)
+            game.sim.clock.roundStartTime = platform::Milliseconds(game.platform.system);
         round.run->Frame();
     }
     state.counters["budget_ms"] = 1000.0 / 60.0;
@@ -112,8 +110,9 @@ BENCHMARK(RoundFrame)->Arg(0)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond);
 struct StartedProgram {
     StartedProgram() {
         folder.InstallBuiltContent();
-        folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\nResolution = 4\r\nMusic = "
-                                                  "0\r\nSoundfx = 0\r\n");
+        folder.WritePreferences(folder.Program(),
+                                "Language = en_GB\r\nGameScreen = 1\r\nResolution = 4\r\nMusic = "
+                                "0\r\nSoundfx = 0\r\n");
         run = std::make_unique<harness::Run>(folder);
         started = run->Start();
         if (started) platform::RecordFrames(run->Game().platform.video, false);
@@ -138,19 +137,27 @@ void ComputerPilotDecision(benchmark::State& state) {
     setup.right = tournament::Opponent::Sweeper;
     setup.arena = static_cast<int>(state.range(0));
     setup.durationMs = 15000;  // a quarter of a round played before the clock stops
-    tournament::PlayRound(game, setup);
-    game.loop.screenState = core::RoundPlaying;
-    game.round.roundRunning = 1;
+    game.sim.computer.kinds = {simulation::PilotKind::Ace, simulation::PilotKind::Human};
+    harness::SetUpArena(game, setup.arena);
+    simulation::FrameInput sweep;
+    sweep.sides[simulation::RightSide].fire = true;
+    for (int frame = 0; frame < 900; ++frame) {
+        sweep.sides[simulation::RightSide].down = frame % 120 < 60;
+        sweep.sides[simulation::RightSide].up = frame % 120 >= 60;
+        harness::StepRound(game, sweep);
+    }
     // Twelve more shots on their way, spread over the height, for a crowded sky to plan through.
-    duel::Player& sweeper = game.world.right;
+    duel::Player& sweeper = game.sim.world.right;
     for (int shot = 0; shot < 12; ++shot) {
         sweeper.bullets.push_back({sweeper.bulletSpawnX - 120 * shot, 200 + 61 * shot});
     }
     for (auto _ : state) {
-        duel::FlyComputerPilot(game, duel::LeftSide, duel::PilotKind::Ace);
-        benchmark::DoNotOptimize(game.world.left.y);
+        simulation::FlyComputerPilot(game.sim, game.geometry, simulation::LeftSide,
+                                     simulation::PilotKind::Ace, game.stepEvents);
+        game.stepEvents.events.clear();
+        benchmark::DoNotOptimize(game.sim.world.left.y);
     }
-    state.counters["bullets"] = static_cast<double>(game.world.right.bullets.size());
+    state.counters["bullets"] = static_cast<double>(game.sim.world.right.bullets.size());
 }
 BENCHMARK(ComputerPilotDecision)->Arg(1)->Arg(5)->Arg(8)->Arg(9)->Unit(benchmark::kMicrosecond);
 
@@ -169,7 +176,7 @@ void ComputerRoundFrames(benchmark::State& state) {
     setup.arena = static_cast<int>(state.range(0));
     std::int64_t frames = 0;
     for (auto _ : state) {
-        frames += tournament::PlayRound(game, setup).frames;
+        frames += tournament::PlayRound(game.platform.video, game.display.layout, setup).frames;
         ++setup.seed;
     }
     state.SetItemsProcessed(frames);

@@ -10,6 +10,7 @@
 
 #include "archive/data_pack.h"
 #include "core/frame_loop.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "duel/round.h"
 #include "harness.h"
@@ -68,13 +69,13 @@ void PeakMemoryThroughRound(benchmark::State& state) {
             run.Frames(30);
         }
         game.round.roundNumber = 9;
-        duel::StartRound(game);
+        core::StartRound(game);
         run.Hold(46, true);
         run.Hold(157, true);
         run.Frames(300);
-        duel::PauseRound(game);
+        core::PauseRound(game);
         run.Frames(30);
-        duel::EndRound(game);
+        core::EndRound(game, simulation::EndRound(game.sim));
         run.Frames(30);
     }
     state.counters["peak_rss_bytes"] = static_cast<double>(harness::ProcessMemory("VmHWM"));

@@ -1,6 +1,7 @@
 // Drawing the picture of the current `ScreenState`, back to front.
 #include <span>
 
+#include "core/controls_flow.h"
 #include "core/frame_loop.h"
 #include "core/game.h"
 #include "core/screen_state.h"
@@ -107,20 +108,39 @@ void Draw(platform::Video& video, int sprite, Point at, Mode mode) {
     }
 }
 
+// Draws the briefing (state 11), the debriefing (15) or the match result (17) with its additions, its
+// labels built first; false for any other state.
+bool DrawRoundScreen(Game& game, int state) {
+    if (state != BriefingScreen && state != DebriefingScreen && state != MatchOverScreen) return false;
+    platform::Video& video = game.platform.video;
+    const LayoutMetrics& layout = game.display.layout;
+    duel::FinishRoundScreenLabels(video, game.localisation, layout, game.round);
+    if (state == BriefingScreen) {
+        duel::DrawBriefing(video, layout, game.round);
+    } else if (state == DebriefingScreen) {
+        duel::DrawDebriefing(video, layout, game.round, game.sim.world);
+        duel::DrawDebriefingExtras(video, layout, game.round);
+    } else {
+        duel::DrawMatchOver(video, layout, game.sim.world);
+        duel::DrawMatchOverExtras(video, layout, game.round, game.sim.world);
+    }
+    return true;
+}
+
 }  // namespace
 
 void DrawScreenState(Game& game) {
     platform::Video& video = game.platform.video;
     const LayoutMetrics& layout = game.display.layout;
     const int state = game.loop.screenState;
-    if (state >= RoundPlaying && state <= MatchOverScreen) duel::DrawRoundWorld(game);
-    if (duel::DrawRoundScreen(game, state)) {
-        duel::DrawScreenExtras(game, state);
-        return;
+    if (state >= RoundPlaying && state <= MatchOverScreen) {
+        // The effects are drawn in a round and its pause and quit dialog, not on the screens after it.
+        duel::DrawRoundWorld(video, layout, game.sim, state <= RoundQuitConfirm ? &game.effects : nullptr);
     }
+    if (DrawRoundScreen(game, state)) return;
     if (state == ControlsScreen) {
         platform::DrawSpriteOpaque(video, kMenuBackground, 0, 0);
-        settings::DrawControlsPage(game);
+        settings::DrawControlsPage(ControlsScreenOf(game));
         return;
     }
     for (const ScreenPicture& screen : kScreens) {
@@ -132,12 +152,14 @@ void DrawScreenState(Game& game) {
         for (const presentation::ButtonSlot& slot : screen.slots(layout)) {
             Draw(video, slot.sprite, {slot.x, slot.y}, screen.slotMode);
         }
-        if (state == SettingsScreen) settings::DrawSettingsControlsButton(game);
-        if (state == RoundPaused) duel::DrawPadLostMessage(game);
+        if (state == SettingsScreen)
+            settings::DrawSettingsControlsButton(video, layout, game.navigation.settingsIndex);
+        if (state == RoundPaused) duel::DrawPadLostMessage(video, layout, game.padWatch);
         if (state == PilotSelectLeft || state == PilotSelectRight) {
-            duel::DrawPilotGrid(game);
-            duel::DrawScreenExtras(game, state);
-            duel::DrawPilotChoice(game, state);
+            const bool right = state == PilotSelectRight;
+            duel::DrawPilotGrid(video, layout);
+            duel::DrawPilotScreenExtras(video, layout, game.sim, game.display.padCount, right);
+            duel::DrawPilotChoice(video, layout, game.sim, right ? duel::RightSide : duel::LeftSide);
         }
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/frame_loop.h"
 
 #include "core/game.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "core/startup.h"
 #include "duel/debriefing.h"
@@ -19,13 +20,13 @@ constexpr int kSplashFrames = 100;
 bool WindowMode(const Game& game) { return game.preferences.gameScreen == 1 || game.preferences.gameScreen == 2; }
 
 void ResumeBothTracks(Game& game) {
-    presentation::ResumeTrackIfPaused(game, presentation::MenuMusic);
-    presentation::ResumeTrackIfPaused(game, presentation::RoundMusic);
+    presentation::ResumeTrackIfPaused(game.platform.audio, game.music, presentation::MenuMusic);
+    presentation::ResumeTrackIfPaused(game.platform.audio, game.music, presentation::RoundMusic);
 }
 
 void PauseBothTracks(Game& game) {
-    presentation::PauseTrackIfPlaying(game, presentation::MenuMusic);
-    presentation::PauseTrackIfPlaying(game, presentation::RoundMusic);
+    presentation::PauseTrackIfPlaying(game.platform.audio, game.music, presentation::MenuMusic);
+    presentation::PauseTrackIfPlaying(game.platform.audio, game.music, presentation::RoundMusic);
 }
 
 void HandleWindowEvent(Game& game, platform::WindowEvent event) {
@@ -47,7 +48,7 @@ void HandleWindowEvent(Game& game, platform::WindowEvent event) {
                     platform::MinimiseWindow(video);
                 }
             }
-            if (game.loop.screenState == RoundPlaying) duel::PauseRound(game);
+            if (game.loop.screenState == RoundPlaying) PauseRound(game);
             break;
         case platform::WindowEvent::Repaint:
             platform::RepaintFrame(video);
@@ -75,7 +76,8 @@ void AdvanceSplashTimers(FrameLoop& loop) {
 // window events to resume it, does not come back silent.
 void IdleWhileInactive(Game& game) {
     const int track = game.loop.screenState <= RoundPlaying ? presentation::RoundMusic : presentation::MenuMusic;
-    if (presentation::PauseTrackIfPlaying(game, track)) game.loop.trackPausedWhileInactive = track;
+    if (presentation::PauseTrackIfPlaying(game.platform.audio, game.music, track))
+        game.loop.trackPausedWhileInactive = track;
     game.loop.inputStale = true;
     platform::Wait(game.platform.system, kInactiveWaitMs);
     platform::PresentFrame(game.platform.video);
@@ -83,7 +85,7 @@ void IdleWhileInactive(Game& game) {
 
 void ResumeTrackPausedWhileInactive(Game& game) {
     if (game.loop.trackPausedWhileInactive < 0) return;
-    presentation::ResumeTrackIfPaused(game, game.loop.trackPausedWhileInactive);
+    presentation::ResumeTrackIfPaused(game.platform.audio, game.music, game.loop.trackPausedWhileInactive);
     game.loop.trackPausedWhileInactive = -1;
 }
 
@@ -105,10 +107,11 @@ bool RunFrame(Game& game) {
     platform::PresentFrame(video);
     if (platform::IsScreenActive(video)) {
         ResumeTrackPausedWhileInactive(game);
-        presentation::KeepScreenPicturesFor(game, game.loop.screenState);
+        presentation::KeepScreenPicturesFor(game.platform.video, game.display,
+                                            game.loop.screenState == StudioSplash,
+                                            game.loop.screenState == TitleSplash);
         DrawScreenState(game);
         AdvanceSplashTimers(game.loop);
-        duel::UpdateRound(game);
         RunInputStep(game);
     } else {
         IdleWhileInactive(game);
@@ -120,7 +123,9 @@ bool RunFrame(Game& game) {
         return false;
     }
     // The round screens' labels left by start-up: a step in each splash frame, the rest before any other.
-    duel::AdvanceRoundScreenLabels(game);
+    const int state = game.loop.screenState;
+    duel::AdvanceRoundScreenLabels(game.platform.video, game.localisation, game.display.layout, game.round,
+                                   state == StudioSplash || state == TitleSplash);
     return true;
 }
 

@@ -11,7 +11,8 @@ bool RunFrame(Game& game);
 // Draws the picture of the current `ScreenState` into the back buffer.
 void DrawScreenState(Game& game);
 
-// The input step: the keyboard, then the left and the right gamepad.
+// The input step: the keyboard read, a running round advanced one frame with the sides' controls, then
+// the keyboard, the left and the right gamepad through the screen state machine.
 void RunInputStep(Game& game);
 
 }  // namespace core

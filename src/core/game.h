@@ -7,17 +7,21 @@
 
 #include "core/navigation.h"
 #include "diagnostics/run_log.h"
-#include "duel/computer_pilot.h"
 #include "duel/pad_watch.h"
 #include "duel/round.h"
-#include "duel/round_world.h"
+#include "duel/round_effects.h"
 #include "localisation/language.h"
+#include "platform/instance_lock.h"
 #include "platform/platform.h"
 #include "presentation/display.h"
 #include "presentation/music.h"
 #include "settings/controls_screen.h"
 #include "settings/preferences.h"
 #include "settings/settings_screen.h"
+#include "simulation/geometry.h"
+#include "simulation/state.h"
+#include "simulation/step.h"
+#include "simulation/sync_test.h"
 
 namespace core {
 
@@ -48,6 +52,8 @@ struct Game {
     platform::Platform platform;
     Folders folders;
     settings::Preferences preferences;
+    settings::PreferencesOrigin preferencesOrigin;  // what start-up found in the file, for the save at quit
+    platform::InstanceLock instanceLock;            // held on the save folder while this instance runs
     settings::PendingSettings pendingSettings;  // the settings screen's working copy
     settings::ControlsPage controls;            // the controls page's cursor and capture
     diagnostics::RunLog runLog;
@@ -55,9 +61,12 @@ struct Game {
     presentation::Display display;
     presentation::MusicState music;
     duel::RoundState round;
-    duel::RoundWorld world;         // both players and everything of the round's arena
-    duel::ComputerPilots computer;  // who flies each side, and the computer pilots' memories
-    duel::PadWatch padWatch;        // the pads as they come and go
+    simulation::RoundSimulation sim;     // the round's rules: the world, its clock, the computer pilots
+    simulation::RoundGeometry geometry;  // the round's shapes, made from the display at the round's start
+    simulation::StepEvents stepEvents;   // what the last step did
+    duel::RoundEffects effects;          // what the round shows on top of its rules
+    simulation::SyncTest syncTest;       // off unless a test switches it on
+    duel::PadWatch padWatch;             // the pads as they come and go
     FrameLoop loop;
     Navigation navigation;
     ProgramEnd end;

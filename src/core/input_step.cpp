@@ -1,7 +1,10 @@
-// The input step of every frame: the keyboard, then the gamepads, through the screen state machine.
+// The input step of every frame: the keyboard read, the pads' comings and goings, a running round stepped
+// with this frame's controls, then the keyboard and the gamepads through the screen state machine.
 #include "core/frame_loop.h"
 #include "core/game.h"
 #include "core/navigation.h"
+#include "core/round_flow.h"
+#include "duel/round.h"
 
 namespace core {
 
@@ -11,6 +14,11 @@ void RunInputStep(Game& game) {
         platform::ExamineKeyboard(game.platform.input);
         game.loop.inputStale = false;
     }
+    platform::ExamineKeyboard(game.platform.input);
+    WatchPads(
+        game);  // a pad plugged in this frame is read in it, and one gone pauses the round before its step
+    // The round's world moves on before the menus read the keys, and its planes take this frame's controls.
+    UpdateRound(game);
     RunNavigation(game);
 }
 

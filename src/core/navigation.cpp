@@ -5,8 +5,11 @@
 #include <iterator>
 #include <span>
 
+#include "core/controls_flow.h"
 #include "core/game.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
+#include "core/settings_apply.h"
 #include "diagnostics/screenshot.h"
 #include "duel/controls.h"
 #include "duel/debriefing.h"
@@ -15,6 +18,7 @@
 #include "duel/pilot_choice.h"
 #include "duel/round.h"
 #include "duel/screen_extras.h"
+#include "presentation/catalogue.h"
 #include "presentation/music.h"
 #include "settings/settings_screen.h"
 
@@ -82,10 +86,10 @@ int ListLength(Game& game, ListId id) {
 // Shared effects.
 
 void Click(Game& game) {
-    presentation::PlayEffect(game, presentation::NavigationClick);
+    presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::NavigationClick);
 }
 void Confirm(Game& game) {
-    presentation::PlayEffect(game, presentation::ConfirmationClick);
+    presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::ConfirmationClick);
 }
 void GoTo(Game& game, int state) {
     game.loop.screenState = state;
@@ -112,29 +116,37 @@ void ResetQuitDialog(Game& game) {
 
 // Pilot choice: the grid's sprites from the given first portrait; the cursor starts again at its first cell.
 void ResetPilotGrid(Game& game, int firstPortrait) {
-    duel::ResetPilotGrid(game, firstPortrait);
+    duel::ResetPilotGrid(game.display.layout, game.navigation.gridColumn, game.navigation.gridRow,
+                         firstPortrait);
 }
 // Pilot choice: shows the cursor at (gridColumn, gridRow).
 void HighlightPilotGrid(Game& game) {
-    duel::HighlightPilotGrid(game);
+    duel::HighlightPilotGrid(game.display.layout, game.navigation.gridColumn, game.navigation.gridRow);
 }
 // Pilot choice: `LeftPilot` or `RightPilot` becomes the chosen pilot.
+// Pilot screens: the shown side's choice of who flies it steps on; elsewhere nothing.
+void StepPilotChoice(Game& game) {
+    const int state = game.loop.screenState;
+    if (state != PilotSelectLeft && state != PilotSelectRight) return;
+    duel::StepPilotChoice(game.platform.audio, game.preferences.soundFx, game.sim,
+                          state == PilotSelectRight ? duel::RightSide : duel::LeftSide);
+}
 void ChoosePilot(Game& game, bool rightPlayer, int pilot) {
-    duel::ChoosePilot(game, rightPlayer, pilot);
+    duel::ChoosePilot(game.sim.world, rightPlayer, pilot);
 }
 // Match set-up: `RoundDuration` from roundLengthIndex.
 void ChooseRoundDuration(Game& game) {
-    duel::ChooseRoundDuration(game);
+    duel::ChooseRoundDuration(game.round, game.navigation.roundLengthIndex);
 }
 void SelectBriefing(Game& game, int round);
 // Match set-up from roundCountIndex, then the briefing of round 1.
 void SetUpMatchAndBrief(Game& game) {
-    duel::SetUpMatch(game);
+    duel::SetUpMatch(game.round, game.sim, game.platform.system, game.navigation.roundCountIndex);
     SelectBriefing(game, 1);
 }
 // Settings screen: the working copy taken from the current settings and the screen prepared from it.
 void PrepareSettings(Game& game) {
-    settings::PrepareSettingsScreen(game);
+    settings::PrepareSettingsScreen(SettingsScreenOf(game), game.preferences);
 }
 // Settings screen: its own moves and its Enter (which applies or leaves).
 void SettingsMove(Game& game, Direction direction) {
@@ -142,27 +154,30 @@ void SettingsMove(Game& game, Direction direction) {
                                                            settings::SettingsDirection::Right,
                                                            settings::SettingsDirection::Up,
                                                            settings::SettingsDirection::Down};
-    settings::MoveInSettings(game, kDirections[static_cast<int>(direction)]);
+    settings::MoveInSettings(SettingsScreenOf(game), kDirections[static_cast<int>(direction)]);
 }
 void SettingsEnter(Game& game) {
-    settings::EnterInSettings(game);
+    EnterInSettings(game);
 }
 // Briefing: the briefing screen of round `RoundNumber` (the caller enters state 11).
 void SelectBriefing(Game& game, int round) {
-    duel::SelectBriefing(game, round);
+    duel::SelectBriefing(game.round, round);
 }
 // Match result: the result screen's labels and medals (the caller enters state 17).
 void ShowMatchResult(Game& game) {
-    duel::ShowMatchResult(game);
+    duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
+    game.loop.screenState = MatchOverScreen;
 }
 
 // Abandoning a running round from its quit dialog: the round ends and the menu music returns.
 void AbandonRound(Game& game) {
     Confirm(game);
-    game.round.roundRunning = 0;
+    game.sim.clock.roundRunning = 0;
     if (game.preferences.music == 1) {
-        presentation::FadeOutAndStop(game, presentation::RoundMusic);
-        presentation::PlayMusic(game, presentation::MenuMusic);
+        presentation::FadeOutAndStop(game.platform.audio, game.music, game.preferences.musicVolume,
+                                     presentation::RoundMusic);
+        presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume,
+                                presentation::MenuMusic);
     }
     ResetQuitDialog(game);
 }
@@ -276,7 +291,7 @@ void EnterSettings(Game& game, bool /*fromPad*/) {
 }
 
 void EnterControls(Game& game, bool /*fromPad*/) {
-    settings::EnterOnControlsPage(game);
+    EnterOnControlsPage(game);
 }
 
 void EnterQuitConfirm(Game& game, bool /*fromPad*/) {
@@ -292,18 +307,18 @@ void EnterQuitConfirm(Game& game, bool /*fromPad*/) {
 
 // The round's start plays the click, looks for the pads afresh and enters state 12.
 void EnterBriefing(Game& game, bool /*fromPad*/) {
-    duel::StartRound(game);
+    StartRound(game);
 }
 
 // The keyboard's Enter does nothing in a running round; the pad's Enter button pauses it, without a click
 // (in state 12 the round's pad controls read the button, so this is their rule too).
 void EnterRoundPlaying(Game& game, bool fromPad) {
-    if (fromPad) duel::PauseRound(game);
+    if (fromPad) PauseRound(game);
 }
 
 void EnterRoundPaused(Game& game, bool /*fromPad*/) {
     if (game.round.pauseChoice == 0) {
-        duel::ResumeRound(game, true);  // the click, the pads afresh, back to state 12
+        ResumeRound(game, true);  // the click, the pads afresh, back to state 12
     } else {
         Confirm(game);
         ResetQuitDialog(game);
@@ -343,7 +358,7 @@ void EnterDebriefing(Game& game, bool /*fromPad*/) {
 void EnterDebriefingQuitConfirm(Game& game, bool /*fromPad*/) {
     const bool yes = game.navigation.quitChoice == 0;
     Confirm(game);
-    if (yes) game.round.roundRunning = 0;
+    if (yes) game.sim.clock.roundRunning = 0;
     ResetQuitDialog(game);
     GoTo(game, yes ? MainMenu : DebriefingScreen);
 }
@@ -352,7 +367,8 @@ void EnterDebriefingQuitConfirm(Game& game, bool /*fromPad*/) {
 void EnterMatchOver(Game& game, bool /*fromPad*/) {
     Confirm(game);
     if (game.round.matchOverChoice == duel::MatchOverRematchChoice) {
-        duel::StartRematch(game);
+        duel::StartRematch(game.round, game.sim, game.platform.system);
+        game.loop.screenState = BriefingScreen;
     } else {
         GoTo(game, MainMenu);
     }
@@ -399,15 +415,15 @@ void EscapeToMainMenu(Game& game) {
 void EscapeNothing(Game& /*game*/) {}
 
 void EscapeControls(Game& game) {
-    settings::EscapeOnControlsPage(game);
+    EscapeOnControlsPage(game);
 }
 
 void EscapeRoundPlaying(Game& game) {
-    duel::PauseRound(game);
+    PauseRound(game);
 }
 
 void EscapeRoundPaused(Game& game) {
-    duel::ResumeRound(game, false);
+    ResumeRound(game, false);
 }
 
 void EscapeRoundQuitConfirm(Game& game) {
@@ -416,7 +432,7 @@ void EscapeRoundQuitConfirm(Game& game) {
 }
 
 void EscapeDebriefing(Game& game) {
-    game.round.roundRunning = 0;
+    game.sim.clock.roundRunning = 0;
     ResetQuitDialog(game);
     GoTo(game, MainMenu);
 }
@@ -518,7 +534,7 @@ void MoveInMatchOver(Game& game, const StateRule& /*rule*/, Direction direction)
 void MoveInControls(Game& game, const StateRule& /*rule*/, Direction direction) {
     constexpr int kSteps[][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};  // Left, Right, Up, Down
     const int* step = kSteps[static_cast<int>(direction)];
-    settings::MoveOnControlsPage(game, step[0], step[1]);
+    settings::MoveOnControlsPage(ControlsScreenOf(game), step[0], step[1]);
 }
 
 void Move(Game& game, Direction direction) {
@@ -543,10 +559,10 @@ void ToggleMusic(Game& game) {
     if (game.loop.screenState == SettingsScreen) return;
     const int track = TrackOfState(game.loop.screenState);
     if (game.preferences.music == 1) {
-        presentation::FadeOutAndStop(game, track);
+        presentation::FadeOutAndStop(game.platform.audio, game.music, game.preferences.musicVolume, track);
         game.preferences.music = 0;
     } else {
-        presentation::PlayMusic(game, track);
+        presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume, track);
         game.preferences.music = 1;
     }
 }
@@ -631,14 +647,20 @@ void RunBoundKeys(Game& game) {
     }
 }
 
+// F2: a failed screenshot is only logged.
+void SaveScreenshot(Game& game) {
+    diagnostics::SaveScreenshot(game.platform.video, game.platform.system, game.folders.saveFolder,
+                                {game.display.screenWidth, game.display.screenHeight},
+                                presentation::ScreenshotSprite, game.runLog);
+}
+
 void RunKeyboard(Game& game) {
     platform::Input& input = game.platform.input;
-    platform::ExamineKeyboard(input);
-    duel::ReadRoundKeys(game);      // the planes' held keys, which act only in a running round
-    duel::FlyComputerPilots(game);  // the sides the computer flies, in the place of their keys
-    if (game.loop.screenState == ControlsScreen && settings::ControlsPageTakesKeyboard(game)) {
+    if (game.loop.screenState == ControlsScreen &&
+        settings::ControlsPageTakesKeyboard(ControlsScreenOf(game))) {
         // A key being set, or one just set and still held: the page has the keys, screenshots aside.
-        if (platform::KeyReleased(input, KeyF2)) diagnostics::SaveScreenshot(game);
+        if (platform::KeyReleased(input, KeyF2)) SaveScreenshot(game);
+        TakeBindingsChange(game);
         return;
     }
     for (const KeyDirection& key : kKeyDirections) {
@@ -651,11 +673,11 @@ void RunKeyboard(Game& game) {
         Enter(game, false);
     if (HandKeyActs(game, kHandEnter, KeyC)) Enter(game, false);
     RunBoundKeys(game);
-    if (platform::KeyReleased(input, KeyF2)) diagnostics::SaveScreenshot(game);  // a failure is only logged
+    if (platform::KeyReleased(input, KeyF2)) SaveScreenshot(game);
     if (platform::KeyReleased(input, KeyM)) ToggleMusic(game);
     if (platform::KeyReleased(input, KeyN)) ToggleSoundEffects(game);
     if (platform::KeyReleased(input, KeyEscape)) Escape(game);
-    if (platform::KeyReleased(input, KeyTab)) duel::StepPilotChoice(game, game.loop.screenState);
+    if (platform::KeyReleased(input, KeyTab)) StepPilotChoice(game);
     if (platform::KeyHeld(input, KeyPadPlus)) ChangeVolume(game, 1);
     if (platform::KeyHeld(input, KeyPadMinus)) ChangeVolume(game, -1);
     // The main keyboard's "=" / "+" and "-" for keyboards without a keypad.
@@ -692,8 +714,17 @@ void RunGamepad(Game& game, int side, const PadSettings& settings) {
     platform::Input& input = game.platform.input;
     if (!platform::ExamineGamepad(input, settings.gamepad)) return;
     if (game.loop.screenState == ControlsScreen &&
-        settings::ControlsPageTakesPad(game, side, settings.gamepad))
+        settings::ControlsPageTakesPad(ControlsScreenOf(game), side, settings.gamepad)) {
+        if (game.controls.bindingsChanged) {
+            // The press or push that set the row is used up: it neither confirms, steps a choice nor
+            // moves the cursor once the page has the pad back.
+            PadNavigation& pad = game.navigation.pads[static_cast<std::size_t>(side)];
+            pad.padRepeatCountdown = pad.padRepeatDelay;
+            game.navigation.fireButtonArmed[static_cast<std::size_t>(side)] = 0;
+            TakeBindingsChange(game);
+        }
         return;
+    }
     PadNavigation& pad = game.navigation.pads[static_cast<std::size_t>(side)];
     const int x = platform::GamepadStickX(input, settings.gamepad, settings.stick);
     const int y = platform::GamepadStickY(input, settings.gamepad, settings.stick);
@@ -702,8 +733,11 @@ void RunGamepad(Game& game, int side, const PadSettings& settings) {
     if (y < 0) PadDirection(game, pad, Direction::Up);
     if (y > 0) PadDirection(game, pad, Direction::Down);
     if (game.loop.screenState == RoundPlaying) {
-        // A running round's pad: the stick flies the plane, the Enter button pauses, the fire button fires.
-        duel::ReadRoundPad(game, side);
+        // A running round's pad: the Enter button pauses; the stick and the fire button went to the round.
+        if (duel::ReadRoundPad(game.platform.input, game.display.padCount, game.preferences, game.sim,
+                               game.round, game.loop.screenState == RoundPlaying, side)) {
+            PauseRound(game);
+        }
         return;
     }
     int& armed = game.round.padButtonArmed[static_cast<std::size_t>(side)];
@@ -715,12 +749,12 @@ void RunGamepad(Game& game, int side, const PadSettings& settings) {
     }
     // Out of a round the fire button acts once per press: on the pilot screens it steps the choice of
     // who flies the side.
-    int& fireArmed = game.computer.fireButtonArmed[static_cast<std::size_t>(side)];
+    int& fireArmed = game.navigation.fireButtonArmed[static_cast<std::size_t>(side)];
     if (!platform::GamepadButton(input, settings.gamepad, settings.fireButton)) {
         fireArmed = 1;
     } else if (fireArmed == 1) {
         fireArmed = 0;
-        duel::StepPilotChoice(game, game.loop.screenState);
+        StepPilotChoice(game);
     }
 }
 
@@ -732,7 +766,7 @@ void GoOnUnattended(Game& game) {
     const int state = game.loop.screenState;
     const bool waits =
         (state == BriefingScreen || (state == DebriefingScreen && game.round.debriefChoice == 0)) &&
-        duel::IsComputerSide(game, duel::LeftSide) && duel::IsComputerSide(game, duel::RightSide);
+        duel::IsComputerSide(game.sim, duel::LeftSide) && duel::IsComputerSide(game.sim, duel::RightSide);
     if (!waits) {
         nav.unattendedState = -1;
         nav.unattendedFrames = 0;
@@ -772,9 +806,20 @@ int TrackOfState(int state) {
                                                               : presentation::MenuMusic;
 }
 
+void WatchPads(Game& game) {
+    const int state = game.loop.screenState;
+    const duel::RoundPhase phase{state >= RoundPlaying && state <= RoundQuitConfirm, state == RoundPlaying,
+                                 state == RoundPaused};
+    const duel::PadWatchOutcome outcome = duel::WatchPads(
+        game.padWatch, game.platform.input, game.display.padCount, game.preferences, game.sim, phase);
+    if (outcome.pause) PauseRound(game);
+    if (outcome.message)
+        duel::BuildPadLostMessage(game.platform.video, game.display.layout, game.localisation, game.padWatch);
+    if (outcome.resume) ResumeRound(game, true);
+}
+
 void RunNavigation(Game& game) {
     RunKeyboard(game);
-    duel::WatchPads(game);  // a pad plugged in or unplugged counts from this frame on
     const settings::Preferences& prefs = game.preferences;
     const int padCount = game.display.padCount;
     // The right player's pad only with exactly two pads: with more, which is whose is unclear.

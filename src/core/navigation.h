@@ -35,6 +35,9 @@ struct Navigation {
     // frames it has waited there.
     int unattendedState = -1;
     int unattendedFrames = 0;
+    // Per pad (left player's, right player's): 1 while its fire button has been seen up since it last
+    // stepped a pilot choice, so a press steps once.
+    std::array<int, 2> fireButtonArmed{1, 1};
 };
 
 // Frames a briefing or a debriefing waits before a match between two computer sides goes on (3 s).
@@ -77,5 +80,10 @@ int TrackOfState(int state);
 // The input step: the keyboard's released and held keys, then the left and the right player's gamepad.
 // Runs once per frame while the display is active.
 void RunNavigation(Game& game);
+
+// The pads as they come and go, before anything reads them in a frame: a pad plugged in or unplugged counts
+// from this frame on, and a round whose player's pad went is paused (resumed by that player's fire key, or
+// the pad's fire button once it is back).
+void WatchPads(Game& game);
 
 }  // namespace core

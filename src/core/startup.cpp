@@ -2,13 +2,17 @@
 #include "core/startup.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
 
 #include "archive/data_pack.h"
 #include "core/game.h"
+#include "core/rebuild.h"
 #include "presentation/assets.h"
 #include "presentation/catalogue.h"
-#include "presentation/display_modes.h"
 #include "presentation/display.h"
+#include "presentation/display_modes.h"
 
 namespace core {
 
@@ -16,6 +20,7 @@ namespace {
 
 // Releases every platform resource in shutdown order; the run log's buffered lines reach the disk here.
 void ReleaseEverything(Game& game) {
+    platform::ReleaseInstanceLock(game.instanceLock);
     platform::QuitAudio(game.platform.audio);
     platform::QuitInput(game.platform.input);
     diagnostics::CloseRunLog(game.runLog);
@@ -31,11 +36,66 @@ void EndProgram(Game& game, int exitCode) {
     game.end.exitCode = exitCode;
 }
 
+// English texts for the fatal messages, used while no language gives them (the pack could not be read, or
+// the program ends before it is loaded), so no message box is ever empty.
+struct BuiltInText {
+    std::string_view key;
+    const char* text;
+};
+constexpr BuiltInText kBuiltInFatalTexts[] = {
+    {"tErrorERROR", "Error"},
+    {"tErrorASSET", "A game file could not be loaded. Please reinstall Skirmora."},
+    {"tErrorSCREEN",
+     "The display could not be opened. Choose another screen mode or window size in Skirmora.prefs."},
+    {"tErrorSUBSYSTEM", "This part of the system could not be started"},
+};
+
+std::string FatalText(const Game& game, std::string_view key) {
+    std::string text = localisation::LookupText(game.localisation, key);
+    if (!text.empty()) return text;
+    for (const BuiltInText& builtIn : kBuiltInFatalTexts) {
+        if (builtIn.key == key) return builtIn.text;
+    }
+    return text;
+}
+
 void ShowFatalMessage(Game& game, const std::string& textKey, const std::string& suffix) {
-    platform::ShowMessageBox(game.platform.system, FatalTitle(game),
-                             localisation::LookupText(game.localisation, textKey) + suffix);
+    platform::ShowMessageBox(game.platform.system, FatalTitle(game), FatalText(game, textKey) + suffix);
     ReleaseEverything(game);
     EndProgram(game, kFatalExit);
+}
+
+constexpr const char* kVersionText = "Skirmora 1.1.0.0\n";
+constexpr const char* kHelpText =
+    "Usage: skirmora [/LOG] [--help] [--version]\n"
+    "A two-player local arcade duel: two pilots fly along the screen's edges and fire across a grid of\n"
+    "blocks.\n"
+    "\n"
+    "  /LOG       write a run log beside the preferences (only as the first parameter)\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+// The command line before anything starts: --help and --version print and end the program (false); any
+// other parameter but "/LOG" in first place is named and ignored, so a mistyped one never goes unnoticed
+// and never changes how the game starts.
+bool ReadCommandLine(Game& game) {
+    const platform::System& system = game.platform.system;
+    const int count = platform::CountProgramParameters(system);
+    for (const char* option : {"--help", "--version"}) {
+        for (int i = 0; i < count; ++i) {
+            if (platform::ProgramParameter(system, i) != option) continue;
+            std::cout << (std::string_view(option) == "--help" ? kHelpText : kVersionText) << std::flush;
+            EndProgram(game, kNormalExit);
+            return false;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::string parameter = platform::ProgramParameter(system, i);
+        if (i == 0 && parameter == "/LOG") continue;
+        std::cerr << "Skirmora: unknown option \"" << parameter << "\" ignored (--help lists the options)"
+                  << std::endl;
+    }
+    return true;
 }
 
 // Step 5: the font out of the data pack. The bytes are kept in memory and every font is opened from
@@ -62,16 +122,52 @@ bool ExtractFont(Game& game) {
 // Step 6: the preferences beside the program, else in the per-user folder. Without a per-user folder the
 // program folder stays the save folder, so what one run saves the next one reads.
 void ReadStartupPreferences(Game& game) {
-    if (settings::ReadPreferences(game.preferences, game.folders.programFolder)) return;
+    // A file too large to read is skipped but kept: the run goes on with the defaults and saves nothing
+    // over it.
+    auto noteTooLarge = [&game](const std::string& folder) {
+        game.preferencesOrigin.tooLarge = settings::PreferencesFileTooLarge(folder);
+        if (!game.preferencesOrigin.tooLarge) return;
+        std::cerr << "Skirmora: the preferences are larger than " << settings::kLargestPreferencesFile
+                  << " bytes and were not read; the file is kept as it is: " << folder
+                  << settings::kPreferencesFileName << std::endl;
+    };
+    if (settings::ReadPreferences(game.preferences, game.folders.programFolder)) {
+        noteTooLarge(game.folders.programFolder);
+        game.preferencesOrigin.asRead = game.preferences;
+        return;
+    }
     if (!game.folders.userFolder.empty()) {
         if (!platform::FolderExists(game.folders.userFolder)) platform::CreateFolderPath(game.folders.userFolder);
-        settings::ReadPreferences(game.preferences, game.folders.userFolder);
+        if (settings::ReadPreferences(game.preferences, game.folders.userFolder)) {
+            noteTooLarge(game.folders.userFolder);
+        }
         game.folders.saveFolder = game.folders.userFolder;
     }
+    game.preferencesOrigin.asRead = game.preferences;
     if (game.preferences.language.empty()) {
         game.preferences.language = localisation::SystemLanguageCode(platform::LocaleName());
         if (game.preferences.language.empty()) game.preferences.language = localisation::kDefaultLanguage;
     }
+}
+
+// One instance per save folder, unless the player wants a second: it then starts, and each saves only
+// the settings it changed (Shutdown). False when the player chose to quit.
+bool CheckOtherInstance(Game& game) {
+    if (game.folders.saveFolder.empty()) return true;
+    const platform::LockResult lock =
+        platform::TakeInstanceLock(game.instanceLock, game.folders.saveFolder + "Skirmora.lock");
+    if (lock != platform::LockResult::HeldElsewhere) return true;
+    // No language is loaded yet: the question is in English.
+    if (platform::AskYesNo(
+            game.platform.system, "Skirmora",
+            "Skirmora is already running. Start it a second time anyway? Each then saves only the "
+            "settings changed in it.",
+            "Start anyway", "Quit")) {
+        return true;
+    }
+    ReleaseEverything(game);
+    EndProgram(game, kNormalExit);
+    return false;
 }
 
 // Step 7: the run log, only when the first parameter is exactly "/LOG".
@@ -99,6 +195,11 @@ void OpenStartupRunLog(Game& game) {
     diagnostics::WriteLogLine(game.runLog, "");
     diagnostics::WriteLogLine(game.runLog, "[INITIAL SETTINGS]");
     diagnostics::LogEntry(game.runLog, "Language:", game.preferences.language);
+    if (game.preferencesOrigin.tooLarge) {
+        diagnostics::LogEntry(
+            game.runLog, "Preferences:",
+            "not read, larger than " + std::to_string(settings::kLargestPreferencesFile) + " bytes");
+    }
 }
 
 // Step 9: discover the packs, choose the language and load it.
@@ -124,6 +225,13 @@ void LoadStartupLanguage(Game& game) {
 // Step 10: the platform subsystems; the first that fails ends the program.
 bool InitSubsystems(Game& game) {
     if (!platform::InitVideo(game.platform.video)) {
+        // Most often there is no display at all (a terminal without a window system): say which one.
+        const char* display = std::getenv("DISPLAY");
+        std::cerr << "Skirmora: "
+                  << (display != nullptr && *display != '\0'
+                          ? "the display \"" + std::string(display) + "\" could not be opened"
+                          : std::string("there is no display to open (DISPLAY is not set)"))
+                  << std::endl;
         FatalSubsystemError(game, "InitSprite:", "  : Sprite");
         return false;
     }
@@ -144,7 +252,7 @@ bool InitSubsystems(Game& game) {
 }  // namespace
 
 std::string FatalTitle(const Game& game) {
-    return "Skirmora::" + localisation::LookupText(game.localisation, "tErrorERROR");
+    return "Skirmora::" + FatalText(game, "tErrorERROR");
 }
 
 void FatalSubsystemError(Game& game, const std::string& label, const std::string& suffix) {
@@ -156,6 +264,11 @@ void FatalDisplayError(Game& game) { ShowFatalMessage(game, "tErrorSCREEN", "");
 
 void FatalAssetError(Game& game, const std::string& name) {
     diagnostics::LogEntry(game.runLog, "Load asset (" + name + "):", "FAILED");
+    // The message box says only that a game file is missing; a terminal also learns which pack it was.
+    const std::string pack = game.folders.programFolder + std::string(presentation::DataPackFileName);
+    std::cerr << "Skirmora: could not load "
+              << (name.empty() ? std::string("the data pack ") : "\"" + name + "\" from ") << pack
+              << std::endl;
     platform::CloseScreen(game.platform.video);
     ShowFatalMessage(game, "tErrorASSET", "");
 }
@@ -164,6 +277,7 @@ bool Startup(Game& game, int argc, const char* const* argv) {
     platform::System& system = game.platform.system;
     // Steps 1 to 3: platform services, defaults and built-in data (tables compiled into the program).
     platform::InitSystem(system, argc, argv);
+    if (!ReadCommandLine(game)) return false;
 
     // Step 4: folders.
     game.folders.programFolder = platform::ProgramFolder(system);
@@ -176,6 +290,8 @@ bool Startup(Game& game, int argc, const char* const* argv) {
     }
     ReadStartupPreferences(game);
     settings::KeepInRange(game.preferences);
+    settings::KeepInRange(game.preferencesOrigin.asRead);
+    if (!CheckOtherInstance(game)) return false;
     OpenStartupRunLog(game);
 
     // Step 8: the settings the game starts with. A display mode the program does not know is taken as
@@ -189,25 +305,48 @@ bool Startup(Game& game, int argc, const char* const* argv) {
     if (!InitSubsystems(game)) return false;
 
     // Steps 11 and 12: the desktop and the display size.
-    presentation::ExamineDesktop(game);
-    presentation::ChooseDisplaySize(game);
+    presentation::ExamineDesktop(game.platform.video, game.display, game.runLog);
+    presentation::ChooseDisplaySize(game.display, game.preferences.gameScreen, game.preferences.resolution);
 
     // Step 13: the seven sounds.
-    if (!presentation::LoadSounds(game)) return false;
+    std::string failedEntry;
+    if (!presentation::LoadSounds(game.platform.audio, game.folders.programFolder, game.runLog,
+                                  failedEntry)) {
+        FatalAssetError(game, failedEntry);
+        return false;
+    }
 
     // Steps 14 to 21: the display, the layout, the pictures, the fonts, the labels, the window.
-    if (!presentation::OpenDisplayAtStartup(game)) return false;
+    if (!OpenDisplayAtStartup(game)) return false;
     // The music's streams, checked whole meanwhile.
-    if (!presentation::ConfirmStreamedSounds(game)) return false;
+    if (!presentation::ConfirmStreamedSounds(game.platform.audio, failedEntry)) {
+        FatalAssetError(game, failedEntry);
+        return false;
+    }
 
     // Step 22: the menu music.
-    if (game.preferences.music == 1) presentation::PlayMusic(game, presentation::MenuMusic);
+    if (game.preferences.music == 1)
+        presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume,
+                                presentation::MenuMusic);
     game.loop = FrameLoop{};
     return true;
 }
 
 void Shutdown(Game& game) {
-    settings::WritePreferences(game.preferences, game.folders.saveFolder);
+    // A save that fails is said once in the log and on standard error; the program still ends normally.
+    const std::string path = game.folders.saveFolder + settings::kPreferencesFileName;
+    // Another instance may have saved the file meanwhile: what this run did not change is taken from it.
+    settings::Preferences toSave = game.preferences;
+    settings::Preferences onDisk;
+    if (!settings::PreferencesFileTooLarge(game.folders.saveFolder) &&
+        settings::ReadPreferences(onDisk, game.folders.saveFolder)) {
+        settings::KeepInRange(onDisk);
+        toSave = settings::MergeChanges(game.preferences, game.preferencesOrigin.asRead, onDisk);
+    }
+    if (game.preferencesOrigin.tooLarge || !settings::WritePreferences(toSave, game.folders.saveFolder)) {
+        diagnostics::LogEntry(game.runLog, "Saving preferences:", "FAILED");
+        diagnostics::ReportWriteFailure("the settings", path);
+    }
     ReleaseEverything(game);
     EndProgram(game, kNormalExit);
 }

@@ -7,8 +7,9 @@ namespace core {
 
 struct Game;
 
-// Runs the start-up sequence up to the first frame. False when it ended the program through a fatal exit
-// (the game is then released and `game.end` says how it ended).
+// Runs the start-up sequence up to the first frame. False when it ended the program through a fatal exit or
+// because the command line asked only for the help or the version (the game is then released and
+// `game.end` says how it ended).
 bool Startup(Game& game, int argc, const char* const* argv);
 
 // Saves the preferences, releases everything and marks the program ended with exit code 0.

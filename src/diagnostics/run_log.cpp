@@ -1,22 +1,34 @@
 // Writing of the run log.
 #include "diagnostics/run_log.h"
 
+#include <iostream>
+
 namespace diagnostics {
 
 namespace {
 
+// Every line goes to the file at once, so a run that is killed or crashes keeps its log up to that moment.
 void WriteRaw(std::ofstream& file, std::string_view text) {
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
     file.write("\r\n", 2);
+    file.flush();
+}
+
+void ReportLogFailure(const std::string& path) {
+    std::cerr << "Skirmora: the run log could not be written: " << path << std::endl;
 }
 
 }  // namespace
 
 bool OpenRunLog(RunLog& log, const std::string& path, std::string_view title) {
     auto file = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-    if (!*file) return false;
-    WriteRaw(*file, title);
+    if (*file) WriteRaw(*file, title);
+    if (!*file) {
+        ReportLogFailure(path);
+        return false;
+    }
     log.file = std::move(file);
+    log.path = path;
     return true;
 }
 
@@ -31,6 +43,15 @@ void WriteLogLine(RunLog& log, std::string_view text) {
         return;
     }
     WriteRaw(*log.file, text);
+    if (!*log.file) {
+        // A full disk, say: said once, and the lines after it are dropped.
+        ReportLogFailure(log.path);
+        log.enabled = false;
+    }
+}
+
+void ReportWriteFailure(std::string_view what, const std::string& path) {
+    std::cerr << "Skirmora: " << what << " could not be saved: " << path << std::endl;
 }
 
 std::string TabString(int count) { return std::string(static_cast<std::size_t>(count > 0 ? count : 0), '\t'); }

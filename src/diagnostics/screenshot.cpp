@@ -1,26 +1,24 @@
 // Saving screenshots.
 #include "diagnostics/screenshot.h"
 
-#include "core/game.h"
-#include "presentation/catalogue.h"
-
 namespace diagnostics {
 
-std::string ScreenshotPath(core::Game& game) {
+std::string ScreenshotPath(const platform::System& system, const std::string& saveFolder) {
     const std::string stem =
-        game.folders.saveFolder + "Skirmora " +
-        platform::FormatDate("%dd-%mm-%yyyy %hh-%ii-%ss", platform::LocalDateTime(game.platform.system));
+        saveFolder + "Skirmora " +
+        platform::FormatDate("%dd-%mm-%yyyy %hh-%ii-%ss", platform::LocalDateTime(system));
     std::string path = stem + ".bmp";
     for (int copy = 2; platform::FileSize(path) != -1; ++copy) path = stem + " (" + std::to_string(copy) + ").bmp";
     return path;
 }
 
-bool SaveScreenshot(core::Game& game) {
-    platform::Video& video = game.platform.video;
-    const platform::Rect frame{0, 0, game.display.screenWidth, game.display.screenHeight};
-    const bool saved = platform::GrabFrame(video, presentation::ScreenshotSprite, frame) &&
-                       platform::SaveSpriteBmp(video, presentation::ScreenshotSprite, ScreenshotPath(game));
-    LogEntry(game.runLog, "Saving screenshot:", saved ? "OK" : "FAILED");
+bool SaveScreenshot(platform::Video& video, const platform::System& system, const std::string& saveFolder,
+                    platform::Size screen, int sprite, RunLog& runLog) {
+    const platform::Rect frame{0, 0, screen.width, screen.height};
+    const std::string path = ScreenshotPath(system, saveFolder);
+    const bool saved = platform::GrabFrame(video, sprite, frame) && platform::SaveSpriteBmp(video, sprite, path);
+    LogEntry(runLog, "Saving screenshot:", saved ? "OK" : "FAILED");
+    if (!saved) ReportWriteFailure("the screenshot", path);
     return saved;
 }
 

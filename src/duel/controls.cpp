@@ -1,23 +1,16 @@
-// The players' plane operations and the keys and gamepad controls that call them during a round.
+// The keys and gamepad controls of a round, read into the rules' input record.
 #include "duel/controls.h"
 
 #include <array>
-#include <string_view>
-#include <utility>
 
-#include "core/game.h"
-#include "core/screen_state.h"
-#include "duel/computer_pilot.h"
 #include "duel/round.h"
-#include "duel/round_world.h"
-#include "presentation/music.h"
-#include "settings/settings_screen.h"
 
 namespace duel {
 
 namespace {
 
-constexpr int ShotVolume = 50;
+// Esc, whose release pauses the round (DirectInput scan code).
+constexpr int EscapeKey = 1;
 
 // A side's pad settings from the preferences.
 struct PadSettings {
@@ -32,162 +25,73 @@ PadSettings PadSettingsOf(const settings::Preferences& p, int side) {
     return {p.gamepadRight, p.padRight, p.buttonRight, p.fireRight};
 }
 
-Player& PlayerOf(core::Game& game, int side) {
-    return side == LeftSide ? game.world.left : game.world.right;
-}
-
-bool PlanesAct(const core::Game& game) {
-    return game.loop.screenState == core::RoundPlaying && game.round.roundRunning == 1;
-}
-
-void Perform(core::Game& game, int side, int action) {
-    switch (action) {
-        case settings::UpAction:
-            MovePlaneUp(game, side);
-            break;
-        case settings::DownAction:
-            MovePlaneDown(game, side);
-            break;
-        default:
-            TryFire(game, side);
-            break;
-    }
+// The left player's pad is read with at least one pad, the right player's with exactly two.
+bool PadRead(int padCount, int side) {
+    return side == LeftSide ? padCount >= 1 : padCount == 2;
 }
 
 }  // namespace
 
-void MovePlaneUp(core::Game& game, int side) {
-    Player& player = PlayerOf(game, side);
-    const double n = player.y - player.speed;
-    if (n >= game.display.layout.PlayfieldTop) player.y = presentation::NearestInteger(n);
-}
-
-void MovePlaneDown(core::Game& game, int side) {
-    Player& player = PlayerOf(game, side);
-    const presentation::LayoutMetrics& layout = game.display.layout;
-    const double n = player.y + player.speed;
-    if (layout.ScreenHeight - layout.PlaneHeight > n) player.y = presentation::NearestInteger(n);
-}
-
-void TryFire(core::Game& game, int side) {
-    Player& player = PlayerOf(game, side);
-    if (player.fireCooldown != 0) return;
-    presentation::PlayEffect(game, side == LeftSide ? presentation::LeftShot : presentation::RightShot,
-                             ShotVolume);
-    player.bullets.push_back({player.bulletSpawnX, player.y + game.display.layout.PlaneHeight / 2});
-    player.fireCooldown = FireCooldownFrames;
-}
-
-void ReadRoundKeys(core::Game& game) {
-    const platform::Input& input = game.platform.input;
-    // Both sides' movement keys first, then their fire keys, in the order the keys always acted.
-    constexpr std::array<std::pair<int, int>, 6> order = {{{LeftSide, settings::UpAction},
-                                                           {LeftSide, settings::DownAction},
-                                                           {RightSide, settings::UpAction},
-                                                           {RightSide, settings::DownAction},
-                                                           {LeftSide, settings::FireAction},
-                                                           {RightSide, settings::FireAction}}};
-    for (const auto& [side, action] : order) {
-        const int key =
-            game.preferences.keys[static_cast<std::size_t>(side)][static_cast<std::size_t>(action)];
-        // A side the computer flies ignores its keys.
-        if (PlanesAct(game) && !IsComputerSide(game, side) && platform::KeyHeld(input, key))
-            Perform(game, side, action);
+simulation::FrameInput ReadRoundInput(platform::Input& input, int padCount,
+                                      const settings::Preferences& preferences,
+                                      const simulation::RoundSimulation& sim, const RoundState& round) {
+    simulation::FrameInput frame;
+    for (int sideNumber : {LeftSide, RightSide}) {
+        const settings::SideKeys& keys = preferences.keys[static_cast<std::size_t>(sideNumber)];
+        simulation::SideInput& side = frame.sides[static_cast<std::size_t>(sideNumber)];
+        side.up = platform::KeyHeld(input, keys[settings::UpAction]);
+        side.down = platform::KeyHeld(input, keys[settings::DownAction]);
+        side.fire = platform::KeyHeld(input, keys[settings::FireAction]);
     }
+    // Esc let go pauses the round before the pads are read.
+    if (platform::KeyReleased(input, EscapeKey)) return frame;
+    for (int sideNumber : {LeftSide, RightSide}) {
+        if (!PadRead(padCount, sideNumber) || simulation::IsComputerSide(sim.computer, sideNumber)) continue;
+        const PadSettings pad = PadSettingsOf(preferences, sideNumber);
+        if (!platform::ExamineGamepad(input, pad.gamepad)) continue;
+        simulation::SideInput& side = frame.sides[static_cast<std::size_t>(sideNumber)];
+        const int vertical = platform::GamepadStickY(input, pad.gamepad, pad.stick);
+        side.padUp = vertical < 0;
+        side.padDown = vertical > 0;
+        // A press of the Enter button pauses the round after the stick's move and before the shot.
+        const bool pauses = platform::GamepadButton(input, pad.gamepad, pad.enterButton) &&
+                            round.padButtonArmed[static_cast<std::size_t>(sideNumber)] == 1;
+        if (pauses) break;
+        side.padFire = platform::GamepadButton(input, pad.gamepad, pad.fireButton);
+    }
+    return frame;
 }
 
-void ReadRoundPad(core::Game& game, int side) {
-    const int padCount = game.display.padCount;
-    if (side == LeftSide ? padCount == 0 : padCount != 2) return;
-    const PadSettings pad = PadSettingsOf(game.preferences, side);
-    platform::Input& input = game.platform.input;
+bool ReadRoundPad(platform::Input& input, int padCount, const settings::Preferences& preferences,
+                  const simulation::RoundSimulation& sim, RoundState& round, bool roundPlaying, int side) {
+    if (!PadRead(padCount, side)) return false;
+    const PadSettings pad = PadSettingsOf(preferences, side);
     // A pad that is missing or unplugged leaves its player on the keyboard, without a message.
-    if (!platform::ExamineGamepad(input, pad.gamepad)) return;
+    if (!platform::ExamineGamepad(input, pad.gamepad)) return false;
 
-    int& armed = game.round.padButtonArmed[static_cast<std::size_t>(side)];
-    if (IsComputerSide(game, side)) {
-        // The computer's side: its pad does nothing in the round, and a press made meanwhile is used up
-        // here, so it does not act on the screen after the round.
+    int& armed = round.padButtonArmed[static_cast<std::size_t>(side)];
+    if (simulation::IsComputerSide(sim.computer, side)) {
         armed = platform::GamepadButton(input, pad.gamepad, pad.enterButton) ? 0 : 1;
-        return;
+        return false;
     }
-    const int vertical = platform::GamepadStickY(input, pad.gamepad, pad.stick);
-    if (PlanesAct(game) && vertical < 0) MovePlaneUp(game, side);
-    if (PlanesAct(game) && vertical > 0) MovePlaneDown(game, side);
-
     // The Enter button acts on the press, once: the flag is set again only when the button reads up, so
     // a held button that paused the round cannot resume it. In the other states its press is the menus'.
     if (!platform::GamepadButton(input, pad.gamepad, pad.enterButton)) {
         armed = 1;
-    } else if (armed == 1 && game.loop.screenState == core::RoundPlaying) {
+    } else if (armed == 1 && roundPlaying) {
         armed = 0;
-        PauseRound(game);
+        return true;
     }
-
-    if (PlanesAct(game) && platform::GamepadButton(input, pad.gamepad, pad.fireButton)) TryFire(game, side);
+    return false;
 }
 
-void RumbleForHit(core::Game& game, int side) {
+void RumbleForHit(platform::Input& input, int padCount, const settings::Preferences& preferences,
+                  const simulation::RoundSimulation& sim, int side) {
     constexpr int Strength = 700;      // of 1000
     constexpr int Milliseconds = 180;  // about eleven frames
-    const int padCount = game.display.padCount;
-    if (game.preferences.rumble != 1 || IsComputerSide(game, side)) return;
-    if (side == LeftSide ? padCount == 0 : padCount != 2) return;
-    const int pad = side == LeftSide ? game.preferences.gamepadLeft : game.preferences.gamepadRight;
-    platform::RumbleGamepad(game.platform.input, pad, Strength, Milliseconds);
-}
-
-std::string FillKeyNames(const localisation::Localisation& texts, const settings::Preferences& prefs,
-                         std::string text) {
-    struct Mark {
-        std::string_view mark;
-        int side;  // -1: a fixed key
-        int action;
-        int key;
-    };
-    // The hand keys W, S, A, D and C, and M and N, by their DirectInput numbers.
-    constexpr std::array<Mark, 13> marks = {{
-        {"%LEFTUP%", LeftSide, settings::UpAction, 0},
-        {"%LEFTDOWN%", LeftSide, settings::DownAction, 0},
-        {"%LEFTFIRE%", LeftSide, settings::FireAction, 0},
-        {"%RIGHTUP%", RightSide, settings::UpAction, 0},
-        {"%RIGHTDOWN%", RightSide, settings::DownAction, 0},
-        {"%RIGHTFIRE%", RightSide, settings::FireAction, 0},
-        {"%MENUUP%", -1, 0, 17},
-        {"%MENUDOWN%", -1, 0, 31},
-        {"%MENULEFT%", -1, 0, 30},
-        {"%MENURIGHT%", -1, 0, 32},
-        {"%MENUENTER%", -1, 0, 46},
-        {"%MUSICKEY%", -1, 0, 50},
-        {"%EFFECTSKEY%", -1, 0, 49},
-    }};
-    for (const Mark& mark : marks) {
-        const int key =
-            mark.side < 0
-                ? mark.key
-                : prefs.keys[static_cast<std::size_t>(mark.side)][static_cast<std::size_t>(mark.action)];
-        const std::string caption = KeyCaption(texts, key);
-        for (std::size_t at = text.find(mark.mark); at != std::string::npos;
-             at = text.find(mark.mark, at + caption.size())) {
-            text.replace(at, mark.mark.size(), caption);
-        }
-    }
-    return text;
-}
-
-std::string KeyCaption(const localisation::Localisation& texts, int key) {
-    const std::string name = platform::KeyLayoutName(key);
-    const bool oneCharacter =
-        !name.empty() && (name.size() == 1 || (static_cast<unsigned char>(name[0]) >= 0xC0 &&
-                                               name.size() <= 4 && name.find(' ') == std::string::npos));
-    if (oneCharacter) return settings::UpperCase(name);
-    std::string textKey = "tKey";
-    for (const char c : name) {
-        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) textKey += c;
-        if (c >= 'a' && c <= 'z') textKey += static_cast<char>(c - 'a' + 'A');
-    }
-    const std::string own = localisation::LookupText(texts, textKey);
-    return own.empty() ? settings::UpperCase(name) : own;
+    if (preferences.rumble != 1 || !PadRead(padCount, side) || simulation::IsComputerSide(sim.computer, side))
+        return;
+    platform::RumbleGamepad(input, PadSettingsOf(preferences, side).gamepad, Strength, Milliseconds);
 }
 
 }  // namespace duel

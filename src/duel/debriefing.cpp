@@ -6,9 +6,6 @@
 #include <span>
 #include <string>
 
-#include "core/game.h"
-#include "core/navigation.h"
-#include "core/screen_state.h"
 #include "presentation/formatted_text.h"
 #include "presentation/labels.h"
 
@@ -46,8 +43,8 @@ constexpr std::array<LabelEntry, 2> MatchOver = {{
     {MatchOverMenuSprite, "tMatchOverMENU", {}, presentation::ButtonFont, GreenButton},
 }};
 
-std::string Text(core::Game& game, std::string_view key) {
-    return localisation::LookupText(game.localisation, key);
+std::string Text(const localisation::Localisation& localisation, std::string_view key) {
+    return localisation::LookupText(localisation, key);
 }
 
 // `text` with every "#" replaced by the round number.
@@ -60,9 +57,8 @@ std::string WithRoundNumber(std::string text, int round) {
 }
 
 // A box label: a width x height sprite in the panel colour with the text centred on it in white.
-void MakeBoxLabel(core::Game& game, int sprite, std::int32_t width, std::int32_t height,
+void MakeBoxLabel(platform::Video& video, int sprite, std::int32_t width, std::int32_t height,
                   std::string_view text) {
-    platform::Video& video = game.platform.video;
     platform::FreeSprite(video, sprite);
     if (!platform::CreateSprite(video, sprite, width, height, false)) return;
     if (!platform::FillSpriteBox(video, sprite, {0, 0, width, height}, presentation::PanelColour)) return;
@@ -76,14 +72,12 @@ void MakeBoxLabel(core::Game& game, int sprite, std::int32_t width, std::int32_t
 }
 
 // A caption of the debriefing's middle column or of the match result: ButtonWidth x U / 2.
-void MakeCaption(core::Game& game, int sprite, std::string_view text) {
-    const LayoutMetrics& layout = game.display.layout;
-    MakeBoxLabel(game, sprite, layout.ButtonWidth, layout.ButtonHeight / 2, text);
+void MakeCaption(platform::Video& video, const LayoutMetrics& layout, int sprite, std::string_view text) {
+    MakeBoxLabel(video, sprite, layout.ButtonWidth, layout.ButtonHeight / 2, text);
 }
 
-void MakeHits(core::Game& game, int sprite, std::int32_t hits) {
-    const LayoutMetrics& layout = game.display.layout;
-    MakeBoxLabel(game, sprite, layout.ArenaUnit, layout.ButtonHeight / 2, std::to_string(hits));
+void MakeHits(platform::Video& video, const LayoutMetrics& layout, int sprite, std::int32_t hits) {
+    MakeBoxLabel(video, sprite, layout.ArenaUnit, layout.ButtonHeight / 2, std::to_string(hits));
 }
 
 // The medal grid's places, row by row from the top, left to right: the first `won` are shown.
@@ -123,9 +117,9 @@ void DrawPlaced(platform::Video& video, std::span<const Placed> draws) {
     }
 }
 
-void DrawBriefing(core::Game& game) {
-    const LayoutMetrics& l = game.display.layout;
-    const RoundState& round = game.round;
+}  // namespace
+
+void DrawBriefing(platform::Video& video, const LayoutMetrics& l, const RoundState& round) {
     const std::array<Placed, 6> draws = {{
         {BriefingPanelSprite, l.BriefingPanel, true},
         {BriefingTitleSprite, l.BriefingPlate, true},
@@ -134,19 +128,18 @@ void DrawBriefing(core::Game& game) {
         {round.briefingPageSprite, l.BriefingText, false},
         {BriefingStartSprite, l.BriefingStartButton, false},
     }};
-    platform::DrawSpriteOpaque(game.platform.video, MenuBackground, 0, 0);
-    DrawPlaced(game.platform.video, draws);
+    platform::DrawSpriteOpaque(video, MenuBackground, 0, 0);
+    DrawPlaced(video, draws);
 }
 
-void DrawDebriefing(core::Game& game) {
-    platform::Video& video = game.platform.video;
-    const LayoutMetrics& l = game.display.layout;
-    const int result = game.round.roundResult;
+void DrawDebriefing(platform::Video& video, const LayoutMetrics& l, const RoundState& round,
+                    const simulation::RoundWorld& world) {
+    const int result = round.roundResult;
     platform::DrawSpriteOpaque(video, MenuBackground, 0, 0);
     const std::array<Placed, 3> front = {{
         {ResultPanelSprite, l.DebriefPanel, true},
         {DebriefTitleSprite, l.DebriefPlate, true},
-        {game.round.debriefRoundSprite, l.DebriefRoundLabel, false},
+        {round.debriefRoundSprite, l.DebriefRoundLabel, false},
     }};
     DrawPlaced(video, front);
     // Result 3, a draw with hits, is a round for both sides.
@@ -161,8 +154,8 @@ void DrawDebriefing(core::Game& game) {
         {DebriefWinnerCaptionSprite, l.DebriefWinnerLabel, false},
         {LeftHitsSprite, l.DebriefLeftScore, false},
         {RightHitsSprite, l.DebriefRightScore, false},
-        {game.world.left.portraitSprite, l.DebriefLeftPortrait, true},
-        {game.world.right.portraitSprite, l.DebriefRightPortrait, true},
+        {world.left.portraitSprite, l.DebriefLeftPortrait, true},
+        {world.right.portraitSprite, l.DebriefRightPortrait, true},
     }};
     DrawPlaced(video, rest);
     for (const presentation::ButtonSlot& slot : l.DebriefSlots) {
@@ -170,15 +163,13 @@ void DrawDebriefing(core::Game& game) {
     }
 }
 
-void DrawMatchOver(core::Game& game) {
-    platform::Video& video = game.platform.video;
-    const LayoutMetrics& l = game.display.layout;
+void DrawMatchOver(platform::Video& video, const LayoutMetrics& l, const simulation::RoundWorld& world) {
     const std::array<Placed, 5> draws = {{
         {ResultPanelSprite, l.MatchPanel, true},
         {MatchOverTitleSprite, l.MatchPlate, true},
         {MatchOverWinsSprite, l.MatchWinsLabel, false},
-        {game.world.left.portraitSprite, l.MatchLeftPortrait, true},
-        {game.world.right.portraitSprite, l.MatchRightPortrait, true},
+        {world.left.portraitSprite, l.MatchLeftPortrait, true},
+        {world.right.portraitSprite, l.MatchRightPortrait, true},
     }};
     platform::DrawSpriteOpaque(video, MenuBackground, 0, 0);
     DrawPlaced(video, draws);
@@ -187,137 +178,122 @@ void DrawMatchOver(core::Game& game) {
     platform::DrawSpriteTransparent(video, MatchOverMenuSprite, l.MatchMenuButton.x, l.MatchMenuButton.y);
 }
 
-}  // namespace
-
 namespace {
 
-void BuildBriefingTitleAndRounds(core::Game& game) {
-    presentation::BuildLabels(game, Briefing);
-    const std::int32_t side = presentation::NearestInteger(game.display.layout.ButtonHeight * 2.5);
-    const std::string label = Text(game, "tBriefingROUND");
+void BuildBriefingTitleAndRounds(platform::Video& video, const localisation::Localisation& localisation,
+                                 const LayoutMetrics& layout) {
+    presentation::BuildLabels(video, localisation, layout, Briefing);
+    const std::int32_t side = presentation::NearestInteger(layout.ButtonHeight * 2.5);
+    const std::string label = Text(localisation, "tBriefingROUND");
     for (int round = 1; round <= BriefedRounds; ++round) {
-        MakeBoxLabel(game, FirstBriefingRoundSprite + round, side, game.display.layout.ButtonHeight,
+        MakeBoxLabel(video, FirstBriefingRoundSprite + round, side, layout.ButtonHeight,
                      WithRoundNumber(label, round));
     }
 }
 
-void BuildBriefingPage(core::Game& game, int round) {
-    const std::int32_t unit = game.display.layout.ButtonHeight;
-    presentation::MakeFormattedPage(game, FirstBriefingPageSprite + round, unit * 5, unit * 7,
-                                    Text(game, "tBriefingTEXT" + std::to_string(round)));
+void BuildBriefingPage(platform::Video& video, const localisation::Localisation& localisation,
+                       const LayoutMetrics& layout, int round) {
+    const std::int32_t unit = layout.ButtonHeight;
+    presentation::MakeFormattedPage(video, layout, FirstBriefingPageSprite + round, unit * 5, unit * 7,
+                                    Text(localisation, "tBriefingTEXT" + std::to_string(round)));
 }
 
 // The steps of the round screens' labels: the briefing's title, START and round labels, its nine pages
 // one a step, then the debriefing and the match result.
 constexpr int RoundLabelSteps = BriefedRounds + 3;
 
-void BuildRoundLabelStep(core::Game& game, int step) {
+void BuildRoundLabelStep(platform::Video& video, const localisation::Localisation& localisation,
+                         const LayoutMetrics& layout, int step) {
     if (step == 0) {
-        BuildBriefingTitleAndRounds(game);
+        BuildBriefingTitleAndRounds(video, localisation, layout);
     } else if (step <= BriefedRounds) {
-        BuildBriefingPage(game, step);
+        BuildBriefingPage(video, localisation, layout, step);
     } else if (step == BriefedRounds + 1) {
-        BuildDebriefingLabels(game);
+        BuildDebriefingLabels(video, localisation, layout);
     } else {
-        BuildMatchOverLabels(game);
+        BuildMatchOverLabels(video, localisation, layout);
     }
 }
 
 }  // namespace
 
-void BuildBriefingLabels(core::Game& game) {
-    BuildBriefingTitleAndRounds(game);
-    for (int round = 1; round <= BriefedRounds; ++round) BuildBriefingPage(game, round);
+void BuildBriefingLabels(platform::Video& video, const localisation::Localisation& localisation,
+                         const LayoutMetrics& layout) {
+    BuildBriefingTitleAndRounds(video, localisation, layout);
+    for (int round = 1; round <= BriefedRounds; ++round)
+        BuildBriefingPage(video, localisation, layout, round);
 }
 
-void BuildDebriefingLabels(core::Game& game) {
-    presentation::BuildLabels(game, Debriefing);
-    const std::string label = Text(game, "tDebriefingROUND");
+void BuildDebriefingLabels(platform::Video& video, const localisation::Localisation& localisation,
+                           const LayoutMetrics& layout) {
+    presentation::BuildLabels(video, localisation, layout, Debriefing);
+    const std::string label = Text(localisation, "tDebriefingROUND");
     for (int round = 1; round <= BriefedRounds; ++round) {
-        MakeCaption(game, FirstDebriefRoundSprite + round, WithRoundNumber(label, round));
+        MakeCaption(video, layout, FirstDebriefRoundSprite + round, WithRoundNumber(label, round));
     }
-    MakeCaption(game, DebriefScoreCaptionSprite, Text(game, "tDebriefingSCORE"));
-    MakeCaption(game, DebriefWinnerCaptionSprite, Text(game, "tDebriefingWINNER"));
+    MakeCaption(video, layout, DebriefScoreCaptionSprite, Text(localisation, "tDebriefingSCORE"));
+    MakeCaption(video, layout, DebriefWinnerCaptionSprite, Text(localisation, "tDebriefingWINNER"));
 }
 
-void BuildMatchOverLabels(core::Game& game) {
-    presentation::BuildLabels(game, MatchOver);
-    MakeCaption(game, MatchOverWinsSprite, Text(game, "tMatchOverWINS"));
+void BuildMatchOverLabels(platform::Video& video, const localisation::Localisation& localisation,
+                          const LayoutMetrics& layout) {
+    presentation::BuildLabels(video, localisation, layout, MatchOver);
+    MakeCaption(video, layout, MatchOverWinsSprite, Text(localisation, "tMatchOverWINS"));
 }
 
-void BuildRoundScreenLabels(core::Game& game) {
-    BuildBriefingLabels(game);
-    BuildDebriefingLabels(game);
-    BuildMatchOverLabels(game);
-    game.round.roundLabelStepsLeft = 0;
-    SelectBriefing(game, game.round.roundNumber);
+void BuildRoundScreenLabels(platform::Video& video, const localisation::Localisation& localisation,
+                            const LayoutMetrics& layout, RoundState& round) {
+    BuildBriefingLabels(video, localisation, layout);
+    BuildDebriefingLabels(video, localisation, layout);
+    BuildMatchOverLabels(video, localisation, layout);
+    round.roundLabelStepsLeft = 0;
+    SelectBriefing(round, round.roundNumber);
 }
 
-void DeferRoundScreenLabels(core::Game& game) {
-    game.round.roundLabelStepsLeft = RoundLabelSteps;
-    SelectBriefing(game, game.round.roundNumber);
+void DeferRoundScreenLabels(RoundState& round) {
+    round.roundLabelStepsLeft = RoundLabelSteps;
+    SelectBriefing(round, round.roundNumber);
 }
 
-void AdvanceRoundScreenLabels(core::Game& game) {
-    const int state = game.loop.screenState;
-    const bool splash = state == core::StudioSplash || state == core::TitleSplash;
-    while (game.round.roundLabelStepsLeft > 0) {
-        BuildRoundLabelStep(game, RoundLabelSteps - game.round.roundLabelStepsLeft);
-        --game.round.roundLabelStepsLeft;
+void AdvanceRoundScreenLabels(platform::Video& video, const localisation::Localisation& localisation,
+                              const LayoutMetrics& layout, RoundState& round, bool splash) {
+    while (round.roundLabelStepsLeft > 0) {
+        BuildRoundLabelStep(video, localisation, layout, RoundLabelSteps - round.roundLabelStepsLeft);
+        --round.roundLabelStepsLeft;
         if (splash) break;
     }
 }
 
-void FinishRoundScreenLabels(core::Game& game) {
-    while (game.round.roundLabelStepsLeft > 0) {
-        BuildRoundLabelStep(game, RoundLabelSteps - game.round.roundLabelStepsLeft);
-        --game.round.roundLabelStepsLeft;
+void FinishRoundScreenLabels(platform::Video& video, const localisation::Localisation& localisation,
+                             const LayoutMetrics& layout, RoundState& round) {
+    while (round.roundLabelStepsLeft > 0) {
+        BuildRoundLabelStep(video, localisation, layout, RoundLabelSteps - round.roundLabelStepsLeft);
+        --round.roundLabelStepsLeft;
     }
 }
 
-void BuildDebriefScores(core::Game& game) {
-    MakeHits(game, LeftHitsSprite, game.world.left.roundHits);
-    MakeHits(game, RightHitsSprite, game.world.right.roundHits);
+void BuildDebriefScores(platform::Video& video, const LayoutMetrics& layout,
+                        const simulation::RoundWorld& world) {
+    MakeHits(video, layout, LeftHitsSprite, world.left.roundHits);
+    MakeHits(video, layout, RightHitsSprite, world.right.roundHits);
 }
 
-void PrepareDebriefing(core::Game& game) {
-    BuildDebriefScores(game);
-    game.round.debriefRoundSprite =
-        FirstDebriefRoundSprite + std::clamp(game.round.roundNumber, 1, BriefedRounds);
-    core::HighlightDebriefing(game, 0);
+void PrepareDebriefing(platform::Video& video, const LayoutMetrics& layout, RoundState& round,
+                       const simulation::RoundWorld& world) {
+    BuildDebriefScores(video, layout, world);
+    round.debriefRoundSprite = FirstDebriefRoundSprite + std::clamp(round.roundNumber, 1, BriefedRounds);
 }
 
-void SelectBriefing(core::Game& game, int round) {
-    const int r = std::clamp(round, 1, BriefedRounds);
-    game.round.briefingRoundSprite = FirstBriefingRoundSprite + r;
-    game.round.briefingPageSprite = FirstBriefingPageSprite + r;
+void SelectBriefing(RoundState& round, int number) {
+    const int r = std::clamp(number, 1, BriefedRounds);
+    round.briefingRoundSprite = FirstBriefingRoundSprite + r;
+    round.briefingPageSprite = FirstBriefingPageSprite + r;
 }
 
-void ShowMatchResult(core::Game& game) {
-    LayoutMetrics& layout = game.display.layout;
-    ShowMedals(layout.LeftMedalGrid, game.world.left.roundsWon);
-    ShowMedals(layout.RightMedalGrid, game.world.right.roundsWon);
-    game.round.matchOverChoice = 0;  // MENU, so Enter and Esc keep their meaning
-    game.loop.screenState = core::MatchOverScreen;
-}
-
-bool DrawRoundScreen(core::Game& game, int state) {
-    if (state == core::BriefingScreen || state == core::DebriefingScreen || state == core::MatchOverScreen) {
-        FinishRoundScreenLabels(game);
-    }
-    switch (state) {
-        case core::BriefingScreen:
-            DrawBriefing(game);
-            return true;
-        case core::DebriefingScreen:
-            DrawDebriefing(game);
-            return true;
-        case core::MatchOverScreen:
-            DrawMatchOver(game);
-            return true;
-        default:
-            return false;
-    }
+void ShowMatchResult(LayoutMetrics& layout, RoundState& round, const simulation::RoundWorld& world) {
+    ShowMedals(layout.LeftMedalGrid, world.left.roundsWon);
+    ShowMedals(layout.RightMedalGrid, world.right.roundsWon);
+    round.matchOverChoice = 0;  // MENU, so Enter and Esc keep their meaning
 }
 
 }  // namespace duel

@@ -2,9 +2,11 @@
 // with their label sprites and drawing.
 #pragma once
 
-namespace core {
-struct Game;
-}
+#include "duel/round.h"
+#include "localisation/language.h"
+#include "platform/video.h"
+#include "presentation/layout.h"
+#include "simulation/records.h"
 
 namespace duel {
 
@@ -30,39 +32,53 @@ inline constexpr int MatchOverWinsSprite = 202;
 inline constexpr int BriefedRounds = 9;  // one briefing, and one round label per screen, for each arena
 
 // The briefing's labels: its title plate, START, the nine pages and the nine round labels.
-void BuildBriefingLabels(core::Game& game);
+void BuildBriefingLabels(platform::Video& video, const localisation::Localisation& localisation,
+                         const presentation::LayoutMetrics& layout);
 // The debriefing's labels: title plate, NEXT and QUIT (normal before highlighted), the nine round labels
 // and the captions of the hits and medal rows.
-void BuildDebriefingLabels(core::Game& game);
+void BuildDebriefingLabels(platform::Video& video, const localisation::Localisation& localisation,
+                           const presentation::LayoutMetrics& layout);
 // The match result's labels: title plate, MENU and the caption of the medal grids.
-void BuildMatchOverLabels(core::Game& game);
+void BuildMatchOverLabels(platform::Video& video, const localisation::Localisation& localisation,
+                          const presentation::LayoutMetrics& layout);
 // Every label of the three screens, then the briefing of the current round selected again; run with the
 // other builders at start-up and whenever the labels are rebuilt.
-void BuildRoundScreenLabels(core::Game& game);
+void BuildRoundScreenLabels(platform::Video& video, const localisation::Localisation& localisation,
+                            const presentation::LayoutMetrics& layout, RoundState& round);
 // Start-up's form of the same: the briefing of the current round selected, the labels left to be built a
 // step at a time by `AdvanceRoundScreenLabels`, since neither splash screen nor the main menu draws them.
-void DeferRoundScreenLabels(core::Game& game);
-// Once a frame: one step of the labels left during a splash screen; every step left in any other state,
-// so a screen that draws them always finds them built.
-void AdvanceRoundScreenLabels(core::Game& game);
+void DeferRoundScreenLabels(RoundState& round);
+// Once a frame: one step of the labels left during a splash screen (`splash`); every step left in any
+// other state, so a screen that draws them always finds them built.
+void AdvanceRoundScreenLabels(platform::Video& video, const localisation::Localisation& localisation,
+                              const presentation::LayoutMetrics& layout, RoundState& round, bool splash);
 // Every step still left, at once.
-void FinishRoundScreenLabels(core::Game& game);
+void FinishRoundScreenLabels(platform::Video& video, const localisation::Localisation& localisation,
+                             const presentation::LayoutMetrics& layout, RoundState& round);
 
 // The hit counts of the debriefing (195 left, 196 right) from both players' `roundHits`.
-void BuildDebriefScores(core::Game& game);
-// What the end of a round prepares for its debriefing: the hit counts, the round label of `RoundNumber`
-// and NEXT highlighted.
-void PrepareDebriefing(core::Game& game);
+void BuildDebriefScores(platform::Video& video, const presentation::LayoutMetrics& layout,
+                        const simulation::RoundWorld& world);
+// What the end of a round prepares for its debriefing: the hit counts and the round label of
+// `RoundNumber` (the caller then highlights NEXT).
+void PrepareDebriefing(platform::Video& video, const presentation::LayoutMetrics& layout, RoundState& round,
+                       const simulation::RoundWorld& world);
 
 // The briefing of round `round` (1 to 9): its round label and page. A number outside 1 to 9 is held to
 // the nearest round, so the screen never shows a sprite that is not one of its own.
-void SelectBriefing(core::Game& game, int round);
+void SelectBriefing(RoundState& round, int number);
 
-// The medal grids from each player's `roundsWon`, row by row from the top left, then `MatchOverScreen`.
-void ShowMatchResult(core::Game& game);
+// The medal grids from each player's `roundsWon`, row by row from the top left, and MENU chosen; the
+// caller then shows `MatchOverScreen`.
+void ShowMatchResult(presentation::LayoutMetrics& layout, RoundState& round,
+                     const simulation::RoundWorld& world);
 
-// Draws the briefing (state 11), the debriefing (15) or the match result (17), background first, when
-// `state` is one of them; false for any other state.
-bool DrawRoundScreen(core::Game& game, int state);
+// Draw the briefing (state 11), the debriefing (15) and the match result (17), background first; their
+// labels must be built (FinishRoundScreenLabels).
+void DrawBriefing(platform::Video& video, const presentation::LayoutMetrics& layout, const RoundState& round);
+void DrawDebriefing(platform::Video& video, const presentation::LayoutMetrics& layout,
+                    const RoundState& round, const simulation::RoundWorld& world);
+void DrawMatchOver(platform::Video& video, const presentation::LayoutMetrics& layout,
+                   const simulation::RoundWorld& world);
 
 }  // namespace duel

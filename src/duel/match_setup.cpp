@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/game.h"
+#include "duel/round_world.h"
 
 namespace duel {
 
@@ -63,27 +63,24 @@ constexpr std::array<LabelEntry, 11> RoundCount = {{
 }};
 
 // Every cell's SELECT normal, then the cursor's place highlighted: a cell, or BACK on row 2.
-void ShowCursor(core::Game& game) {
-    presentation::LayoutMetrics& layout = game.display.layout;
-    const core::Navigation& nav = game.navigation;
+void ShowCursor(presentation::LayoutMetrics& layout, int gridColumn, int gridRow) {
     for (auto& column : layout.PilotGrid) {
         for (presentation::PilotCell& cell : column) cell.buttonSprite = SelectSprite;
     }
-    const bool onGrid = nav.gridRow >= 0 && nav.gridRow < presentation::PilotGridRows &&
-                        nav.gridColumn >= 0 && nav.gridColumn < presentation::PilotGridColumns;
+    const bool onGrid = gridRow >= 0 && gridRow < presentation::PilotGridRows && gridColumn >= 0 &&
+                        gridColumn < presentation::PilotGridColumns;
     if (onGrid) {
-        layout.PilotGrid[static_cast<std::size_t>(nav.gridColumn)][static_cast<std::size_t>(nav.gridRow)]
+        layout.PilotGrid[static_cast<std::size_t>(gridColumn)][static_cast<std::size_t>(gridRow)]
             .buttonSprite = SelectHighlightedSprite;
     }
-    layout.SelectBackSprite = nav.gridRow == GridBackRow ? GridBackHighlightedSprite : GridBackSprite;
+    layout.SelectBackSprite = gridRow == GridBackRow ? GridBackHighlightedSprite : GridBackSprite;
 }
 
 }  // namespace
 
-void ResetPilotGrid(core::Game& game, int firstPortrait) {
-    game.navigation.gridColumn = 0;
-    game.navigation.gridRow = 0;
-    presentation::LayoutMetrics& layout = game.display.layout;
+void ResetPilotGrid(presentation::LayoutMetrics& layout, int& gridColumn, int& gridRow, int firstPortrait) {
+    gridColumn = 0;
+    gridRow = 0;
     int k = 0;
     for (std::size_t row = 0; row < presentation::PilotGridRows; ++row) {
         for (std::size_t column = 0; column < presentation::PilotGridColumns; ++column) {
@@ -91,16 +88,16 @@ void ResetPilotGrid(core::Game& game, int firstPortrait) {
             ++k;
         }
     }
-    ShowCursor(game);
+    ShowCursor(layout, gridColumn, gridRow);
 }
 
-void HighlightPilotGrid(core::Game& game) {
-    ShowCursor(game);
+void HighlightPilotGrid(presentation::LayoutMetrics& layout, int gridColumn, int gridRow) {
+    ShowCursor(layout, gridColumn, gridRow);
 }
 
-void ChoosePilot(core::Game& game, bool rightPlayer, int pilot) {
+void ChoosePilot(simulation::RoundWorld& world, bool rightPlayer, int pilot) {
     if (pilot < 1 || pilot > LastPilot) return;
-    Player& player = rightPlayer ? game.world.right : game.world.left;
+    Player& player = rightPlayer ? world.right : world.left;
     player.pilot = static_cast<std::uint8_t>(pilot);
 }
 
@@ -112,23 +109,27 @@ std::int32_t RoundsInMatchOfChoice(int index) {
     return index >= 0 && index < ChoiceCount ? 2 * index + 3 : 0;
 }
 
-void ChooseRoundDuration(core::Game& game) {
-    const std::int64_t duration = RoundDurationOfChoice(game.navigation.roundLengthIndex);
-    if (duration > 0) game.round.roundDuration = duration;
+void ChooseRoundDuration(RoundState& round, int roundLengthIndex) {
+    const std::int64_t duration = RoundDurationOfChoice(roundLengthIndex);
+    if (duration > 0) round.roundDuration = duration;
 }
 
-void SetUpMatch(core::Game& game) {
-    const std::int32_t rounds = RoundsInMatchOfChoice(game.navigation.roundCountIndex);
+void SetUpMatch(RoundState& round, simulation::RoundSimulation& sim, platform::System& system,
+                int roundCountIndex) {
+    const std::int32_t rounds = RoundsInMatchOfChoice(roundCountIndex);
     if (rounds == 0) return;
-    game.round.roundsInMatch = rounds;
-    game.round.roundNumber = 1;
-    game.world.left.roundsWon = 0;
-    game.world.right.roundsWon = 0;
+    round.roundsInMatch = rounds;
+    round.roundNumber = 1;
+    simulation::StartMatch(sim, DrawMatchSeed(system));
 }
 
-void DrawPilotGrid(core::Game& game) {
-    platform::Video& video = game.platform.video;
-    const presentation::LayoutMetrics& layout = game.display.layout;
+std::uint64_t DrawMatchSeed(platform::System& system) {
+    constexpr int Bits31 = 0x7fffffff;
+    const auto high = static_cast<std::uint64_t>(platform::RandomInt(system, Bits31));
+    return high << 31 | static_cast<std::uint64_t>(platform::RandomInt(system, Bits31));
+}
+
+void DrawPilotGrid(platform::Video& video, const presentation::LayoutMetrics& layout) {
     for (std::size_t row = 0; row < presentation::PilotGridRows; ++row) {
         for (std::size_t column = 0; column < presentation::PilotGridColumns; ++column) {
             const presentation::PilotCell& cell = layout.PilotGrid[column][row];
@@ -151,20 +152,24 @@ std::span<const LabelEntry> RoundCountLabels() {
     return RoundCount;
 }
 
-void BuildPilotScreenLabels(core::Game& game) {
-    presentation::BuildLabels(game, PilotScreen);
+void BuildPilotScreenLabels(platform::Video& video, const localisation::Localisation& localisation,
+                            const presentation::LayoutMetrics& layout) {
+    presentation::BuildLabels(video, localisation, layout, PilotScreen);
 }
-void BuildRoundLengthLabels(core::Game& game) {
-    presentation::BuildLabels(game, RoundLength);
+void BuildRoundLengthLabels(platform::Video& video, const localisation::Localisation& localisation,
+                            const presentation::LayoutMetrics& layout) {
+    presentation::BuildLabels(video, localisation, layout, RoundLength);
 }
-void BuildRoundCountLabels(core::Game& game) {
-    presentation::BuildLabels(game, RoundCount);
+void BuildRoundCountLabels(platform::Video& video, const localisation::Localisation& localisation,
+                           const presentation::LayoutMetrics& layout) {
+    presentation::BuildLabels(video, localisation, layout, RoundCount);
 }
 
-void BuildMatchSetupLabels(core::Game& game) {
-    BuildPilotScreenLabels(game);
-    BuildRoundLengthLabels(game);
-    BuildRoundCountLabels(game);
+void BuildMatchSetupLabels(platform::Video& video, const localisation::Localisation& localisation,
+                           const presentation::LayoutMetrics& layout) {
+    BuildPilotScreenLabels(video, localisation, layout);
+    BuildRoundLengthLabels(video, localisation, layout);
+    BuildRoundCountLabels(video, localisation, layout);
 }
 
 }  // namespace duel

@@ -3,41 +3,30 @@
 
 #include <string>
 
-#include "core/game.h"
-#include "core/screen_state.h"
 #include "duel/round.h"
 #include "presentation/music.h"
 
 namespace duel {
 
-namespace {
-
-int SideOfScreen(int state) {
-    return state == core::PilotSelectRight ? RightSide : LeftSide;
+bool IsComputerSide(const simulation::RoundSimulation& sim, int side) {
+    return simulation::IsComputerSide(sim.computer, side);
 }
-
-bool PilotScreen(int state) {
-    return state == core::PilotSelectLeft || state == core::PilotSelectRight;
-}
-
-}  // namespace
 
 std::int32_t PilotChoiceWidth(const presentation::LayoutMetrics& layout) {
     return layout.ButtonHeight * 9;
 }
 
-void StepPilotChoice(core::Game& game, int state) {
-    if (!PilotScreen(state)) return;
-    presentation::PlayEffect(game, presentation::NavigationClick);
-    PilotKind& kind = game.computer.kinds[static_cast<std::size_t>(SideOfScreen(state))];
+void StepPilotChoice(platform::Audio& audio, int soundEffectsOn, simulation::RoundSimulation& sim, int side) {
+    presentation::PlayEffect(audio, soundEffectsOn, presentation::NavigationClick);
+    PilotKind& kind = sim.computer.kinds[static_cast<std::size_t>(side)];
     kind = NextPilotKind(kind);
 }
 
-void BuildPilotChoiceLabels(core::Game& game) {
-    platform::Video& video = game.platform.video;
-    const std::int32_t width = PilotChoiceWidth(game.display.layout);
+void BuildPilotChoiceLabels(platform::Video& video, const localisation::Localisation& localisation,
+                            const presentation::LayoutMetrics& layout) {
+    const std::int32_t width = PilotChoiceWidth(layout);
     for (const ChoiceText& text : PilotChoiceTexts) {
-        const std::string words = localisation::LookupText(game.localisation, text.key);
+        const std::string words = localisation::LookupText(localisation, text.key);
         const platform::Size box = platform::MeasureText(video, text.font, words);
         const std::int32_t height = platform::MeasureText(video, text.font, "").height;
         platform::FreeSprite(video, text.sprite);
@@ -48,11 +37,9 @@ void BuildPilotChoiceLabels(core::Game& game) {
     }
 }
 
-void DrawPilotChoice(core::Game& game, int state) {
-    if (!PilotScreen(state)) return;
-    platform::Video& video = game.platform.video;
-    const presentation::LayoutMetrics& layout = game.display.layout;
-    const PilotKind kind = game.computer.kinds[static_cast<std::size_t>(SideOfScreen(state))];
+void DrawPilotChoice(platform::Video& video, const presentation::LayoutMetrics& layout,
+                     const simulation::RoundSimulation& sim, int side) {
+    const PilotKind kind = sim.computer.kinds[static_cast<std::size_t>(side)];
     const int label = FirstPilotKindSprite + static_cast<int>(kind);
     const std::int32_t x = layout.ScreenWidth / 2 - PilotChoiceWidth(layout) / 2;
     // Between the title plate and the grid, resting on the grid: the choice, then the hint below it.

@@ -6,15 +6,22 @@
 #include <cstdint>
 #include <string_view>
 
-#include "duel/computer_pilot.h"
+#include "localisation/language.h"
+#include "platform/audio.h"
+#include "platform/video.h"
 #include "presentation/catalogue.h"
 #include "presentation/layout.h"
-
-namespace core {
-struct Game;
-}
+#include "simulation/computer_pilot.h"
+#include "simulation/state.h"
 
 namespace duel {
+
+using simulation::NextPilotKind;
+using simulation::PilotKind;
+using simulation::PilotKindCount;
+
+// Whether the computer flies the side.
+bool IsComputerSide(const simulation::RoundSimulation& sim, int side);
 
 // Sprites of the choice: one label per kind (human, cadet, veteran, ace), then the hint.
 inline constexpr int FirstPilotKindSprite = 230;
@@ -40,14 +47,16 @@ inline constexpr std::array<ChoiceText, PilotKindCount + 1> PilotChoiceTexts = {
 // The width of the choice's boxes in this layout: the selection panel's less a button height.
 std::int32_t PilotChoiceWidth(const presentation::LayoutMetrics& layout);
 
-// The side of pilot screen `state` (3 left, 4 right) steps to the next kind, with the navigation click.
-void StepPilotChoice(core::Game& game, int state);
+// The side's choice (the side of the pilot screen shown) steps to the next kind, with the navigation click.
+void StepPilotChoice(platform::Audio& audio, int soundEffectsOn, simulation::RoundSimulation& sim, int side);
 
 // The labels of the choice in the current language and layout.
-void BuildPilotChoiceLabels(core::Game& game);
+void BuildPilotChoiceLabels(platform::Video& video, const localisation::Localisation& localisation,
+                            const presentation::LayoutMetrics& layout);
 
 // Draws the side's choice under the title plate and the hint under it, the hint resting on the grid's
-// top, on pilot screen `state`.
-void DrawPilotChoice(core::Game& game, int state);
+// top, on the side's pilot screen.
+void DrawPilotChoice(platform::Video& video, const presentation::LayoutMetrics& layout,
+                     const simulation::RoundSimulation& sim, int side);
 
 }  // namespace duel

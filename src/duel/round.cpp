@@ -5,16 +5,10 @@
 #include <string_view>
 #include <utility>
 
-#include "core/game.h"
-#include "core/screen_state.h"
-#include "duel/arena.h"
-#include "duel/computer_pilot.h"
-#include "duel/debriefing.h"
 #include "duel/round_effects.h"
 #include "duel/round_world.h"
 #include "presentation/catalogue.h"
 #include "presentation/labels.h"
-#include "presentation/music.h"
 
 namespace duel {
 
@@ -23,8 +17,6 @@ namespace {
 constexpr presentation::FontId HudFont = 1;
 constexpr int HudTextTop = 20;      // top of the HUD text in the score picture's own pixels
 constexpr int ScoreTextInset = 60;  // the counters' text ends (left) or starts (right) this far from the edge
-constexpr int AlarmStages = 3;
-constexpr std::array<std::string_view, AlarmStages> AlarmTexts{"00:02", "00:01", "00:00"};  // in stage order
 
 // The effects' sprites drawn zoomed in a round, with the frames of their sheets.
 constexpr std::array<std::pair<int, int>, 6> RoundSceneSheets{{
@@ -51,16 +43,12 @@ std::string ZeroPadded(std::int64_t value, std::size_t width) {
     return text;
 }
 
-std::int64_t Now(const core::Game& game) {
-    return platform::Milliseconds(game.platform.system);
-}
-
 // Makes `sprite` a fresh copy of the score picture with `text` in white, hard-edged, its box's left edge
 // at x(picture width, text width), and gives it the score box's drawn size. The copy replaces the sprite's
 // pixels in place, keeping its texture.
 template <typename TextX>
-void DrawHudSprite(core::Game& game, int sprite, const std::string& text, TextX textX) {
-    platform::Video& video = game.platform.video;
+void DrawHudSprite(platform::Video& video, const presentation::LayoutMetrics& layout, int sprite,
+                   const std::string& text, TextX textX) {
     if (!platform::CopySprite(video, sprite, ScoreBaseSprite, true)) return;
     platform::TextStyle style;
     style.alphaBlend = false;
@@ -68,52 +56,10 @@ void DrawHudSprite(core::Game& game, int sprite, const std::string& text, TextX 
     const int textWidth = platform::MeasureText(video, HudFont, text).width;
     platform::DrawTextIntoSprite(video, sprite, HudFont, textX(pictureWidth, textWidth), HudTextTop, text,
                                  style);
-    const presentation::LayoutMetrics& layout = game.display.layout;
     platform::ZoomSprite(video, sprite, layout.ScoreBoxWidth, layout.ScoreBoxHeight);
 }
 
 }  // namespace
-
-void StartRound(core::Game& game) {
-    RoundState& round = game.round;
-    presentation::PlayEffect(game, presentation::ConfirmationClick);
-    if (game.preferences.music == 1) {
-        presentation::StopMusic(game, presentation::MenuMusic);
-        presentation::PlayMusic(game, presentation::RoundMusic);
-    }
-    game.display.padCount = platform::InitGamepads(game.platform.input);
-    round.pauseChoice = 0;
-    SetUpRoundWorld(game);
-    // Every frame of both planes' animation and of the effects scaled now, rather than one by one in the
-    // frames of play.
-    for (const Player* player : {&game.world.left, &game.world.right}) {
-        platform::PrepareFrameViews(game.platform.video, player->planeSprite, presentation::PlaneFrameCount);
-    }
-    for (const auto& [sprite, frames] : RoundSceneSheets)
-        platform::PrepareFrameViews(game.platform.video, sprite, frames);
-    ResetComputerPilots(game);
-    DrawScoreCounter(game, LeftSide, 0);
-    DrawScoreCounter(game, RightSide, 0);
-    round.alarmStage = 0;
-    round.clockText.clear();
-    round.roundStartTime = Now(game);
-    round.remainingTime = round.roundDuration + round.roundStartTime - Now(game);
-    DrawClock(game, round.remainingTime);
-    game.loop.screenState = core::RoundPlaying;
-    round.roundRunning = 1;
-}
-
-void UpdateRound(core::Game& game) {
-    if (game.loop.screenState != core::RoundPlaying || game.round.roundRunning != 1) return;
-    UpdateRoundWorld(game);
-}
-
-void ClockStep(core::Game& game) {
-    RoundState& round = game.round;
-    round.remainingTime = round.roundDuration + round.roundStartTime - Now(game);
-    DrawClock(game, round.remainingTime);
-    if (round.remainingTime <= 0) EndRound(game);
-}
 
 std::string ClockText(std::int64_t remaining) {
     // A round whose time ran out while the display was away can be far past its end; it reads 00:00
@@ -124,20 +70,14 @@ std::string ClockText(std::int64_t remaining) {
     return ZeroPadded(minutes, 2) + ":" + ZeroPadded(seconds, 2);
 }
 
-void DrawClock(core::Game& game, std::int64_t remaining) {
+void DrawClock(platform::Video& video, const presentation::LayoutMetrics& layout, RoundState& round,
+               std::int64_t remaining) {
     const std::string text = ClockText(remaining);
-    RoundState& round = game.round;
     // The same text draws the same picture: the sprite is rebuilt only when the text changes.
     if (text != round.clockText) {
-        DrawHudSprite(game, ClockSprite, text,
+        DrawHudSprite(video, layout, ClockSprite, text,
                       [](int picture, int width) { return picture / 2 - width / 2; });
         round.clockText = text;
-    }
-    // Each alarm follows the one before, and the stage moves on with effects off too, so switching them
-    // on late never replays a missed alarm.
-    if (round.alarmStage < AlarmStages && text == AlarmTexts[round.alarmStage]) {
-        ++round.alarmStage;
-        presentation::PlayEffect(game, presentation::Alarm);
     }
 }
 
@@ -145,70 +85,30 @@ std::string ScoreText(std::int32_t hits) {
     return ZeroPadded(hits, 5);
 }
 
-void DrawScoreCounter(core::Game& game, int side, std::int32_t hits) {
+void DrawScoreCounter(platform::Video& video, const presentation::LayoutMetrics& layout, int side,
+                      std::int32_t hits) {
     const std::string text = ScoreText(hits);
     if (side == LeftSide) {
-        DrawHudSprite(game, LeftScoreSprite, text,
+        DrawHudSprite(video, layout, LeftScoreSprite, text,
                       [](int picture, int width) { return picture - width - ScoreTextInset; });
     } else {
-        DrawHudSprite(game, RightScoreSprite, text, [](int, int) { return ScoreTextInset; });
+        DrawHudSprite(video, layout, RightScoreSprite, text, [](int, int) { return ScoreTextInset; });
     }
 }
 
-void PauseRound(core::Game& game) {
-    game.round.pauseStartTime = Now(game);
-    game.loop.screenState = core::RoundPaused;
-    game.round.pauseChoice = 0;
-    HighlightPauseMenu(game, 0);
-}
-
-void ResumeRound(core::Game& game, bool withClick) {
-    RoundState& round = game.round;
-    if (withClick) presentation::PlayEffect(game, presentation::ConfirmationClick);
-    // A pad plugged in during the pause is found here.
-    game.display.padCount = platform::InitGamepads(game.platform.input);
-    round.pauseChoice = 0;
-    game.loop.screenState = core::RoundPlaying;
-    round.roundStartTime += Now(game) - round.pauseStartTime;
-}
-
-void HighlightPauseMenu(core::Game& game, int choice) {
-    auto& slots = game.display.layout.PauseSlots;
+void HighlightPauseMenu(presentation::LayoutMetrics& layout, int choice) {
+    auto& slots = layout.PauseSlots;
     slots[0].sprite = choice == 0 ? ResumeHighlightedSprite : ResumeSprite;
     slots[1].sprite = choice == 1 ? QuitHighlightedSprite : QuitSprite;
 }
 
-void EndRound(core::Game& game) {
-    RoundState& round = game.round;
-    Player& left = game.world.left;
-    Player& right = game.world.right;
-    round.roundRunning = 0;
-    round.debriefChoice = 0;
-    round.debriefRoundSprite = FirstDebriefRoundSprite + round.roundNumber;
-    // A draw with hits is a round for both; a round without a hit goes to nobody.
-    if (left.roundHits == 0 && right.roundHits == 0) {
-        round.roundResult = 0;
-    } else if (left.roundHits > right.roundHits) {
-        round.roundResult = 1;
-        ++left.roundsWon;
-    } else if (left.roundHits < right.roundHits) {
-        round.roundResult = 2;
-        ++right.roundsWon;
-    } else {
-        round.roundResult = 3;
-        ++left.roundsWon;
-        ++right.roundsWon;
-    }
-    if (game.preferences.music == 1) {
-        presentation::StopMusic(game, presentation::RoundMusic);
-        presentation::PlayMusic(game, presentation::MenuMusic);
-    }
-    PrepareDebriefing(game);
-    game.loop.screenState = core::DebriefingScreen;
+void BuildPauseLabels(platform::Video& video, const localisation::Localisation& localisation,
+                      const presentation::LayoutMetrics& layout) {
+    presentation::BuildLabels(video, localisation, layout, PauseLabels);
 }
 
-void BuildPauseLabels(core::Game& game) {
-    presentation::BuildLabels(game, PauseLabels);
+void PrepareRoundSceneSprites(platform::Video& video) {
+    for (const auto& [sprite, frames] : RoundSceneSheets) platform::PrepareFrameViews(video, sprite, frames);
 }
 
 }  // namespace duel

@@ -6,28 +6,26 @@
 #include <cstdint>
 #include <string>
 
-namespace core {
-struct Game;
-}
+#include "localisation/language.h"
+#include "platform/video.h"
+#include "presentation/layout.h"
+#include "simulation/records.h"
+#include "simulation/step.h"
 
 namespace duel {
 
 // The two sides of the duel, as the score counters and the controls name them.
-inline constexpr int LeftSide = 0;
-inline constexpr int RightSide = 1;
+using simulation::LeftSide;
+using simulation::RightSide;
 
-// Values of the round and of the match it belongs to. The match setup fills `roundDuration`,
-// `roundsInMatch` and `roundNumber`; the debriefing reads `roundResult`, `debriefChoice` and
-// `debriefRoundSprite`.
+// Values of the match and of the screens around its rounds; the round's own clock and rules are the
+// simulation's. The match setup fills `roundDuration`, `roundsInMatch` and `roundNumber`; the debriefing
+// reads `roundResult`, `debriefChoice` and `debriefRoundSprite`.
 struct RoundState {
-    int roundRunning = 0;  // `RoundRunning`: 1 from StartRound until the round ends or is abandoned
     std::int64_t roundDuration = 60000;   // `RoundDuration`, milliseconds
     std::int32_t roundsInMatch = 3;       // `RoundsInMatch`
     std::int32_t roundNumber = 1;         // `RoundNumber`, 1 to 9: round r is fought in arena r
-    std::int64_t roundStartTime = 0;      // millisecond clock at the start, moved on by every pause
     std::int64_t pauseStartTime = 0;      // millisecond clock when the current pause began
-    std::int64_t remainingTime = 0;       // `RemainingTime`, recomputed in every frame of play
-    std::int32_t alarmStage = 0;          // how many of the three last-seconds alarms were given
     std::string clockText;                // the text the clock sprite shows; it is redrawn when this changes
     std::int32_t roundResult = 0;         // 0 nobody hit, 1 left won, 2 right won, 3 a draw
     std::int32_t pauseChoice = 0;         // `PauseChoice`: 0 RESUME, 1 QUIT
@@ -53,45 +51,28 @@ inline constexpr int QuitSprite = 120;
 inline constexpr int QuitHighlightedSprite = 121;
 inline constexpr int FirstDebriefRoundSprite = 183;  // + `RoundNumber`
 
-// What Enter in the briefing does once the input step has decided to start: the confirmation click, the
-// round music in place of the menu music, `PadCount` afresh, the world of arena `RoundNumber`, zero
-// counters, the clock at the full length, then `RoundPlaying` with `RoundRunning` = 1.
-void StartRound(core::Game& game);
-
-// Advances the round world one frame when `ScreenState` is `RoundPlaying` and the round runs.
-void UpdateRound(core::Game& game);
-
-// The last step of every world update: the remaining time, the clock redrawn, and the end of the round
-// once no time is left.
-void ClockStep(core::Game& game);
-
 // The clock's text for `remaining` milliseconds, "mm:ss"; 1 to 999 ms read "00:00", as does a time that
 // has run out.
 std::string ClockText(std::int64_t remaining);
-// Rebuilds the clock sprite (57) for `remaining` milliseconds and gives the alarm due at "00:02",
-// "00:01" and "00:00", each once per round.
-void DrawClock(core::Game& game, std::int64_t remaining);
+// Rebuilds the clock sprite (57) for `remaining` milliseconds when its text changes.
+void DrawClock(platform::Video& video, const presentation::LayoutMetrics& layout, RoundState& round,
+               std::int64_t remaining);
 
 // The counter's text: hits as five digits, "00017".
 std::string ScoreText(std::int32_t hits);
 // Rebuilds the score counter of `side` (sprite 54 left, 55 right) with `hits`; called by StartRound
 // and after every hit on a plane.
-void DrawScoreCounter(core::Game& game, int side, std::int32_t hits);
+void DrawScoreCounter(platform::Video& video, const presentation::LayoutMetrics& layout, int side,
+                      std::int32_t hits);
 
-// Pauses a running round (Esc, the pad's Enter button, the window losing the focus): the pause overlay
-// with RESUME selected and highlighted. No click.
-void PauseRound(core::Game& game);
-// Back from the pause to the round: the confirmation click when RESUME was chosen, `PadCount` afresh, and
-// the clock's start moved on by the time paused, so a pause costs the round no time.
-void ResumeRound(core::Game& game, bool withClick);
 // Shows `choice` (0 RESUME, 1 QUIT) highlighted in the pause overlay's slots.
-void HighlightPauseMenu(core::Game& game, int choice);
-
-// The time-out: `RoundResult` and the rounds credited from both players' hits, the menu music back, and
-// the debriefing screen with NEXT selected.
-void EndRound(core::Game& game);
+void HighlightPauseMenu(presentation::LayoutMetrics& layout, int choice);
 
 // The pause overlay's labels: its title plate, RESUME and QUIT, normal before highlighted.
-void BuildPauseLabels(core::Game& game);
+void BuildPauseLabels(platform::Video& video, const localisation::Localisation& localisation,
+                      const presentation::LayoutMetrics& layout);
+
+// Every frame of the effects' sheets scaled at the round's start, rather than one by one in its frames.
+void PrepareRoundSceneSprites(platform::Video& video);
 
 }  // namespace duel

@@ -3,10 +3,9 @@
 
 #include <array>
 
-#include "core/game.h"
-#include "core/screen_state.h"
-#include "duel/controls.h"
 #include "duel/round.h"
+#include "duel/round_world.h"
+#include "presentation/catalogue.h"
 #include "presentation/formatted_text.h"
 
 namespace duel {
@@ -60,8 +59,7 @@ void PrepareSheet(platform::Video& video, int sprite, std::int32_t width, std::i
 }
 
 // "+1" in the HUD's font, white inside a dark outline so it reads on sky and cloud alike.
-void MakeScorePop(core::Game& game) {
-    platform::Video& video = game.platform.video;
+void MakeScorePop(platform::Video& video, const presentation::LayoutMetrics& layout) {
     const std::string text = "+1";
     const platform::Size box = platform::MeasureText(video, HudFont, text);
     const std::int32_t rim = box.height / 20 + 1;
@@ -79,7 +77,7 @@ void MakeScorePop(core::Game& game) {
     }
     style.colour = presentation::TextColour;
     platform::DrawTextIntoSprite(video, ScorePopSprite, HudFont, rim, rim, text, style);
-    const std::int32_t height = game.display.layout.ScoreBoxHeight;
+    const std::int32_t height = layout.ScoreBoxHeight;
     platform::ZoomSprite(video, ScorePopSprite, height * (box.width + 2 * rim) / (box.height + 2 * rim),
                          height);
 }
@@ -106,45 +104,45 @@ std::int32_t GlowIntensity(std::int32_t glowFrames) {
 void ClearRoundEffects(RoundEffects& effects) {
     effects.effects.clear();
     effects.glowFrames = 0;
+    effects.shownFrame = -1;
 }
 
-void AddPlaneHit(core::Game& game, int side, std::int32_t x, std::int32_t y) {
-    RumbleForHit(game, side == LeftSide ? RightSide : LeftSide);  // the pad of the player hit
-    const presentation::LayoutMetrics& layout = game.display.layout;
-    RoundEffects& effects = game.world.effects;
+void AddPlaneHit(RoundEffects& effects, const platform::Video& video,
+                 const presentation::LayoutMetrics& layout, int side, std::int32_t x, std::int32_t y) {
     const std::int32_t spark = SparkSize(layout.ArenaUnit);
     effects.effects.push_back(
         {EffectKind::Sparks, (x - spark / 2) * Sub, (y - spark / 2) * Sub, 0, 0, 0, SparkLife, 0});
     // Under the counter's digits, which end 60 of the box picture's 512 pixels from its inner edge.
     const presentation::Point box = side == LeftSide ? layout.LeftScoreBox : layout.RightScoreBox;
     const std::int32_t inset = layout.ScoreBoxWidth * 60 / 512;
-    const std::int32_t width = platform::SpriteWidth(game.platform.video, ScorePopSprite);
+    const std::int32_t width = platform::SpriteWidth(video, ScorePopSprite);
     const std::int32_t popX = side == LeftSide ? box.x + layout.ScoreBoxWidth - inset - width : box.x + inset;
     const std::int32_t popY = box.y + layout.ScoreBoxHeight + layout.ArenaUnit / 8;
     effects.effects.push_back({EffectKind::ScorePop, popX * Sub, popY * Sub, 0,
                                -(layout.ArenaUnit / 3) * Sub / ScorePopLife, 0, ScorePopLife, 0});
 }
 
-void AddBlockBreak(core::Game& game, std::int32_t x, std::int32_t y) {
-    const std::int32_t unit = game.display.layout.ArenaUnit;
+void AddBlockBreak(RoundEffects& effects, const presentation::LayoutMetrics& layout, std::int32_t x,
+                   std::int32_t y) {
+    const std::int32_t unit = layout.ArenaUnit;
     const std::int32_t quarter = unit / 2 / 4;
     for (int piece = 0; piece < DebrisPieces; ++piece) {
         const DebrisPiece& p = Pieces[static_cast<std::size_t>(piece)];
-        game.world.effects.effects.push_back({EffectKind::Debris, (x + p.quarterX * quarter) * Sub,
-                                              (y + p.quarterY * quarter) * Sub, PerMille(unit, p.vx),
-                                              PerMille(unit, p.vy), 0, DebrisLife, piece});
+        effects.effects.push_back({EffectKind::Debris, (x + p.quarterX * quarter) * Sub,
+                                   (y + p.quarterY * quarter) * Sub, PerMille(unit, p.vx),
+                                   PerMille(unit, p.vy), 0, DebrisLife, piece});
     }
 }
 
-void AddSwallowedShot(core::Game& game, std::int32_t x, std::int32_t y) {
-    const std::int32_t puff = PuffSize(game.display.layout.ArenaUnit);
-    game.world.effects.effects.push_back(
+void AddSwallowedShot(RoundEffects& effects, const presentation::LayoutMetrics& layout, std::int32_t x,
+                      std::int32_t y) {
+    const std::int32_t puff = PuffSize(layout.ArenaUnit);
+    effects.effects.push_back(
         {EffectKind::Puff, (x - puff / 2) * Sub, (y - puff / 2) * Sub, 0, 0, 0, PuffLife, 0});
 }
 
-void StepRoundEffects(core::Game& game) {
-    RoundEffects& effects = game.world.effects;
-    const std::int32_t fall = PerMille(game.display.layout.ArenaUnit, DebrisFall);
+void StepRoundEffects(RoundEffects& effects, const presentation::LayoutMetrics& layout, bool glowing) {
+    const std::int32_t fall = PerMille(layout.ArenaUnit, DebrisFall);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < effects.effects.size(); ++i) {
         Effect effect = effects.effects[i];
@@ -155,21 +153,18 @@ void StepRoundEffects(core::Game& game) {
         effects.effects[kept++] = effect;
     }
     effects.effects.resize(kept);
-    if (game.round.alarmStage >= 1) ++effects.glowFrames;
+    if (glowing) ++effects.glowFrames;
 }
 
-void DrawRoundEffects(core::Game& game) {
-    const int state = game.loop.screenState;
-    if (state < core::RoundPlaying || state > core::RoundQuitConfirm) return;
-    platform::Video& video = game.platform.video;
-    const presentation::LayoutMetrics& layout = game.display.layout;
-    const RoundWorld& world = game.world;
+void DrawRoundEffects(platform::Video& video, const presentation::LayoutMetrics& layout,
+                      const simulation::RoundSimulation& sim, const RoundEffects& effects) {
+    const RoundWorld& world = sim.world;
 
     // The glow is cut out where the clock's box is, so it lights only the sky around the box.
-    if (game.round.alarmStage >= 1) {
+    if (sim.clock.alarmStage >= 1) {
         const std::int32_t margin = layout.ArenaUnit / 4;
         platform::DrawSpriteIntensity(video, ClockGlowSprite, layout.ClockBox.x - margin,
-                                      layout.ClockBox.y - margin, GlowIntensity(world.effects.glowFrames));
+                                      layout.ClockBox.y - margin, GlowIntensity(effects.glowFrames));
     }
     // Both on the same plane: the right one carries a bracket in its side's colour beside its outer edge.
     if (world.left.pilot == world.right.pilot) {
@@ -177,7 +172,7 @@ void DrawRoundEffects(core::Game& game) {
         platform::DrawSpriteTransparent(video, PlaneMarkerSprite,
                                         world.right.x + planeWidth + layout.ArenaUnit / 16, world.right.y);
     }
-    for (const Effect& effect : world.effects.effects) {
+    for (const Effect& effect : effects.effects) {
         const std::int32_t x = effect.x / Sub;
         const std::int32_t y = effect.y / Sub;
         switch (effect.kind) {
@@ -201,13 +196,12 @@ void DrawRoundEffects(core::Game& game) {
     }
 }
 
-void PrepareEffectSprites(core::Game& game) {
-    platform::Video& video = game.platform.video;
-    const std::int32_t unit = game.display.layout.ArenaUnit;
+void PrepareEffectSprites(platform::Video& video, const presentation::LayoutMetrics& layout) {
+    const std::int32_t unit = layout.ArenaUnit;
     PrepareSheet(video, SparkSprite, SparkSize(unit), SparkSize(unit));
     PrepareSheet(video, PuffSprite, PuffSize(unit), PuffSize(unit));
     PrepareSheet(video, DebrisSprite, DebrisSize(unit), DebrisSize(unit));
-    MakeScorePop(game);
+    MakeScorePop(video, layout);
 }
 
 }  // namespace duel

@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace core {
-struct Game;
-}
+#include "platform/video.h"
+#include "presentation/layout.h"
+#include "simulation/records.h"
+#include "simulation/state.h"
 
 namespace duel {
 
@@ -31,6 +32,8 @@ struct Effect {
 struct RoundEffects {
     std::vector<Effect> effects;  // oldest first, drawn in this order
     std::int32_t glowFrames = 0;  // frames of play since the first alarm, the glow's pulse
+    // The last frame of the round whose events were shown: a frame stepped again shows nothing twice.
+    std::int64_t shownFrame = -1;
 };
 
 // Sprites of the effects (300 on: the additions' own numbers).
@@ -48,20 +51,25 @@ inline constexpr std::int32_t DebrisLife = 40;
 inline constexpr std::int32_t PuffLife = 18;
 inline constexpr int DebrisPieces = 4;
 
-// A round starts without effects.
+// A round starts without effects, and with no frame shown.
 void ClearRoundEffects(RoundEffects& effects);
 // A shot of `side` hit the other plane at the point (x, y): sparks there and "+1" at the side's counter.
-void AddPlaneHit(core::Game& game, int side, std::int32_t x, std::int32_t y);
+void AddPlaneHit(RoundEffects& effects, const platform::Video& video,
+                 const presentation::LayoutMetrics& layout, int side, std::int32_t x, std::int32_t y);
 // The block at (x, y) lost its last hit point: its debris.
-void AddBlockBreak(core::Game& game, std::int32_t x, std::int32_t y);
+void AddBlockBreak(RoundEffects& effects, const presentation::LayoutMetrics& layout, std::int32_t x,
+                   std::int32_t y);
 // An obstacle swallowed a shot at the point (x, y).
-void AddSwallowedShot(core::Game& game, std::int32_t x, std::int32_t y);
-// One frame of the effects: each ages and moves, and goes once its life is over; the glow pulses on.
-void StepRoundEffects(core::Game& game);
-// Draws the effects over the round scene, in states 12 to 14 only.
-void DrawRoundEffects(core::Game& game);
+void AddSwallowedShot(RoundEffects& effects, const presentation::LayoutMetrics& layout, std::int32_t x,
+                      std::int32_t y);
+// One frame of the effects: each ages and moves, and goes once its life is over; the glow pulses on while
+// `glowing` (an alarm was given before this frame).
+void StepRoundEffects(RoundEffects& effects, const presentation::LayoutMetrics& layout, bool glowing);
+// Draws the effects over the round scene (the caller draws them in states 12 to 14 only).
+void DrawRoundEffects(platform::Video& video, const presentation::LayoutMetrics& layout,
+                      const simulation::RoundSimulation& sim, const RoundEffects& effects);
 // The effect sheets clipped to one frame at their drawn sizes, and the "+1" label; run with the labels.
-void PrepareEffectSprites(core::Game& game);
+void PrepareEffectSprites(platform::Video& video, const presentation::LayoutMetrics& layout);
 
 // Drawn sizes of the effects in this layout.
 std::int32_t SparkSize(std::int32_t arenaUnit);

@@ -6,15 +6,15 @@
 #include <string_view>
 #include <utility>
 
-#include "core/game.h"
-#include "core/screen_state.h"
-#include "duel/computer_pilot.h"
-#include "duel/controls.h"
 #include "duel/debriefing.h"
+#include "duel/match_setup.h"
+#include "duel/pilot_choice.h"
 #include "duel/round.h"
+#include "duel/round_effects.h"
 #include "presentation/catalogue.h"
 #include "presentation/formatted_text.h"
 #include "presentation/labels.h"
+#include "settings/key_names.h"
 
 namespace duel {
 
@@ -26,14 +26,13 @@ constexpr int RedButton = 60;
 constexpr int GreenButton = 59;
 constexpr presentation::FontId SmallFont = 4;
 
-std::string Text(core::Game& game, std::string_view key) {
-    return localisation::LookupText(game.localisation, key);
+std::string Text(const localisation::Localisation& localisation, std::string_view key) {
+    return localisation::LookupText(localisation, key);
 }
 
 // A width x height sprite, transparent, with the text centred on it in white.
-void MakeTextBox(core::Game& game, int sprite, std::int32_t width, std::int32_t height,
+void MakeTextBox(platform::Video& video, int sprite, std::int32_t width, std::int32_t height,
                  std::string_view text) {
-    platform::Video& video = game.platform.video;
     platform::FreeSprite(video, sprite);
     if (!platform::CreateSprite(video, sprite, width, height, true)) return;
     const platform::Size box = platform::MeasureText(video, SmallFont, text);
@@ -43,9 +42,8 @@ void MakeTextBox(core::Game& game, int sprite, std::int32_t width, std::int32_t 
 
 // A hint line: the text at the small labels' size, drawn no higher than `height` and no wider than
 // `width` (a longer line is drawn smaller, whole).
-void MakeHintLine(core::Game& game, int sprite, std::string_view text, std::int32_t width,
+void MakeHintLine(platform::Video& video, int sprite, std::string_view text, std::int32_t width,
                   std::int32_t height) {
-    platform::Video& video = game.platform.video;
     platform::FreeSprite(video, sprite);
     const platform::Size box = platform::MeasureText(video, SmallFont, text);
     if (box.width == 0 || box.height == 0 ||
@@ -65,13 +63,12 @@ void MakeHintLine(core::Game& game, int sprite, std::string_view text, std::int3
 // The small picture of a plane: its first frame at the round's size, drawn into a sprite of its own and
 // shown half a unit high. The frame made while the sheet loaded is taken when there is one; otherwise it
 // is drawn from the sheet, which keeps the frame it showed.
-void MakePlaneBadge(core::Game& game, int badge, int plane, bool rightPlayer) {
-    platform::Video& video = game.platform.video;
+void MakePlaneBadge(platform::Video& video, presentation::Display& display, int badge, int plane,
+                    bool rightPlayer) {
     platform::FreeSprite(video, badge);
     const int sheet = presentation::PlaneSprite(plane, rightPlayer);
-    const std::int32_t small = game.display.layout.ArenaUnit / 2;
-    platform::Picture& made =
-        game.display.planeFirstFrames[presentation::PlaneFrameIndex(plane, rightPlayer)];
+    const std::int32_t small = display.layout.ArenaUnit / 2;
+    platform::Picture& made = display.planeFirstFrames[presentation::PlaneFrameIndex(plane, rightPlayer)];
     platform::Picture frame = std::move(made);
     made = platform::Picture{};
     if (frame.width == platform::SpriteWidth(video, sheet) &&
@@ -99,9 +96,10 @@ int PlaneBadge(int plane, bool rightPlayer) {
     return FirstPlaneBadgeSprite + 2 * (plane - 1) + (rightPlayer ? 1 : 0);
 }
 
-void DrawPilotScreenExtras(core::Game& game, bool rightPlayer) {
-    platform::Video& video = game.platform.video;
-    const LayoutMetrics& layout = game.display.layout;
+}  // namespace
+
+void DrawPilotScreenExtras(platform::Video& video, const LayoutMetrics& layout,
+                           const simulation::RoundSimulation& sim, std::int32_t padCount, bool rightPlayer) {
     // Each card's plane at the portrait's lower outer corner, inside the card.
     for (std::size_t row = 0; row < presentation::PilotGridRows; ++row) {
         for (std::size_t column = 0; column < presentation::PilotGridColumns; ++column) {
@@ -116,9 +114,9 @@ void DrawPilotScreenExtras(core::Game& game, bool rightPlayer) {
         }
     }
     // A side the computer flies does not answer to its keys or pad in the round: no line names them.
-    if (IsComputerSide(game, rightPlayer ? RightSide : LeftSide)) return;
+    if (IsComputerSide(sim, rightPlayer ? RightSide : LeftSide)) return;
     // The side's pad is read only when it is there: the left with one pad or more, the right with two.
-    const std::int32_t pads = game.display.padCount;
+    const std::int32_t pads = padCount;
     const bool withPad = rightPlayer ? pads == 2 : pads >= 1;
     const int hint = rightPlayer ? (withPad ? RightKeysAndPadHintSprite : RightKeysHintSprite)
                                  : (withPad ? LeftKeysAndPadHintSprite : LeftKeysHintSprite);
@@ -129,10 +127,8 @@ void DrawPilotScreenExtras(core::Game& game, bool rightPlayer) {
                                     strip.top + (strip.height - height) / 2);
 }
 
-void DrawDebriefingExtras(core::Game& game) {
-    platform::Video& video = game.platform.video;
-    const LayoutMetrics& l = game.display.layout;
-    const int result = game.round.roundResult;
+void DrawDebriefingExtras(platform::Video& video, const LayoutMetrics& l, const RoundState& round) {
+    const int result = round.roundResult;
     if (result == 0) {
         // Where each medal would stand, centred under the pilot, level with the medal row's caption.
         const std::int32_t width = platform::SpriteWidth(video, NoHitsSprite);
@@ -148,13 +144,12 @@ void DrawDebriefingExtras(core::Game& game) {
     }
 }
 
-void DrawMatchOverExtras(core::Game& game) {
-    platform::Video& video = game.platform.video;
-    const LayoutMetrics& l = game.display.layout;
-    const int winner = MatchWinner(game);
+void DrawMatchOverExtras(platform::Video& video, const LayoutMetrics& l, const RoundState& round,
+                         const simulation::RoundWorld& world) {
+    const int winner = MatchWinner(world);
     const std::int32_t centreX = l.ScreenWidth / 2;
     if (winner >= 0) {
-        const int portrait = winner == 0 ? game.world.left.portraitSprite : game.world.right.portraitSprite;
+        const int portrait = winner == 0 ? world.left.portraitSprite : world.right.portraitSprite;
         platform::DrawSpriteTransparent(video, portrait, centreX - l.ArenaUnit / 2,
                                         l.MatchPanel.y + l.ButtonHeight);
         platform::DrawSpriteTransparent(video, WinnerBannerSprite, centreX - l.ButtonWidth / 2,
@@ -163,14 +158,12 @@ void DrawMatchOverExtras(core::Game& game) {
         platform::DrawSpriteTransparent(video, DrawBannerSprite, centreX - l.ButtonWidth / 2,
                                         l.MatchPanel.y + l.ButtonHeight + l.ArenaUnit / 2);
     }
-    const bool rematch = game.round.matchOverChoice == MatchOverRematchChoice;
+    const bool rematch = round.matchOverChoice == MatchOverRematchChoice;
     if (rematch)
         platform::DrawSpriteOpaque(video, MatchMenuNormalSprite, l.MatchMenuButton.x, l.MatchMenuButton.y);
-    const ButtonPlace place = RematchPlace(game);
+    const ButtonPlace place = RematchPlace(l);
     platform::DrawSpriteOpaque(video, rematch ? RematchHighlightedSprite : RematchSprite, place.x, place.y);
 }
-
-}  // namespace
 
 HintStrip PilotHintStrip(const presentation::LayoutMetrics& layout) {
     const presentation::PilotCell& lowest = layout.PilotGrid[0][presentation::PilotGridRows - 1];
@@ -184,7 +177,9 @@ std::string KeysHintText(const localisation::Localisation& texts, const settings
     const auto text = [&](std::string_view key) { return localisation::LookupText(texts, key); };
     const std::string gap = "   \u00B7   ";  // a middle dot between the groups
     const settings::SideKeys& keys = prefs.keys[rightPlayer ? 1 : 0];
-    const auto key = [&](int action) { return KeyCaption(texts, keys[static_cast<std::size_t>(action)]); };
+    const auto key = [&](int action) {
+        return settings::KeyCaption(texts, keys[static_cast<std::size_t>(action)]);
+    };
     std::string line = text("tHintFLY") + " " + key(settings::UpAction) + " / " + key(settings::DownAction);
     line += gap + text("tHintFIRE") + " " + key(settings::FireAction);
     if (withPad) {
@@ -203,57 +198,57 @@ std::string KeysHintText(const localisation::Localisation& texts, const settings
     return line;
 }
 
-int MatchWinner(const core::Game& game) {
-    const std::int32_t left = game.world.left.roundsWon;
-    const std::int32_t right = game.world.right.roundsWon;
+int MatchWinner(const simulation::RoundWorld& world) {
+    const std::int32_t left = world.left.roundsWon;
+    const std::int32_t right = world.right.roundsWon;
     return left > right ? 0 : (right > left ? 1 : -1);
 }
 
-ButtonPlace RematchPlace(const core::Game& game) {
-    const LayoutMetrics& l = game.display.layout;
+ButtonPlace RematchPlace(const LayoutMetrics& l) {
     const std::int32_t width = l.ButtonWidth * 5 / 6;
     const std::int32_t height = l.ButtonHeight * 5 / 6;
     return {l.MatchMenuButton.x + l.ButtonWidth + l.ButtonGap / 2,
             l.MatchMenuButton.y + (l.ButtonHeight - height) / 2, width, height};
 }
 
-void StartRematch(core::Game& game) {
-    game.round.roundNumber = 1;
-    game.world.left.roundsWon = 0;
-    game.world.right.roundsWon = 0;
-    game.round.matchOverChoice = MatchOverMenuChoice;
-    SelectBriefing(game, 1);
-    game.loop.screenState = core::BriefingScreen;
+void StartRematch(RoundState& round, simulation::RoundSimulation& sim, platform::System& system) {
+    round.roundNumber = 1;
+    simulation::StartMatch(sim, DrawMatchSeed(system));
+    round.matchOverChoice = MatchOverMenuChoice;
+    SelectBriefing(round, 1);
 }
 
-void BuildScreenExtras(core::Game& game) {
-    PrepareEffectSprites(game);
-    const LayoutMetrics& l = game.display.layout;
-    const ButtonPlace rematch = RematchPlace(game);
-    const std::string rematchText = Text(game, "tMatchOverREMATCH");
-    presentation::MakeLabelSprite(game, RematchSprite, RedButton, presentation::ButtonFont, rematchText,
+void BuildScreenExtras(platform::Video& video, const localisation::Localisation& localisation,
+                       presentation::Display& display, const settings::Preferences& preferences) {
+    const LayoutMetrics& l = display.layout;
+    PrepareEffectSprites(video, l);
+    const ButtonPlace rematch = RematchPlace(l);
+    const std::string rematchText = Text(localisation, "tMatchOverREMATCH");
+    presentation::MakeLabelSprite(video, RematchSprite, RedButton, presentation::ButtonFont, rematchText,
                                   {rematch.width, rematch.height});
-    presentation::MakeLabelSprite(game, RematchHighlightedSprite, GreenButton, presentation::ButtonFont,
+    presentation::MakeLabelSprite(video, RematchHighlightedSprite, GreenButton, presentation::ButtonFont,
                                   rematchText, {rematch.width, rematch.height});
-    presentation::MakeLabelSprite(game, MatchMenuNormalSprite, RedButton, presentation::ButtonFont,
-                                  Text(game, "tMatchOverMENU"), {l.ButtonWidth, l.ButtonHeight});
-    presentation::MakeLabelSprite(game, WinnerBannerSprite, WinnerRibbonSprite, presentation::ButtonFont,
-                                  Text(game, "tMatchOverWINNER"), {l.ButtonWidth, l.ButtonHeight});
-    presentation::MakeLabelSprite(game, DrawBannerSprite, WinnerRibbonSprite, presentation::ButtonFont,
-                                  Text(game, "tMatchOverDRAW"), {l.ButtonWidth, l.ButtonHeight});
-    MakeTextBox(game, NoHitsSprite, l.ArenaUnit * 2, l.ButtonHeight / 2, Text(game, "tDebriefingNOHITS"));
-    MakeTextBox(game, DebriefDrawSprite, l.ButtonWidth, l.ButtonHeight / 2, Text(game, "tDebriefingDRAW"));
+    presentation::MakeLabelSprite(video, MatchMenuNormalSprite, RedButton, presentation::ButtonFont,
+                                  Text(localisation, "tMatchOverMENU"), {l.ButtonWidth, l.ButtonHeight});
+    presentation::MakeLabelSprite(video, WinnerBannerSprite, WinnerRibbonSprite, presentation::ButtonFont,
+                                  Text(localisation, "tMatchOverWINNER"), {l.ButtonWidth, l.ButtonHeight});
+    presentation::MakeLabelSprite(video, DrawBannerSprite, WinnerRibbonSprite, presentation::ButtonFont,
+                                  Text(localisation, "tMatchOverDRAW"), {l.ButtonWidth, l.ButtonHeight});
+    MakeTextBox(video, NoHitsSprite, l.ArenaUnit * 2, l.ButtonHeight / 2,
+                Text(localisation, "tDebriefingNOHITS"));
+    MakeTextBox(video, DebriefDrawSprite, l.ButtonWidth, l.ButtonHeight / 2,
+                Text(localisation, "tDebriefingDRAW"));
 
-    BuildKeyHints(game);
+    BuildKeyHints(video, l, localisation, preferences);
     for (int plane = 1; plane <= presentation::PlaneCount; ++plane) {
         for (const bool right : {false, true}) {
-            MakePlaneBadge(game, PlaneBadge(plane, right), plane, right);
+            MakePlaneBadge(video, display, PlaneBadge(plane, right), plane, right);
         }
     }
 }
 
-void BuildKeyHints(core::Game& game) {
-    const LayoutMetrics& l = game.display.layout;
+void BuildKeyHints(platform::Video& video, const LayoutMetrics& l,
+                   const localisation::Localisation& localisation, const settings::Preferences& preferences) {
     const HintStrip strip = PilotHintStrip(l);
     const std::int32_t height = strip.height * 4 / 5;
     const std::array<std::pair<int, bool>, 4> hints = {{{LeftKeysHintSprite, false},
@@ -261,26 +256,9 @@ void BuildKeyHints(core::Game& game) {
                                                         {RightKeysHintSprite, true},
                                                         {RightKeysAndPadHintSprite, true}}};
     for (std::size_t i = 0; i < hints.size(); ++i) {
-        MakeHintLine(game, hints[i].first,
-                     KeysHintText(game.localisation, game.preferences, hints[i].second, i % 2 == 1),
-                     strip.width, height);
-    }
-}
-
-void DrawScreenExtras(core::Game& game, int state) {
-    switch (state) {
-        case core::PilotSelectLeft:
-        case core::PilotSelectRight:
-            DrawPilotScreenExtras(game, state == core::PilotSelectRight);
-            break;
-        case core::DebriefingScreen:
-            DrawDebriefingExtras(game);
-            break;
-        case core::MatchOverScreen:
-            DrawMatchOverExtras(game);
-            break;
-        default:
-            break;
+        MakeHintLine(video, hints[i].first,
+                     KeysHintText(localisation, preferences, hints[i].second, i % 2 == 1), strip.width,
+                     height);
     }
 }
 

@@ -6,18 +6,14 @@
 #include <cstdint>
 #include <string>
 
-namespace core {
-struct Game;
-}
-namespace localisation {
-struct Localisation;
-}
-namespace settings {
-struct Preferences;
-}
-namespace presentation {
-struct LayoutMetrics;
-}
+#include "duel/round.h"
+#include "localisation/language.h"
+#include "platform/system.h"
+#include "platform/video.h"
+#include "presentation/display.h"
+#include "presentation/layout.h"
+#include "settings/preferences.h"
+#include "simulation/state.h"
 
 namespace duel {
 
@@ -55,19 +51,28 @@ std::string KeysHintText(const localisation::Localisation& texts, const settings
                          bool rightPlayer, bool withPad);
 
 // The additions' sprites in the current language and layout, the round effects' included; run with the
-// other label builders.
-void BuildScreenExtras(core::Game& game);
+// other label builders. The planes' badges take the first frames the display's pictures left.
+void BuildScreenExtras(platform::Video& video, const localisation::Localisation& localisation,
+                       presentation::Display& display, const settings::Preferences& preferences);
 // The four hint lines alone, again from the current bindings.
-void BuildKeyHints(core::Game& game);
+void BuildKeyHints(platform::Video& video, const presentation::LayoutMetrics& layout,
+                   const localisation::Localisation& localisation, const settings::Preferences& preferences);
 
-// Draws the additions of `state` (pilot screens, debriefing, match result) after the screen itself.
-void DrawScreenExtras(core::Game& game, int state);
+// The additions of the pilot screens (states 3 and 4; the computer's side shows no keys), the debriefing
+// (15) and the match result (17), drawn after the screen itself.
+void DrawPilotScreenExtras(platform::Video& video, const presentation::LayoutMetrics& layout,
+                           const simulation::RoundSimulation& sim, std::int32_t padCount, bool rightPlayer);
+void DrawDebriefingExtras(platform::Video& video, const presentation::LayoutMetrics& layout,
+                          const RoundState& round);
+void DrawMatchOverExtras(platform::Video& video, const presentation::LayoutMetrics& layout,
+                         const RoundState& round, const simulation::RoundWorld& world);
 
 // The winner of the match just ended: 0 the left player, 1 the right player, -1 a draw.
-int MatchWinner(const core::Game& game);
+int MatchWinner(const simulation::RoundWorld& world);
 
-// REMATCH: a new match with the same pilots, round length and count, at the first briefing.
-void StartRematch(core::Game& game);
+// REMATCH: a new match with the same pilots, round length and count, with the first briefing selected
+// (the caller shows it).
+void StartRematch(RoundState& round, simulation::RoundSimulation& sim, platform::System& system);
 
 // Where the REMATCH button stands and how large it is drawn (beside MENU, a little smaller).
 struct ButtonPlace {
@@ -76,6 +81,6 @@ struct ButtonPlace {
     std::int32_t width;
     std::int32_t height;
 };
-ButtonPlace RematchPlace(const core::Game& game);
+ButtonPlace RematchPlace(const presentation::LayoutMetrics& layout);
 
 }  // namespace duel

@@ -17,11 +17,33 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kExtension = ".language";
 
-// A regular file's bytes; nothing for a folder, a pipe or a file that cannot be read.
+// Limits far above any real pack (the largest is about 10 KiB, its longest line under 1 KiB): a pack
+// beyond them is refused like a damaged one, so a hostile file costs neither memory nor time.
+constexpr std::int64_t kLargestPack = 1 << 20;
+constexpr std::size_t kLongestLine = 4096;
+
+bool HasOverlongLine(std::string_view bytes) {
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = bytes.size();
+        if (end - start > kLongestLine) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::optional<std::string> WithinLimits(std::string bytes) {
+    if (HasOverlongLine(bytes)) return std::nullopt;
+    return bytes;
+}
+
+// A regular file's bytes; nothing for a folder, a pipe, a file that cannot be read or one beyond the limits.
 std::optional<std::string> ReadPackFile(const fs::path& path) {
+    if (platform::FileSize(path.string()) > kLargestPack) return std::nullopt;
     std::vector<std::uint8_t> bytes;
     if (!platform::ReadWholeFile(path.string(), bytes)) return std::nullopt;
-    return std::string(bytes.begin(), bytes.end());
+    return WithinLimits(std::string(bytes.begin(), bytes.end()));
 }
 
 // The unpacked size of the first entry of that name, 0 when there is none.
@@ -36,12 +58,11 @@ std::uint64_t EntrySize(archive::DataPack& pack, const std::string& entryName) {
 
 // One pack's bytes out of an open archive, parsed from memory rather than through a temporary file.
 std::optional<std::string> ReadPackEntry(archive::DataPack& pack, const std::string& entryName) {
-    constexpr std::uint64_t kLargestPack = 16u << 20;
     const std::uint64_t size = EntrySize(pack, entryName);
-    if (size == 0 || size > kLargestPack) return std::nullopt;
+    if (size == 0 || size > static_cast<std::uint64_t>(kLargestPack)) return std::nullopt;
     std::string bytes(static_cast<std::size_t>(size), '\0');
     if (archive::ReadEntry(pack, entryName, bytes.data(), size) != size) return std::nullopt;
-    return bytes;
+    return WithinLimits(std::move(bytes));
 }
 
 void AddToCatalogue(Localisation& localisation, const std::string& code, std::string_view bytes) {

@@ -240,6 +240,13 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size) {
         unlink(partial.c_str());
         return false;
     }
+    // The rename reaches the disk with the folder's own entry; until then a power cut may undo it.
+    const int folder =
+        open(std::filesystem::path(target).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
     return true;
 }
 

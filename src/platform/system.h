@@ -56,6 +56,7 @@ struct System {
     // Seam: while set, message boxes are recorded here instead of being shown.
     bool recordMessageBoxes = false;
     std::vector<MessageBoxRecord> messageBoxes;
+    bool scriptedAnswer = true;  // the answer to every recorded question (AskYesNo)
 
     System() = default;
     System(const System&) = delete;

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "platform/png_codec.h"
+#include "platform/sprite_mask.h"
 
 namespace platform {
-
-struct SolidMask;
 
 // Everything SDL-side (window, renderer, sprite and font tables) lives behind this pointer.
 struct VideoState;
@@ -109,10 +108,15 @@ void PresentFrame(Video& video);
 // the same places and sizes, in the same modes) is neither drawn nor presented again: the screen already
 // shows it. Drawing is collected until the present, or until something must see it or changes what it
 // shows, so the picture is exactly as if every draw had gone to the renderer at once.
+// On the software renderer, whose window surface keeps the frame on screen, a frame is drawn again only
+// within the rectangles where its draws differ from the last frame's, and only those are pushed to the
+// window; the whole frame when most of it changed, or when what the surface holds is not known.
 // RepaintFrame presents as PresentFrame does, but always presents, also a frame unchanged.
 void RepaintFrame(Video& video);
 // Test seam: how many presents found their frame unchanged.
 int FramesSkipped(const Video& video);
+// Test seam: how many presents drew only the rectangles that changed.
+int FramesRedrawnInPart(const Video& video);
 // Switches the 60-per-second hold-back on or off (tests run frames back to back). On by default.
 void SetFrameCap(Video& video, bool on);
 
@@ -226,6 +230,12 @@ void DrawSpriteIntensity(Video& video, int id, int x, int y, int intensity);
 // pair of overlapping solid pixels. A sprite loaded without the mask option counts as solid all over;
 // a missing sprite never collides. Masks at each drawn frame size are built once and kept.
 bool PixelCollision(Video& video, int a, int ax, int ay, int b, int bx, int by);
+// The collision mask of the sprite as drawn now (shown frame, drawn size), as PixelCollision tests it: solid
+// all over for a sprite loaded without the mask option, 0 x 0 for a number that holds no sprite.
+SolidMask SpriteCollisionMask(Video& video, int id);
+// The collision mask of the sprite's whole picture at the picture's own size, from which the mask of any
+// frame at any drawn size is scaled (ScaleMask): solid all over without the mask option, 0 x 0 for none.
+SolidMask SpritePictureMask(const Video& video, int id);
 // Test seam: the texts drawn into the sprite's pixels (DrawTextIntoSprite) since it was made, one per line;
 // a copy starts with its source's. Empty for a sprite without text or a number that holds none.
 std::string SpriteText(const Video& video, int id);
@@ -255,7 +265,8 @@ bool DrawTextIntoSprite(Video& video, int target, int font, int x, int y, std::s
 
 // Copies `rect` of the frame drawn so far (not yet presented) into sprite `id` (opaque).
 bool GrabFrame(Video& video, int id, Rect rect);
-// Writes the sprite's whole picture as a BMP file: 24 bits per pixel, or 32 when it has alpha.
+// Writes the sprite's whole picture as a BMP file: 24 bits per pixel, or 32 when it has alpha. The file
+// is written whole beside its name and renamed into place (ReplaceFile), so a failure leaves no file.
 bool SaveSpriteBmp(Video& video, int id, const std::string& path);
 
 // ---- Fonts by number ----
@@ -285,6 +296,10 @@ struct DrawRecord {
 // Zoomed sprites are drawn from views scaled once to their drawn size (made on first draw and kept while
 // the pixels stay the same). Test seam: off, the renderer filters every zoomed draw again, as a reference.
 void UseScaledViews(Video& video, bool on);
+// Test seam: on, every frame is drawn whole and every texture keeps an alpha channel (opaque pictures are
+// not kept in the window's format), as a reference for the pictures the shortcuts draw. For displays
+// opened from then on.
+void UseReferenceDrawing(Video& video, bool on);
 // Test seam: how many textures (sprites and their views) the displays of this record have made.
 int TexturesMade(const Video& video);
 

@@ -7,10 +7,8 @@
 #include <system_error>
 
 #include "archive/data_pack.h"
-#include "core/game.h"
-#include "core/screen_state.h"
-#include "core/startup.h"
 #include "platform/png_codec.h"
+#include "platform/system.h"
 #include "presentation/catalogue.h"
 #include "presentation/ordered_jobs.h"
 
@@ -27,17 +25,24 @@ platform::Size ShownSize(const platform::Video& video, SpriteId sprite) {
     return {platform::SpriteWidth(video, sprite), platform::SpriteHeight(video, sprite)};
 }
 
-void ZoomByRule(core::Game& game, SpriteId sprite, SizeRule rule) {
-    platform::Video& video = game.platform.video;
+// What loading the pictures touches, and where a failure's name goes.
+struct Loading {
+    platform::Video& video;
+    Display& display;
+    diagnostics::RunLog& runLog;
+    std::string& failedEntry;
+};
+
+void ZoomByRule(platform::Video& video, const LayoutMetrics& layout, SpriteId sprite, SizeRule rule) {
     const platform::Size shown = ShownSize(video, sprite);
-    const Size drawn = DrawnSize(rule, game.display.layout, {shown.width, shown.height});
+    const Size drawn = DrawnSize(rule, layout, {shown.width, shown.height});
     platform::ZoomSprite(video, sprite, drawn.width, drawn.height);
 }
 
-// Ends the program through the asset exit; the pack is closed first.
-bool Fail(core::Game& game, archive::DataPack& pack, std::string_view name) {
+// A failed load: the pack is closed and the name kept for the asset exit.
+bool Fail(std::string& failedEntry, archive::DataPack& pack, std::string_view name) {
     archive::CloseDataPack(pack);
-    core::FatalAssetError(game, std::string(name));
+    failedEntry = std::string(name);
     return false;
 }
 
@@ -122,12 +127,12 @@ auto ReadForDecoding(archive::DataPack& pack, std::string_view entry, std::int32
     };
 }
 
-bool FinishScreenPicture(core::Game& game, archive::DataPack& pack, const ScreenPicture& picture,
+bool FinishScreenPicture(const Loading& load, archive::DataPack& pack, const ScreenPicture& picture,
                          DecodedPicture& decoded) {
-    platform::Video& video = game.platform.video;
-    if (!decoded.allocated) return Fail(game, pack, picture.memoryErrorName);
-    diagnostics::WriteLogLine(game.runLog, ScreenPictureLogLine);
-    if (!decoded.read) return Fail(game, pack, picture.entry);
+    platform::Video& video = load.video;
+    if (!decoded.allocated) return Fail(load.failedEntry, pack, picture.memoryErrorName);
+    diagnostics::WriteLogLine(load.runLog, ScreenPictureLogLine);
+    if (!decoded.read) return Fail(load.failedEntry, pack, picture.entry);
     // Only the splash screens draw it: its PNG bytes stay with it, so its pixels can go after them.
     const bool resizedLater = !decoded.native.pixels.empty();
     if (decoded.prepared.ready) {
@@ -139,9 +144,9 @@ bool FinishScreenPicture(core::Game& game, archive::DataPack& pack, const Screen
     }
     decoded.png.reset();
     if (!platform::LoadPreparedSprite(video, picture.sprite, decoded.prepared)) {
-        return Fail(game, pack, picture.imageErrorName);
+        return Fail(load.failedEntry, pack, picture.imageErrorName);
     }
-    diagnostics::LogEntry(game.runLog, LoadAssetLabel(picture.logName), "OK");
+    diagnostics::LogEntry(load.runLog, LoadAssetLabel(picture.logName), "OK");
     if (resizedLater) {
         const platform::Size made = ShownSize(video, picture.sprite);
         auto resize = [native = std::move(decoded.native), made] {
@@ -150,7 +155,7 @@ bool FinishScreenPicture(core::Game& game, archive::DataPack& pack, const Screen
             return std::move(prepared.picture);
         };
         try {
-            game.display.titlePicture = std::async(std::launch::async, std::move(resize));
+            load.display.titlePicture = std::async(std::launch::async, std::move(resize));
         } catch (const std::system_error&) {
             // No thread to be had: the sprite is made from its bytes when first drawn.
         }
@@ -160,14 +165,15 @@ bool FinishScreenPicture(core::Game& game, archive::DataPack& pack, const Screen
 
 // A picture whose buffer cannot be had, or that does not decode, is fatal like one that cannot be read:
 // every later screen expects each catalogued sprite to exist at its drawn size.
-bool FinishPicture(core::Game& game, archive::DataPack& pack, const PictureEntry& picture, DecodedPicture& decoded) {
-    platform::Video& video = game.platform.video;
+bool FinishPicture(const Loading& load, archive::DataPack& pack, const PictureEntry& picture,
+                   DecodedPicture& decoded) {
+    platform::Video& video = load.video;
     // A picture only ever drawn at another size than its own, that nothing copies, keeps its PNG bytes
     // instead of a texture of its own pixels: the frames draw its scaled views.
     if (decoded.prepared.ready && CopiesOf(picture.sprite).empty() && picture.sprite != ShadeCopy.source) {
         const platform::Picture& image = decoded.prepared.picture;
         const Size own = picture.plane != 0 ? PlaneFrameSize(picture.plane) : Size{image.width, image.height};
-        const Size drawn = DrawnSize(picture.size, game.display.layout, own);
+        const Size drawn = DrawnSize(picture.size, load.display.layout, own);
         if (drawn.width != own.width || drawn.height != own.height) {
             platform::KeepPictureSource(decoded.prepared, decoded.png.get(),
                                         static_cast<std::size_t>(decoded.pngSize));
@@ -175,21 +181,21 @@ bool FinishPicture(core::Game& game, archive::DataPack& pack, const PictureEntry
     }
     decoded.png.reset();
     if (!decoded.allocated || !decoded.read || !platform::LoadPreparedSprite(video, picture.sprite, decoded.prepared)) {
-        return Fail(game, pack, picture.entry);
+        return Fail(load.failedEntry, pack, picture.entry);
     }
-    diagnostics::LogEntry(game.runLog, LoadAssetLabel(picture.entry), "OK");
+    diagnostics::LogEntry(load.runLog, LoadAssetLabel(picture.entry), "OK");
     if (picture.plane != 0) {
         const Size frame = PlaneFrameSize(picture.plane);
         platform::ClipSprite(video, picture.sprite, {0, 0, frame.width, frame.height});
     }
-    ZoomByRule(game, picture.sprite, picture.size);
+    ZoomByRule(video, load.display.layout, picture.sprite, picture.size);
     if (picture.plane != 0 && !decoded.firstFrame.pixels.empty()) {
         const bool right = PlaneSprite(picture.plane, true) == picture.sprite;
-        game.display.planeFirstFrames[PlaneFrameIndex(picture.plane, right)] = std::move(decoded.firstFrame);
+        load.display.planeFirstFrames[PlaneFrameIndex(picture.plane, right)] = std::move(decoded.firstFrame);
     }
     for (const SpriteCopy& copy : CopiesOf(picture.sprite)) {
         platform::CopySprite(video, copy.target, copy.source, copy.alpha);
-        ZoomByRule(game, copy.target, copy.size);
+        ZoomByRule(video, load.display.layout, copy.target, copy.size);
     }
     return true;
 }
@@ -199,10 +205,10 @@ unsigned SpriteOptions(const PictureEntry& picture) {
 }
 
 // Waits for the title being resized, if any, and returns its pixels (empty when it failed).
-platform::Picture WaitForTitle(core::Game& game) {
-    if (!game.display.titlePicture.valid()) return {};
+platform::Picture WaitForTitle(Display& display) {
+    if (!display.titlePicture.valid()) return {};
     try {
-        return game.display.titlePicture.get();
+        return display.titlePicture.get();
     } catch (...) {
         return {};  // no memory for it: the sprite is made from its bytes when drawn
     }
@@ -210,16 +216,17 @@ platform::Picture WaitForTitle(core::Game& game) {
 
 }  // namespace
 
-void HandOverTitle(core::Game& game) {
-    if (!game.display.titlePicture.valid()) return;
-    const platform::Picture picture = WaitForTitle(game);
-    platform::GiveSpritePixels(game.platform.video, TitleSprite, picture);
+void HandOverTitle(platform::Video& video, Display& display) {
+    if (!display.titlePicture.valid()) return;
+    const platform::Picture picture = WaitForTitle(display);
+    platform::GiveSpritePixels(video, TitleSprite, picture);
 }
 
-bool LoadSounds(core::Game& game) {
+bool LoadSounds(platform::Audio& audio, const std::string& programFolder, diagnostics::RunLog& runLog,
+                std::string& failedEntry) {
     archive::DataPack pack;
-    if (!archive::OpenDataPack(pack, game.folders.programFolder + std::string(DataPackFileName))) {
-        core::FatalAssetError(game, std::string(SoundPackErrorName));
+    if (!archive::OpenDataPack(pack, programFolder + std::string(DataPackFileName))) {
+        failedEntry = std::string(SoundPackErrorName);
         return false;
     }
     // Each sound is unpacked here, decoded on a worker, and handed to the mixer here in catalogue order.
@@ -253,13 +260,12 @@ bool LoadSounds(core::Game& game) {
         };
     };
     auto finish = [&](std::size_t i, Decoded decoded) {
-        platform::Audio& audio = game.platform.audio;
         const bool loaded = decoded.decoded &&
                             (decoded.ogg ? platform::LoadStreamedSound(audio, sounds[i].sound,
                                                                        decoded.ogg.get(), decoded.size)
                                          : platform::LoadSoundFromPcm(audio, sounds[i].sound, decoded.pcm));
-        if (!loaded) return Fail(game, pack, sounds[i].entry);
-        diagnostics::LogEntry(game.runLog, LoadAssetLabel(sounds[i].entry), "OK");
+        if (!loaded) return Fail(failedEntry, pack, sounds[i].entry);
+        diagnostics::LogEntry(runLog, LoadAssetLabel(sounds[i].entry), "OK");
         return true;
     };
     if (!RunOrderedJobs<Decoded>(sounds.size(), DecodeLookahead(), start, finish)) return false;
@@ -267,44 +273,46 @@ bool LoadSounds(core::Game& game) {
     return true;
 }
 
-bool ConfirmStreamedSounds(core::Game& game) {
+bool ConfirmStreamedSounds(platform::Audio& audio, std::string& failedEntry) {
     for (const SoundEntry& sound : SoundCatalogue()) {
-        if (!platform::StreamedSoundDecodes(game.platform.audio, sound.sound)) {
-            core::FatalAssetError(game, std::string(sound.entry));
+        if (!platform::StreamedSoundDecodes(audio, sound.sound)) {
+            failedEntry = std::string(sound.entry);
             return false;
         }
     }
     return true;
 }
 
-bool LoadDisplayAssets(core::Game& game) {
+bool LoadDisplayAssets(platform::Video& video, Display& display, const std::string& programFolder,
+                       diagnostics::RunLog& runLog, std::string& failedEntry) {
     // A title still being resized for the display closed before belongs to no sprite now.
-    WaitForTitle(game);
+    WaitForTitle(display);
     archive::DataPack pack;
-    if (!archive::OpenDataPack(pack, game.folders.programFolder + std::string(DataPackFileName))) {
-        core::FatalAssetError(game, "");
+    if (!archive::OpenDataPack(pack, programFolder + std::string(DataPackFileName))) {
+        failedEntry.clear();
         return false;
     }
+    const Loading load{video, display, runLog, failedEntry};
     // The two screen pictures, then the catalogue, in load order: unpacked here, decoded on workers,
     // made into sprites here in the same order, so sprites and log lines come as if loaded one by one.
     const std::span<const ScreenPicture> screens = ScreenPictures();
     const std::span<const PictureEntry> pictures = PictureCatalogue();
     auto start = [&](std::size_t i) {
         if (i < screens.size()) {
-            return ReadForDecoding(pack, screens[i].entry, ScreenPictureBufferSize, 0,
-                                   game.display.screenWidth, {}, {}, ResizedLater(screens[i]));
+            return ReadForDecoding(pack, screens[i].entry, ScreenPictureBufferSize, 0, display.screenWidth,
+                                   {}, {}, ResizedLater(screens[i]));
         }
         const PictureEntry& picture = pictures[i - screens.size()];
         if (picture.plane != 0) {
             const Size frame = PlaneFrameSize(picture.plane);
             return ReadForDecoding(pack, picture.entry, picture.bufferSize, SpriteOptions(picture), 0, frame,
-                                   DrawnSize(picture.size, game.display.layout, frame));
+                                   DrawnSize(picture.size, display.layout, frame));
         }
         return ReadForDecoding(pack, picture.entry, picture.bufferSize, SpriteOptions(picture), 0);
     };
     auto finish = [&](std::size_t i, DecodedPicture decoded) {
-        if (i < screens.size()) return FinishScreenPicture(game, pack, screens[i], decoded);
-        return FinishPicture(game, pack, pictures[i - screens.size()], decoded);
+        if (i < screens.size()) return FinishScreenPicture(load, pack, screens[i], decoded);
+        return FinishPicture(load, pack, pictures[i - screens.size()], decoded);
     };
     if (!RunOrderedJobs<DecodedPicture>(screens.size() + pictures.size(), DecodeLookahead(), start, finish)) {
         return false;
@@ -315,33 +323,34 @@ bool LoadDisplayAssets(core::Game& game) {
         return ReadForDecoding(pack, effects[i].entry, effects[i].bufferSize, SpriteOptions(effects[i]), 0);
     };
     auto finishEffect = [&](std::size_t i, DecodedPicture decoded) {
-        return FinishPicture(game, pack, effects[i], decoded);
+        return FinishPicture(load, pack, effects[i], decoded);
     };
     if (!RunOrderedJobs<DecodedPicture>(effects.size(), DecodeLookahead(), startEffect, finishEffect)) {
         return false;
     }
     archive::CloseDataPack(pack);
-    platform::CopySprite(game.platform.video, ShadeCopy.target, ShadeCopy.source, ShadeCopy.alpha);
-    ZoomByRule(game, ShadeCopy.target, ShadeCopy.size);
+    platform::CopySprite(video, ShadeCopy.target, ShadeCopy.source, ShadeCopy.alpha);
+    ZoomByRule(video, display.layout, ShadeCopy.target, ShadeCopy.size);
     platform::ReturnFreeMemory();
     return true;
 }
 
-void KeepScreenPicturesFor(core::Game& game, int screenState) {
-    const bool splash = screenState == core::StudioSplash || screenState == core::TitleSplash;
-    if (screenState != core::StudioSplash) HandOverTitle(game);
+void KeepScreenPicturesFor(platform::Video& video, Display& display, bool studioSplash, bool titleSplash) {
+    const bool splash = studioSplash || titleSplash;
+    if (!studioSplash) HandOverTitle(video, display);
     for (const ScreenPicture& picture : ScreenPictures()) {
         // The studio splash does not draw the title: its pixels are still being made.
-        if (game.display.titlePicture.valid() && ResizedLater(picture)) continue;
-        platform::KeepSpriteTexture(game.platform.video, picture.sprite, splash);
+        if (display.titlePicture.valid() && ResizedLater(picture)) continue;
+        platform::KeepSpriteTexture(video, picture.sprite, splash);
     }
 }
 
-void LoadFonts(core::Game& game) {
-    const double scaleY = platform::DesktopScaleY(game.platform.video);
+void LoadFonts(platform::Video& video, const LayoutMetrics& layout,
+               const std::vector<std::uint8_t>& fontBytes) {
+    const double scaleY = platform::DesktopScaleY(video);
     for (const FontEntry& font : FontCatalogue()) {
-        platform::LoadFont(game.platform.video, font.font, game.fontBytes.data(), game.fontBytes.size(),
-                           FontPointSize(font, game.display.layout, scaleY));
+        platform::LoadFont(video, font.font, fontBytes.data(), fontBytes.size(),
+                           FontPointSize(font, layout, scaleY));
     }
 }
 

@@ -6,13 +6,11 @@
 #include <cstdint>
 #include <future>
 
+#include "diagnostics/run_log.h"
 #include "platform/png_codec.h"
+#include "platform/video.h"
 #include "presentation/catalogue.h"
 #include "presentation/layout.h"
-
-namespace core {
-struct Game;
-}
 
 namespace presentation {
 
@@ -37,17 +35,21 @@ inline std::size_t PlaneFrameIndex(std::int32_t plane, bool rightPlayer) {
 }
 
 // Start-up: the primary desktop's size and its aspect class, logged.
-void ExamineDesktop(core::Game& game);
+void ExamineDesktop(platform::Video& video, Display& display, diagnostics::RunLog& runLog);
 
-// Start-up: `ScreenWidth` and `ScreenHeight` from the desktop and the preferences, which it may change.
-void ChooseDisplaySize(core::Game& game);
+// Start-up: `ScreenWidth` and `ScreenHeight` from the desktop and the preferences' "GameScreen" and
+// "Resolution", which it may change.
+void ChooseDisplaySize(Display& display, int& gameScreen, int& resolution);
 
-// Start-up: opens the display in the chosen mode and size and builds everything on it. False when the
-// program ended through a fatal exit.
-bool OpenDisplayAtStartup(core::Game& game);
+// Reopening: closes the display and sets `ScreenWidth` and `ScreenHeight` for the mode and window size,
+// reading the desktop again unless the mode is the window.
+void CloseAndSizeDisplay(platform::Video& video, Display& display, std::int32_t mode,
+                         std::int32_t resolution);
 
-// Closes the display and opens it again in another mode and window size, rebuilding the layout, every
-// picture, the fonts and every label. False when the program ended through a fatal exit.
-bool OpenDisplay(core::Game& game, std::int32_t mode, std::int32_t resolution);
+// Opens the display in `gameScreen` at `ScreenWidth` x `ScreenHeight`, with its log lines. A mode other
+// than 0, 1 and 2 opens the default borderless mode, so a broken preference cannot make every start fail.
+// `reopening` shows the pointer again in the window.
+bool OpenScreenInMode(platform::Video& video, const Display& display, std::int32_t gameScreen, bool reopening,
+                      diagnostics::RunLog& runLog);
 
 }  // namespace presentation

@@ -4,17 +4,8 @@
 #include <array>
 #include <string>
 
-#include "core/game.h"
-#include "duel/controls.h"
-#include "duel/debriefing.h"
-#include "duel/match_setup.h"
-#include "duel/pilot_choice.h"
-#include "duel/round.h"
-#include "duel/screen_extras.h"
 #include "presentation/credits_lines.h"
 #include "presentation/formatted_text.h"
-#include "settings/controls_screen.h"
-#include "settings/settings_screen.h"
 
 namespace presentation {
 
@@ -86,15 +77,14 @@ bool MakePage(platform::Video& video, SpriteId sprite, std::int32_t width, std::
 }
 
 // The credits page: every listed line centred, its top at ButtonGap × its line number.
-void BuildCreditsPage(core::Game& game) {
-    platform::Video& video = game.platform.video;
-    const LayoutMetrics& layout = game.display.layout;
+void BuildCreditsPage(platform::Video& video, const localisation::Localisation& localisation,
+                      const LayoutMetrics& layout) {
     const std::int32_t width = layout.ButtonHeight * 6;
     if (!MakePage(video, CreditsPageSprite, width, layout.ButtonHeight * 7)) return;
     const platform::TextStyle style = PageTextStyle();
     for (const CreditsLine& line : CreditsLines()) {
         const std::string text =
-            line.key.empty() ? std::string(line.text) : localisation::LookupText(game.localisation, line.key);
+            line.key.empty() ? std::string(line.text) : localisation::LookupText(localisation, line.key);
         const std::int32_t x = width / 2 - platform::MeasureText(video, PageFont, text).width / 2;
         if (!platform::DrawTextIntoSprite(video, CreditsPageSprite, PageFont, x, layout.ButtonGap * line.line,
                                           text, style)) {
@@ -121,9 +111,8 @@ Size LabelDisplaySize(SpriteId base, const LayoutMetrics& layout) {
     return entry ? DrawnSize(entry->size, layout, {}) : Size{};
 }
 
-bool MakeLabelSprite(core::Game& game, SpriteId target, SpriteId base, FontId font, std::string_view text,
-                     Size displaySize) {
-    platform::Video& video = game.platform.video;
+bool MakeLabelSprite(platform::Video& video, SpriteId target, SpriteId base, FontId font,
+                     std::string_view text, Size displaySize) {
     platform::FreeSprite(video, target);
     if (!platform::CopySprite(video, target, base, true)) return false;
     const LabelBase* entry = FindLabelBase(base);
@@ -141,16 +130,16 @@ bool MakeLabelSprite(core::Game& game, SpriteId target, SpriteId base, FontId fo
     return true;
 }
 
-void BuildLabels(core::Game& game, std::span<const LabelEntry> labels) {
+void BuildLabels(platform::Video& video, const localisation::Localisation& localisation,
+                 const LayoutMetrics& layout, std::span<const LabelEntry> labels) {
     for (const LabelEntry& label : labels) {
-        const std::string text = label.key.empty() ? std::string(label.text)
-                                                   : localisation::LookupText(game.localisation, label.key);
+        const std::string text =
+            label.key.empty() ? std::string(label.text) : localisation::LookupText(localisation, label.key);
         // A base outside the table keeps its own drawn size.
-        const Size size = FindLabelBase(label.base)
-                              ? LabelDisplaySize(label.base, game.display.layout)
-                              : Size{platform::SpriteWidth(game.platform.video, label.base),
-                                     platform::SpriteHeight(game.platform.video, label.base)};
-        MakeLabelSprite(game, label.sprite, label.base, label.font, text, size);
+        const Size size = FindLabelBase(label.base) ? LabelDisplaySize(label.base, layout)
+                                                    : Size{platform::SpriteWidth(video, label.base),
+                                                           platform::SpriteHeight(video, label.base)};
+        MakeLabelSprite(video, label.sprite, label.base, label.font, text, size);
     }
 }
 
@@ -158,12 +147,11 @@ std::int32_t PageLineHeight(const LayoutMetrics& layout) {
     return NearestInteger(layout.ButtonGap * 1.5);
 }
 
-bool MakeFormattedPage(core::Game& game, SpriteId sprite, std::int32_t width, std::int32_t height,
-                       std::string_view text) {
-    platform::Video& video = game.platform.video;
+bool MakeFormattedPage(platform::Video& video, const LayoutMetrics& layout, SpriteId sprite,
+                       std::int32_t width, std::int32_t height, std::string_view text) {
     if (!MakePage(video, sprite, width, height)) return false;
-    DrawFormattedText(video, sprite, PageFont, 0, 0, width, height, PageLineHeight(game.display.layout), text,
-                      TextColour, HighlightColour, PageTextStyle());
+    DrawFormattedText(video, sprite, PageFont, 0, 0, width, height, PageLineHeight(layout), text, TextColour,
+                      HighlightColour, PageTextStyle());
     return true;
 }
 
@@ -180,45 +168,27 @@ std::span<const LabelEntry> HelpLabels() {
     return Help;
 }
 
-void BuildMainMenuLabels(core::Game& game) {
-    BuildLabels(game, MainMenu);
+void BuildMainMenuLabels(platform::Video& video, const localisation::Localisation& localisation,
+                         const LayoutMetrics& layout) {
+    BuildLabels(video, localisation, layout, MainMenu);
 }
 
-void BuildQuitLabels(core::Game& game) {
-    BuildLabels(game, Quit);
+void BuildQuitLabels(platform::Video& video, const localisation::Localisation& localisation,
+                     const LayoutMetrics& layout) {
+    BuildLabels(video, localisation, layout, Quit);
 }
 
-void BuildCreditsLabels(core::Game& game) {
-    BuildLabels(game, Credits);
-    BuildCreditsPage(game);
+void BuildCreditsLabels(platform::Video& video, const localisation::Localisation& localisation,
+                        const LayoutMetrics& layout) {
+    BuildLabels(video, localisation, layout, Credits);
+    BuildCreditsPage(video, localisation, layout);
 }
 
-void BuildHelpLabels(core::Game& game) {
-    BuildLabels(game, Help);
-    const std::int32_t unit = game.display.layout.ButtonHeight;
-    // The page names the keys as the keyboard layout and the bindings have them.
-    MakeFormattedPage(game, HelpPageSprite, unit * 8, unit * 7,
-                      duel::FillKeyNames(game.localisation, game.preferences,
-                                         localisation::LookupText(game.localisation, "tHelpTEXT")));
-}
-
-void BuildEveryLabel(core::Game& game, bool roundScreensLater) {
-    // Start-up order; the builders of the other screens join here as their screens land.
-    BuildMainMenuLabels(game);
-    BuildQuitLabels(game);
-    BuildCreditsLabels(game);
-    BuildHelpLabels(game);
-    settings::BuildSettingsLabels(game);
-    settings::BuildControlsLabels(game);
-    duel::BuildPauseLabels(game);
-    duel::BuildMatchSetupLabels(game);
-    if (roundScreensLater) {
-        duel::DeferRoundScreenLabels(game);
-    } else {
-        duel::BuildRoundScreenLabels(game);
-    }
-    duel::BuildScreenExtras(game);
-    duel::BuildPilotChoiceLabels(game);
+void BuildHelpLabels(platform::Video& video, const localisation::Localisation& localisation,
+                     const LayoutMetrics& layout, const std::string& pageText) {
+    BuildLabels(video, localisation, layout, Help);
+    const std::int32_t unit = layout.ButtonHeight;
+    MakeFormattedPage(video, layout, HelpPageSprite, unit * 8, unit * 7, pageText);
 }
 
 }  // namespace presentation

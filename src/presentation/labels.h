@@ -4,12 +4,10 @@
 #include <span>
 #include <string_view>
 
+#include "localisation/language.h"
+#include "platform/video.h"
 #include "presentation/catalogue.h"
 #include "presentation/layout.h"
-
-namespace core {
-struct Game;
-}
 
 namespace presentation {
 
@@ -37,8 +35,8 @@ Size LabelDisplaySize(SpriteId base, const LayoutMetrics& layout);
 // on the base's centre point, then gives it `displaySize`. Text wider than the picture is cut at its
 // edges; empty text leaves the bare picture. False only when the copy cannot be made; a text that
 // cannot be drawn leaves the plain copy, still at its display size.
-bool MakeLabelSprite(core::Game& game, SpriteId target, SpriteId base, FontId font, std::string_view text,
-                     Size displaySize);
+bool MakeLabelSprite(platform::Video& video, SpriteId target, SpriteId base, FontId font,
+                     std::string_view text, Size displaySize);
 
 // One row of a builder's table: the text of `key` in the current language, or the fixed `text` when
 // the key is empty, drawn into a copy of `base`.
@@ -52,13 +50,14 @@ struct LabelEntry {
 
 // Makes the labels of a table in order, each at its base's display size (a base outside the table of
 // label bases: at that base's own drawn size).
-void BuildLabels(core::Game& game, std::span<const LabelEntry> labels);
+void BuildLabels(platform::Video& video, const localisation::Localisation& localisation,
+                 const LayoutMetrics& layout, std::span<const LabelEntry> labels);
 
 // Makes `sprite` a page of width x height pixels in the panel colour and lays the formatted text out
 // into it from (0, 0) in the page font, white with highlights, lines round(ButtonGap × 1.5) apart. False
 // when the page cannot be made or drawn into (it may then be missing or blank).
-bool MakeFormattedPage(core::Game& game, SpriteId sprite, std::int32_t width, std::int32_t height,
-                       std::string_view text);
+bool MakeFormattedPage(platform::Video& video, const LayoutMetrics& layout, SpriteId sprite,
+                       std::int32_t width, std::int32_t height, std::string_view text);
 
 // The distance between lines of a formatted page in this layout: round(ButtonGap × 1.5), halves to even.
 std::int32_t PageLineHeight(const LayoutMetrics& layout);
@@ -74,13 +73,15 @@ std::span<const LabelEntry> CreditsLabels();
 std::span<const LabelEntry> HelpLabels();
 
 // The builders: each rebuilds its complete set of sprites in the current language and layout.
-void BuildMainMenuLabels(core::Game& game);
-void BuildQuitLabels(core::Game& game);
-void BuildCreditsLabels(core::Game& game);  // its two labels, then the credits page
-void BuildHelpLabels(core::Game& game);     // its two labels, then the help page
-
-// Renders every label sprite of the menus and screens in the current language. With `roundScreensLater`
-// the briefing, debriefing and match result labels are left to the frame loop to build a step at a time.
-void BuildEveryLabel(core::Game& game, bool roundScreensLater = false);
+void BuildMainMenuLabels(platform::Video& video, const localisation::Localisation& localisation,
+                         const LayoutMetrics& layout);
+void BuildQuitLabels(platform::Video& video, const localisation::Localisation& localisation,
+                     const LayoutMetrics& layout);
+// Its two labels, then the credits page.
+void BuildCreditsLabels(platform::Video& video, const localisation::Localisation& localisation,
+                        const LayoutMetrics& layout);
+// Its two labels, then the help page with `pageText` (its text in the current language, the keys named).
+void BuildHelpLabels(platform::Video& video, const localisation::Localisation& localisation,
+                     const LayoutMetrics& layout, const std::string& pageText);
 
 }  // namespace presentation

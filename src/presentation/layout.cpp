@@ -65,19 +65,6 @@ void FillMedalGrid(MedalGrid& grid, Point origin, std::int32_t arenaUnit) {
 
 }  // namespace
 
-std::int32_t NearestInteger(double value) {
-    if (std::isnan(value)) return 0;
-    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr double highest = std::numeric_limits<std::int32_t>::max();
-    if (value <= lowest) return std::numeric_limits<std::int32_t>::min();
-    if (value >= highest) return std::numeric_limits<std::int32_t>::max();
-    const double below = std::floor(value);
-    const double fraction = value - below;  // exact for doubles in the 32-bit range
-    double rounded = below;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) rounded = below + 1.0;
-    return static_cast<std::int32_t>(rounded);
-}
-
 void ComputeLayout(std::int32_t width, std::int32_t height, LayoutMetrics& m) {
     const std::int32_t W = width;
     const std::int32_t H = height;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "simulation/geometry.h"
+
 namespace presentation {
 
 // A screen position (top-left corner of a sprite) in pixels.
@@ -172,7 +174,7 @@ void ComputeLayout(std::int32_t width, std::int32_t height, LayoutMetrics& layou
 LayoutMetrics ComputeLayout(std::int32_t width, std::int32_t height);
 
 // The nearest integer to value, a value exactly halfway going to the even neighbour; saturates at the
-// 32-bit bounds and gives 0 for NaN.
-std::int32_t NearestInteger(double value);
+// 32-bit bounds and gives 0 for NaN. The layout rounds as the round's rules do.
+using simulation::NearestInteger;
 
 }  // namespace presentation

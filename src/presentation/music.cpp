@@ -3,54 +3,51 @@
 
 #include <algorithm>
 
-#include "core/game.h"
-
 namespace presentation {
 
 namespace {
 
-bool TrackOnMusicChannel(const core::Game& game, int track) {
-    return platform::IsSoundOnChannel(game.platform.audio, game.music.musicChannel, track);
+bool TrackOnMusicChannel(const platform::Audio& audio, const MusicState& music, int track) {
+    return platform::IsSoundOnChannel(audio, music.musicChannel, track);
 }
 
 }  // namespace
 
-void PlayMusic(core::Game& game, int track) {
-    game.music.musicChannel = platform::PlaySound(game.platform.audio, track, true, game.preferences.musicVolume);
+void PlayMusic(platform::Audio& audio, MusicState& music, int musicVolume, int track) {
+    music.musicChannel = platform::PlaySound(audio, track, true, musicVolume);
 }
 
-void FadeOutAndStop(core::Game& game, int track) {
-    if (!TrackOnMusicChannel(game, track)) return;
+void FadeOutAndStop(platform::Audio& audio, const MusicState& music, int musicVolume, int track) {
+    if (!TrackOnMusicChannel(audio, music, track)) return;
     // The volume read from the preferences is unchecked; the mixer's scale ends at 100 anyway.
-    for (int volume = std::clamp(game.preferences.musicVolume, 0, 100); volume >= 0; --volume) {
-        platform::SetChannelVolume(game.platform.audio, game.music.musicChannel, volume);
+    for (int volume = std::clamp(musicVolume, 0, 100); volume >= 0; --volume) {
+        platform::SetChannelVolume(audio, music.musicChannel, volume);
     }
-    platform::StopChannel(game.platform.audio, game.music.musicChannel);
+    platform::StopChannel(audio, music.musicChannel);
 }
 
-void StopMusic(core::Game& game, int track) {
-    if (TrackOnMusicChannel(game, track)) platform::StopChannel(game.platform.audio, game.music.musicChannel);
+void StopMusic(platform::Audio& audio, const MusicState& music, int track) {
+    if (TrackOnMusicChannel(audio, music, track)) platform::StopChannel(audio, music.musicChannel);
 }
 
-platform::Channel PlayEffect(core::Game& game, int sound, int volume) {
-    if (game.preferences.soundFx != 1) return {};
-    return platform::PlaySound(game.platform.audio, sound, false, volume);
+platform::Channel PlayEffect(platform::Audio& audio, int soundEffectsOn, int sound, int volume) {
+    if (soundEffectsOn != 1) return {};
+    return platform::PlaySound(audio, sound, false, volume);
 }
 
-bool PauseTrackIfPlaying(core::Game& game, int track) {
-    if (!TrackOnMusicChannel(game, track) ||
-        platform::GetChannelStatus(game.platform.audio, game.music.musicChannel) != platform::ChannelStatus::Playing) {
+bool PauseTrackIfPlaying(platform::Audio& audio, const MusicState& music, int track) {
+    if (!TrackOnMusicChannel(audio, music, track) ||
+        platform::GetChannelStatus(audio, music.musicChannel) != platform::ChannelStatus::Playing) {
         return false;
     }
-    platform::PauseChannel(game.platform.audio, game.music.musicChannel);
+    platform::PauseChannel(audio, music.musicChannel);
     return true;
 }
 
-void ResumeTrackIfPaused(core::Game& game, int track) {
-    if (TrackOnMusicChannel(game, track) &&
-        platform::GetChannelStatus(game.platform.audio, game.music.musicChannel) ==
-            platform::ChannelStatus::Paused) {
-        platform::ResumeChannel(game.platform.audio, game.music.musicChannel);
+void ResumeTrackIfPaused(platform::Audio& audio, const MusicState& music, int track) {
+    if (TrackOnMusicChannel(audio, music, track) &&
+        platform::GetChannelStatus(audio, music.musicChannel) == platform::ChannelStatus::Paused) {
+        platform::ResumeChannel(audio, music.musicChannel);
     }
 }
 

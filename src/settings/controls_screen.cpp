@@ -6,13 +6,10 @@
 #include <array>
 #include <string_view>
 
-#include "core/game.h"
-#include "core/navigation.h"
-#include "core/screen_state.h"
-#include "duel/controls.h"
-#include "duel/screen_extras.h"
 #include "presentation/labels.h"
 #include "presentation/music.h"
+#include "settings/key_names.h"
+#include "settings/settings_screen.h"
 
 namespace settings {
 
@@ -84,15 +81,15 @@ PageGeometry Geometry(const presentation::LayoutMetrics& l) {
     return g;
 }
 
-std::string Text(const core::Game& game, std::string_view key) {
-    return localisation::LookupText(game.localisation, key);
+std::string Text(const ControlsScreen& screen, std::string_view key) {
+    return localisation::LookupText(screen.localisation, key);
 }
 
 // A line of text in a box of width x height, transparent around it: left-aligned or centred, and drawn
 // smaller, whole, when it is wider than the box.
-void MakeTextCell(core::Game& game, int sprite, const std::string& text, platform::Colour colour,
+void MakeTextCell(const ControlsScreen& screen, int sprite, const std::string& text, platform::Colour colour,
                   std::int32_t width, std::int32_t height, bool centred) {
-    platform::Video& video = game.platform.video;
+    platform::Video& video = screen.video;
     platform::FreeSprite(video, sprite);
     const platform::Size box = platform::MeasureText(video, RowFont, text);
     const std::int32_t pictureWidth = std::max(width, box.width);
@@ -104,8 +101,8 @@ void MakeTextCell(core::Game& game, int sprite, const std::string& text, platfor
     if (pictureWidth > width) platform::ZoomSprite(video, sprite, width, height * width / pictureWidth);
 }
 
-const Preferences& Prefs(const core::Game& game) {
-    return game.preferences;
+const Preferences& Prefs(const ControlsScreen& screen) {
+    return screen.preferences;
 }
 
 int& PadStick(Preferences& p, int side) {
@@ -119,104 +116,104 @@ int PadEnterButton(const Preferences& p, int side) {
 }
 
 // What a cell shows: the key, the steering control or the fire button; "?" while it is being set.
-std::string CellText(const core::Game& game, int side, int row) {
-    const ControlsPage& page = game.controls;
+std::string CellText(const ControlsScreen& screen, int side, int row) {
+    const ControlsPage& page = screen.page;
     if (page.capturing == row && page.column == side) return "?";
-    Preferences prefs = Prefs(game);
+    Preferences prefs = Prefs(screen);
     if (row <= ControlsFireRow)
-        return duel::KeyCaption(game.localisation,
-                                prefs.keys[static_cast<std::size_t>(side)][static_cast<std::size_t>(row)]);
+        return KeyCaption(screen.localisation,
+                          prefs.keys[static_cast<std::size_t>(side)][static_cast<std::size_t>(row)]);
     if (row == ControlsPadMovesRow) {
         const int stick = PadStick(prefs, side);
         if (stick >= 0 && stick < static_cast<int>(StickKeys.size()))
-            return Text(game, StickKeys[static_cast<std::size_t>(stick)]);
-        return Text(game, "tControlsSTICK") + " " + std::to_string(stick + 1);
+            return Text(screen, StickKeys[static_cast<std::size_t>(stick)]);
+        return Text(screen, "tControlsSTICK") + " " + std::to_string(stick + 1);
     }
-    return Text(game, "tHintBUTTON") + " " + std::to_string(PadFire(prefs, side));
+    return Text(screen, "tHintBUTTON") + " " + std::to_string(PadFire(prefs, side));
 }
 
 // "LEFT PILOT: FIRE" for the holder of a key.
-std::string HolderText(const core::Game& game, int holder) {
+std::string HolderText(const ControlsScreen& screen, int holder) {
     if (holder < 0) return {};
     const auto side = static_cast<std::size_t>(holder / KeyActionCount);
     const auto action = static_cast<std::size_t>(holder % KeyActionCount);
-    return Text(game, SideTextKeys[side]) + ": " + Text(game, CaptionKeys[action]);
+    return Text(screen, SideTextKeys[side]) + ": " + Text(screen, CaptionKeys[action]);
 }
 
-std::string NoteText(const core::Game& game) {
-    const ControlsPage& page = game.controls;
+std::string NoteText(const ControlsScreen& screen) {
+    const ControlsPage& page = screen.page;
     const std::string what =
-        page.capturing >= 0 ? HolderText(game, page.column * KeyActionCount + std::min(page.capturing, 2))
+        page.capturing >= 0 ? HolderText(screen, page.column * KeyActionCount + std::min(page.capturing, 2))
                             : std::string();
     switch (page.note) {
         case ControlsNote::PressKey:
-            return FillNote(Text(game, "tControlsPRESSKEY"), what, {});
+            return FillNote(Text(screen, "tControlsPRESSKEY"), what, {});
         case ControlsNote::PressPad:
-            return FillNote(Text(game, page.capturing == ControlsPadMovesRow ? "tControlsPRESSSTICK"
-                                                                             : "tControlsPRESSBUTTON"),
-                            Text(game, SideTextKeys[static_cast<std::size_t>(page.column)]), {});
+            return FillNote(Text(screen, page.capturing == ControlsPadMovesRow ? "tControlsPRESSSTICK"
+                                                                               : "tControlsPRESSBUTTON"),
+                            Text(screen, SideTextKeys[static_cast<std::size_t>(page.column)]), {});
         case ControlsNote::GameKey:
-            return FillNote(Text(game, "tControlsGAMEKEY"), duel::KeyCaption(game.localisation, page.noteKey),
+            return FillNote(Text(screen, "tControlsGAMEKEY"), KeyCaption(screen.localisation, page.noteKey),
                             {});
         case ControlsNote::TakenKey:
-            return FillNote(Text(game, "tControlsTAKEN"), duel::KeyCaption(game.localisation, page.noteKey),
-                            HolderText(game, page.noteHolder));
+            return FillNote(Text(screen, "tControlsTAKEN"), KeyCaption(screen.localisation, page.noteKey),
+                            HolderText(screen, page.noteHolder));
         case ControlsNote::PauseButton:
-            return Text(game, "tControlsPAUSEBUTTON");
+            return Text(screen, "tControlsPAUSEBUTTON");
         case ControlsNote::NoPad:
-            return FillNote(Text(game, "tControlsNOPAD"),
-                            Text(game, SideTextKeys[static_cast<std::size_t>(page.column)]), {});
+            return FillNote(Text(screen, "tControlsNOPAD"),
+                            Text(screen, SideTextKeys[static_cast<std::size_t>(page.column)]), {});
         case ControlsNote::Help:
         default:
-            return Text(game, "tControlsHELP");
+            return Text(screen, "tControlsHELP");
     }
 }
 
-void Click(core::Game& game) {
-    presentation::PlayEffect(game, presentation::NavigationClick);
+void Click(const ControlsScreen& screen) {
+    presentation::PlayEffect(screen.audio, screen.soundEffectsOn, presentation::NavigationClick);
 }
-void Confirm(core::Game& game) {
-    presentation::PlayEffect(game, presentation::ConfirmationClick);
+void Confirm(const ControlsScreen& screen) {
+    presentation::PlayEffect(screen.audio, screen.soundEffectsOn, presentation::ConfirmationClick);
 }
 
 // The cells, the rumble value and the note: the labels that change while the page is shown.
-void BuildChangingLabels(core::Game& game) {
-    const PageGeometry g = Geometry(game.display.layout);
+void BuildChangingLabels(const ControlsScreen& screen) {
+    const PageGeometry g = Geometry(screen.layout);
     for (int side = 0; side < 2; ++side) {
         for (int row = 0; row < ControlsCellRows; ++row) {
-            const std::string text = CellText(game, side, row);
+            const std::string text = CellText(screen, side, row);
             for (int lit = 0; lit < 2; ++lit) {
-                MakeTextCell(game, FirstCellSprite + 2 * (side * ControlsCellRows + row) + lit, text,
+                MakeTextCell(screen, FirstCellSprite + 2 * (side * ControlsCellRows + row) + lit, text,
                              lit == 1 ? HighlightedColour : NormalColour, g.valueWidth - g.rowHeight / 4,
                              g.rowHeight, true);
             }
         }
     }
-    const std::string rumble = Text(game, Prefs(game).rumble == 1 ? "tSettingsON" : "tSettingsOFF");
+    const std::string rumble = Text(screen, Prefs(screen).rumble == 1 ? "tSettingsON" : "tSettingsOFF");
     for (int lit = 0; lit < 2; ++lit) {
-        MakeTextCell(game, RumbleValueSprite + lit, rumble, lit == 1 ? HighlightedColour : NormalColour,
+        MakeTextCell(screen, RumbleValueSprite + lit, rumble, lit == 1 ? HighlightedColour : NormalColour,
                      g.valueWidth * 2, g.rowHeight, true);
     }
-    MakeTextCell(game, NoteSprite, NoteText(game), NormalColour, g.noteWidth, g.rowHeight, true);
+    MakeTextCell(screen, NoteSprite, NoteText(screen), NormalColour, g.noteWidth, g.rowHeight, true);
 }
 
-// After a change of the bindings: the cells again, and the hints that name the keys.
-void BindingsChanged(core::Game& game) {
-    BuildChangingLabels(game);
-    duel::BuildKeyHints(game);
+// After a change of the bindings: the cells again; the hints that name the keys are left to the caller.
+void BindingsChanged(const ControlsScreen& screen) {
+    BuildChangingLabels(screen);
+    screen.page.bindingsChanged = true;
 }
 
-void StartCapture(core::Game& game) {
-    ControlsPage& page = game.controls;
+void StartCapture(const ControlsScreen& screen) {
+    ControlsPage& page = screen.page;
     if (page.row >= ControlsPadMovesRow) {
         const int side = page.column;
-        const int padCount = game.display.padCount;
-        const int pad = side == 0 ? Prefs(game).gamepadLeft : Prefs(game).gamepadRight;
+        const int padCount = screen.padCount;
+        const int pad = side == 0 ? Prefs(screen).gamepadLeft : Prefs(screen).gamepadRight;
         const bool present =
-            (side == 0 ? padCount >= 1 : padCount == 2) && platform::ExamineGamepad(game.platform.input, pad);
+            (side == 0 ? padCount >= 1 : padCount == 2) && platform::ExamineGamepad(screen.input, pad);
         if (!present) {
             page.note = ControlsNote::NoPad;
-            BuildChangingLabels(game);
+            BuildChangingLabels(screen);
             return;
         }
         page.note = ControlsNote::PressPad;
@@ -225,32 +222,30 @@ void StartCapture(core::Game& game) {
     }
     page.capturing = page.row;
     page.padReady = false;
-    BuildChangingLabels(game);
+    BuildChangingLabels(screen);
 }
 
-void EndCapture(core::Game& game, bool changed) {
-    ControlsPage& page = game.controls;
+void EndCapture(const ControlsScreen& screen, bool changed) {
+    ControlsPage& page = screen.page;
     page.capturing = -1;
     page.padReady = false;
     page.note = ControlsNote::Help;
     if (changed) {
-        BindingsChanged(game);
+        BindingsChanged(screen);
     } else {
-        BuildChangingLabels(game);
+        BuildChangingLabels(screen);
     }
 }
 
-void LeavePage(core::Game& game) {
-    game.controls.capturing = -1;
-    game.controls.note = ControlsNote::Help;
-    presentation::BuildHelpLabels(game);  // the help page names the keys
-    game.navigation.settingsIndex = ControlsEntry;
-    HighlightSettings(game, ControlsEntry);
-    game.loop.screenState = core::SettingsScreen;
+// Leaving: the caller goes back to the settings screen.
+ControlsOutcome LeavePage(const ControlsScreen& screen) {
+    screen.page.capturing = -1;
+    screen.page.note = ControlsNote::Help;
+    return ControlsOutcome::Leave;
 }
 
-void RestoreDefaults(core::Game& game) {
-    Preferences& prefs = game.preferences;
+void RestoreDefaults(const ControlsScreen& screen) {
+    Preferences& prefs = screen.preferences;
     prefs.keys = DefaultKeyBindings;
     const Preferences defaults;
     prefs.padLeft = defaults.padLeft;
@@ -258,36 +253,36 @@ void RestoreDefaults(core::Game& game) {
     prefs.fireLeft = defaults.fireLeft;
     prefs.fireRight = defaults.fireRight;
     prefs.rumble = defaults.rumble;
-    game.controls.note = ControlsNote::Help;
-    BindingsChanged(game);
+    screen.page.note = ControlsNote::Help;
+    BindingsChanged(screen);
 }
 
 // A key pressed while a key row is being set: Esc gives up, a game key or a key of another action is
 // refused with a note, any other key becomes the action's.
-void CaptureKey(core::Game& game, int key) {
-    ControlsPage& page = game.controls;
+void CaptureKey(const ControlsScreen& screen, int key) {
+    ControlsPage& page = screen.page;
     page.heldKey = key;
     if (key == KeyEscape) {
-        EndCapture(game, false);
+        EndCapture(screen, false);
         return;
     }
     if (page.capturing > ControlsFireRow) return;  // a pad row: only Esc counts on the keyboard
     const int self = page.column * KeyActionCount + page.capturing;
-    const int holder = BindingOfKey(game.preferences.keys, key);
+    const int holder = BindingOfKey(screen.preferences.keys, key);
     if (IsGameKey(key)) {
         page.note = ControlsNote::GameKey;
         page.noteKey = key;
-        BuildChangingLabels(game);
+        BuildChangingLabels(screen);
     } else if (holder >= 0 && holder != self) {
         page.note = ControlsNote::TakenKey;
         page.noteKey = key;
         page.noteHolder = holder;
-        BuildChangingLabels(game);
+        BuildChangingLabels(screen);
     } else if (IsBindableKey(key)) {
-        game.preferences
+        screen.preferences
             .keys[static_cast<std::size_t>(page.column)][static_cast<std::size_t>(page.capturing)] = key;
-        Confirm(game);
-        EndCapture(game, true);
+        Confirm(screen);
+        EndCapture(screen, true);
     }
 }
 
@@ -302,8 +297,7 @@ std::string FillNote(std::string text, const std::string& first, const std::stri
     return text;
 }
 
-ControlsButtonPlace SettingsControlsPlace(const core::Game& game) {
-    const presentation::LayoutMetrics& l = game.display.layout;
+ControlsButtonPlace SettingsControlsPlace(const presentation::LayoutMetrics& l) {
     const presentation::ButtonSlot& ok = l.SettingsSlots[10];
     const presentation::ButtonSlot& cancel = l.SettingsSlots[11];
     const std::int32_t x = ok.x + l.ButtonWidth + l.ButtonGap;
@@ -313,104 +307,104 @@ ControlsButtonPlace SettingsControlsPlace(const core::Game& game) {
     return {x, middle - height / 2, width, height};
 }
 
-void BuildControlsLabels(core::Game& game) {
-    const presentation::LayoutMetrics& l = game.display.layout;
+void BuildControlsLabels(const ControlsScreen& screen) {
+    const presentation::LayoutMetrics& l = screen.layout;
     const PageGeometry g = Geometry(l);
     const presentation::Size plate = presentation::LabelDisplaySize(75, l);
-    presentation::MakeLabelSprite(game, ControlsTitleSprite, 75, presentation::PlateFont,
-                                  Text(game, "tControlsTITLE"), plate);
+    presentation::MakeLabelSprite(screen.video, ControlsTitleSprite, 75, presentation::PlateFont,
+                                  Text(screen, "tControlsTITLE"), plate);
     const presentation::Size button{l.ButtonWidth, l.ButtonHeight};
     for (int lit = 0; lit < 2; ++lit) {
         const int base = lit == 1 ? GreenButton : RedButton;
-        presentation::MakeLabelSprite(game, DefaultsSprite + lit, base, presentation::ButtonFont,
-                                      Text(game, "tControlsDEFAULTS"), button);
-        presentation::MakeLabelSprite(game, BackSprite + lit, base, presentation::ButtonFont,
-                                      Text(game, "tControlsBACK"), button);
-        const ControlsButtonPlace place = SettingsControlsPlace(game);
-        presentation::MakeLabelSprite(game, SettingsControlsSprite + lit, base, presentation::ButtonFont,
-                                      Text(game, "tSettingsCONTROLS"), {place.width, place.height});
+        presentation::MakeLabelSprite(screen.video, DefaultsSprite + lit, base, presentation::ButtonFont,
+                                      Text(screen, "tControlsDEFAULTS"), button);
+        presentation::MakeLabelSprite(screen.video, BackSprite + lit, base, presentation::ButtonFont,
+                                      Text(screen, "tControlsBACK"), button);
+        const ControlsButtonPlace place = SettingsControlsPlace(screen.layout);
+        presentation::MakeLabelSprite(screen.video, SettingsControlsSprite + lit, base,
+                                      presentation::ButtonFont, Text(screen, "tSettingsCONTROLS"),
+                                      {place.width, place.height});
     }
     for (std::size_t row = 0; row < CaptionKeys.size(); ++row) {
         for (int lit = 0; lit < 2; ++lit) {
-            MakeTextCell(game, FirstCaptionSprite + 2 * static_cast<int>(row) + lit,
-                         Text(game, CaptionKeys[row]), lit == 1 ? HighlightedColour : NormalColour,
+            MakeTextCell(screen, FirstCaptionSprite + 2 * static_cast<int>(row) + lit,
+                         Text(screen, CaptionKeys[row]), lit == 1 ? HighlightedColour : NormalColour,
                          g.captionWidth - g.rowHeight / 4, g.rowHeight, false);
         }
     }
     for (int side = 0; side < 2; ++side) {
-        MakeTextCell(game, FirstHeaderSprite + side, Text(game, SideTextKeys[static_cast<std::size_t>(side)]),
-                     NormalColour, g.valueWidth - g.rowHeight / 4, g.rowHeight, true);
+        MakeTextCell(screen, FirstHeaderSprite + side,
+                     Text(screen, SideTextKeys[static_cast<std::size_t>(side)]), NormalColour,
+                     g.valueWidth - g.rowHeight / 4, g.rowHeight, true);
     }
-    BuildChangingLabels(game);
+    BuildChangingLabels(screen);
 }
 
-void OpenControlsPage(core::Game& game) {
-    const int settingsReturn = game.controls.settingsReturn;
-    game.controls = ControlsPage{};
-    game.controls.settingsReturn = settingsReturn;
-    BuildChangingLabels(game);
-    game.loop.screenState = core::ControlsScreen;
+void OpenControlsPage(const ControlsScreen& screen) {
+    const int settingsReturn = screen.page.settingsReturn;
+    screen.page = ControlsPage{};
+    screen.page.settingsReturn = settingsReturn;
+    BuildChangingLabels(screen);
 }
 
-void MoveOnControlsPage(core::Game& game, int dx, int dy) {
-    ControlsPage& page = game.controls;
+void MoveOnControlsPage(const ControlsScreen& screen, int dx, int dy) {
+    ControlsPage& page = screen.page;
     if (page.capturing >= 0) return;
     if (page.note != ControlsNote::Help) {
         // A refusal's note goes with the next move.
         page.note = ControlsNote::Help;
-        BuildChangingLabels(game);
+        BuildChangingLabels(screen);
     }
     if (dy != 0) {
         const int next = page.row + dy;
         if (next < 0 || next > ControlsFootRow) return;
-        Click(game);
+        Click(screen);
         page.row = next;
         return;
     }
     if (page.row == ControlsRumbleRow) {
         // Left turns it on, Right off, as the switches of the settings screen.
         const int wanted = dx < 0 ? 1 : 0;
-        if (game.preferences.rumble == wanted) return;
-        Click(game);
-        game.preferences.rumble = wanted;
-        BuildChangingLabels(game);
+        if (screen.preferences.rumble == wanted) return;
+        Click(screen);
+        screen.preferences.rumble = wanted;
+        BuildChangingLabels(screen);
         return;
     }
     const int next = page.column + dx;
     if (next < 0 || next > 1) return;
-    Click(game);
+    Click(screen);
     page.column = next;
 }
 
-void EnterOnControlsPage(core::Game& game) {
-    ControlsPage& page = game.controls;
-    if (page.capturing >= 0) return;
-    Confirm(game);
+ControlsOutcome EnterOnControlsPage(const ControlsScreen& screen) {
+    ControlsPage& page = screen.page;
+    if (page.capturing >= 0) return ControlsOutcome::Stay;
+    Confirm(screen);
     if (page.row == ControlsFootRow) {
         if (page.column == 0) {
-            RestoreDefaults(game);
+            RestoreDefaults(screen);
         } else {
-            LeavePage(game);
+            return LeavePage(screen);
         }
     } else if (page.row == ControlsRumbleRow) {
-        game.preferences.rumble = 1 - game.preferences.rumble;
-        BuildChangingLabels(game);
+        screen.preferences.rumble = 1 - screen.preferences.rumble;
+        BuildChangingLabels(screen);
     } else {
-        StartCapture(game);
+        StartCapture(screen);
     }
+    return ControlsOutcome::Stay;
 }
 
-void EscapeOnControlsPage(core::Game& game) {
-    if (game.controls.capturing >= 0) {
-        EndCapture(game, false);
-    } else {
-        LeavePage(game);
-    }
+ControlsOutcome EscapeOnControlsPage(const ControlsScreen& screen) {
+    if (screen.page.capturing < 0) return LeavePage(screen);
+    EndCapture(screen, false);
+    return ControlsOutcome::Stay;
 }
 
-bool ControlsPageTakesKeyboard(core::Game& game) {
-    ControlsPage& page = game.controls;
-    const platform::Input& input = game.platform.input;
+bool ControlsPageTakesKeyboard(const ControlsScreen& screen) {
+    ControlsPage& page = screen.page;
+    const platform::Input& input = screen.input;
     if (page.heldKey != 0) {
         // Until it is let go, and in the frame it is, the key a capture took acts nowhere else.
         const bool held = platform::KeyHeld(input, page.heldKey);
@@ -422,18 +416,18 @@ bool ControlsPageTakesKeyboard(core::Game& game) {
     for (int key = 1; key < platform::KeyCount; ++key) {
         // F2 goes on taking screenshots while a key is being set.
         if (key != KeyF2 && platform::KeyPressed(input, key) && platform::ScancodeOfKey(key) != 0) {
-            CaptureKey(game, key);
+            CaptureKey(screen, key);
             break;
         }
     }
     return true;
 }
 
-bool ControlsPageTakesPad(core::Game& game, int side, int pad) {
-    ControlsPage& page = game.controls;
+bool ControlsPageTakesPad(const ControlsScreen& screen, int side, int pad) {
+    ControlsPage& page = screen.page;
     if (page.capturing < 0) return false;
     if (page.capturing < ControlsPadMovesRow || page.column != side) return true;
-    const platform::Input& input = game.platform.input;
+    const platform::Input& input = screen.input;
     bool busy = false;
     for (int stick = 0; stick < 3; ++stick) {
         busy = busy || platform::GamepadStickX(input, pad, stick) != 0 ||
@@ -446,16 +440,13 @@ bool ControlsPageTakesPad(core::Game& game, int side, int pad) {
         page.padReady = !busy;
         return true;
     }
-    Preferences& prefs = game.preferences;
+    Preferences& prefs = screen.preferences;
     if (page.capturing == ControlsPadMovesRow) {
         for (int stick = 0; stick < 3; ++stick) {
             if (platform::GamepadStickY(input, pad, stick) == 0) continue;
             PadStick(prefs, side) = stick;
-            Confirm(game);
-            // The push that chose the control does not go on to move the cursor.
-            game.navigation.pads[static_cast<std::size_t>(side)].padRepeatCountdown =
-                game.navigation.pads[static_cast<std::size_t>(side)].padRepeatDelay;
-            EndCapture(game, true);
+            Confirm(screen);
+            EndCapture(screen, true);
             return true;
         }
         return true;
@@ -465,30 +456,29 @@ bool ControlsPageTakesPad(core::Game& game, int side, int pad) {
         if (button == PadEnterButton(prefs, side)) {
             page.note = ControlsNote::PauseButton;
             page.padReady = false;
-            BuildChangingLabels(game);
+            BuildChangingLabels(screen);
             return true;
         }
         PadFire(prefs, side) = button;
-        Confirm(game);
-        // Its press is used up: it neither confirms nor steps anything once the page has it back.
-        game.computer.fireButtonArmed[static_cast<std::size_t>(side)] = 0;
-        EndCapture(game, true);
+        Confirm(screen);
+        EndCapture(screen, true);
         return true;
     }
     return true;
 }
 
-void DrawSettingsControlsButton(core::Game& game) {
-    const ControlsButtonPlace place = SettingsControlsPlace(game);
-    const bool lit = game.navigation.settingsIndex == ControlsEntry;
-    platform::DrawSpriteOpaque(game.platform.video, SettingsControlsSprite + (lit ? 1 : 0), place.x, place.y);
+void DrawSettingsControlsButton(platform::Video& video, const presentation::LayoutMetrics& layout,
+                                int settingsIndex) {
+    const ControlsButtonPlace place = SettingsControlsPlace(layout);
+    const bool lit = settingsIndex == ControlsEntry;
+    platform::DrawSpriteOpaque(video, SettingsControlsSprite + (lit ? 1 : 0), place.x, place.y);
 }
 
-void DrawControlsPage(core::Game& game) {
-    platform::Video& video = game.platform.video;
-    const presentation::LayoutMetrics& l = game.display.layout;
+void DrawControlsPage(const ControlsScreen& screen) {
+    platform::Video& video = screen.video;
+    const presentation::LayoutMetrics& l = screen.layout;
     const PageGeometry g = Geometry(l);
-    const ControlsPage& page = game.controls;
+    const ControlsPage& page = screen.page;
     platform::DrawSpriteTransparent(video, PanelSprite, l.SettingsPanel.x, l.SettingsPanel.y);
     platform::DrawSpriteTransparent(video, ControlsTitleSprite, l.SettingsPlate.x, l.SettingsPlate.y);
     for (int side = 0; side < 2; ++side) {

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <string>
 
-namespace core {
-struct Game;
-}
+#include "localisation/language.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/video.h"
+#include "presentation/layout.h"
+#include "settings/preferences.h"
 
 namespace settings {
 
@@ -34,7 +37,28 @@ struct ControlsPage {
     int noteKey = 0;         // the key the note names
     int noteHolder = -1;     // the side * 3 + action that holds it
     int settingsReturn = 5;  // the settings entry (OK or CANCEL) that Left on CONTROLS goes back to
+    // A change of the bindings that the hints and the help page have not taken in yet (the caller
+    // rebuilds them and clears it).
+    bool bindingsChanged = false;
 };
+
+// What the page's operations touch: the video layer and the layout, the mixer for its clicks with
+// `SoundEffectsOn`, the texts, the keyboard and pads (with `PadCount`), the preferences it sets and the
+// page's own record.
+struct ControlsScreen {
+    platform::Video& video;
+    const presentation::LayoutMetrics& layout;
+    platform::Audio& audio;
+    int soundEffectsOn;
+    const localisation::Localisation& localisation;
+    platform::Input& input;
+    Preferences& preferences;
+    ControlsPage& page;
+    int padCount;
+};
+
+// What Enter or Esc on the page leaves for the caller to do.
+enum class ControlsOutcome { Stay, Leave };
 
 // Sprites of the page (2000 on) and of the settings screen's CONTROLS button.
 inline constexpr int ControlsTitleSprite = 2000;
@@ -50,30 +74,34 @@ struct ControlsButtonPlace {
     std::int32_t width;
     std::int32_t height;
 };
-ControlsButtonPlace SettingsControlsPlace(const core::Game& game);
+ControlsButtonPlace SettingsControlsPlace(const presentation::LayoutMetrics& layout);
 
 // Every label of the page and the settings screen's CONTROLS button, in the current language and layout
 // (the cells show the current bindings). Run by every full label rebuild and after each change.
-void BuildControlsLabels(core::Game& game);
+void BuildControlsLabels(const ControlsScreen& screen);
 
-// Entry from the settings screen: the cursor on the left side's first row.
-void OpenControlsPage(core::Game& game);
+// Entry from the settings screen: the cursor on the left side's first row (the caller sets the state).
+void OpenControlsPage(const ControlsScreen& screen);
 
-// The page's moves, Enter and Esc, from the menu keys and the pads' sticks and Enter buttons.
-void MoveOnControlsPage(core::Game& game, int dx, int dy);
-void EnterOnControlsPage(core::Game& game);
-void EscapeOnControlsPage(core::Game& game);
+// The page's moves, Enter and Esc, from the menu keys and the pads' sticks and Enter buttons. BACK and
+// Esc outside a capture leave the page: the caller goes back to the settings screen then.
+void MoveOnControlsPage(const ControlsScreen& screen, int dx, int dy);
+ControlsOutcome EnterOnControlsPage(const ControlsScreen& screen);
+ControlsOutcome EscapeOnControlsPage(const ControlsScreen& screen);
 
 // While a row is being set, or a key taken by it is still held, the page has the keyboard to itself:
 // true then, after the keyboard has been read for it (the frame's keyboard examined already).
-bool ControlsPageTakesKeyboard(core::Game& game);
+bool ControlsPageTakesKeyboard(const ControlsScreen& screen);
 // While a pad row of `side` is being set, that side's pad is read for it (examined already); true then.
-bool ControlsPageTakesPad(core::Game& game, int side, int pad);
+// The press or push that set the row is the caller's to use up (it neither confirms nor steps anything
+// once the page has the pad back).
+bool ControlsPageTakesPad(const ControlsScreen& screen, int side, int pad);
 
 // Draws the page (after the background).
-void DrawControlsPage(core::Game& game);
-// Draws the settings screen's CONTROLS button, highlighted while `SettingsIndex` is on it.
-void DrawSettingsControlsButton(core::Game& game);
+void DrawControlsPage(const ControlsScreen& screen);
+// Draws the settings screen's CONTROLS button, highlighted while `settingsIndex` is on it.
+void DrawSettingsControlsButton(platform::Video& video, const presentation::LayoutMetrics& layout,
+                                int settingsIndex);
 
 // The text of a note with its "%1" and "%2" replaced.
 std::string FillNote(std::string text, const std::string& first, const std::string& second);

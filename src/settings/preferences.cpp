@@ -113,7 +113,14 @@ void ReadKeyBindings(Preferences& preferences, const TextGroup* group) {
 
 }  // namespace
 
+bool PreferencesFileTooLarge(const std::string& folder) {
+    return platform::FileSize(folder + kPreferencesFileName) > kLargestPreferencesFile;
+}
+
 bool ReadPreferences(Preferences& preferences, const std::string& folder) {
+    // A file far larger than any the program writes is not read at all: reading and parsing it would
+    // cost memory and time in proportion to whatever was put there.
+    if (PreferencesFileTooLarge(folder)) return true;
     std::vector<std::uint8_t> bytes;
     if (!platform::ReadWholeFile(folder + kPreferencesFileName, bytes)) return false;
 
@@ -153,6 +160,24 @@ void KeepInRange(Preferences& preferences) {
     preferences.soundFx = preferences.soundFx == 1 ? 1 : 0;
     preferences.musicVolume = std::clamp(preferences.musicVolume, 0, 100);
     preferences.resolution = presentation::ValidResolution(preferences.resolution);
+}
+
+Preferences MergeChanges(const Preferences& current, const Preferences& asRead, const Preferences& onDisk) {
+    Preferences merged = onDisk;
+    if (current.language != asRead.language) merged.language = current.language;
+    for (const IntegerKey& key : kIntegerKeys) {
+        if (current.*key.field != asRead.*key.field) merged.*key.field = current.*key.field;
+    }
+    // The keys one by one, as their own settings; a key then held twice is settled as on reading.
+    for (std::size_t side = 0; side < 2; ++side) {
+        for (std::size_t action = 0; action < KeyActionCount; ++action) {
+            if (current.keys[side][action] != asRead.keys[side][action])
+                merged.keys[side][action] = current.keys[side][action];
+        }
+    }
+    SettleDuplicateKeys(merged.keys);
+    if (current.rumble != asRead.rumble) merged.rumble = current.rumble;
+    return merged;
 }
 
 std::string FormatPreferences(const Preferences& preferences) {

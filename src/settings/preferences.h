@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace settings {
@@ -47,9 +48,26 @@ int BindingOfKey(const KeyBindings& keys, int key);
 
 inline constexpr const char* kPreferencesFileName = "Skirmora.prefs";
 
+// What start-up learned of the file it read, for the save at quit.
+struct PreferencesOrigin {
+    bool tooLarge = false;  // the file was too large to be read; it is kept as it is, never replaced
+    Preferences asRead;     // the values read at start-up (brought into range), before this run changed any
+};
+
+// What to save at quit when another instance may have saved the file since start-up: the file's values as
+// they are now, with every value this run changed (`current` differing from `asRead`) put over them, so
+// neither instance loses a change of the other.
+Preferences MergeChanges(const Preferences& current, const Preferences& asRead, const Preferences& onDisk);
+
+// The largest preferences file that is read; the program writes well under 1 KiB.
+inline constexpr std::int64_t kLargestPreferencesFile = 64 * 1024;
+
 // Reads folder + "Skirmora.prefs" (folder ends with "/"). False, leaving the record untouched, when no
 // readable file is there; otherwise every field comes from the file, missing keys giving their default.
+// A file larger than kLargestPreferencesFile counts as found but is not read (the record is untouched).
 bool ReadPreferences(Preferences& preferences, const std::string& folder);
+// Whether folder + "Skirmora.prefs" is too large to be read.
+bool PreferencesFileTooLarge(const std::string& folder);
 
 // Brings the switches and the volume into their ranges so that every screen can show and change them:
 // "Music" and "SoundFX" other than 1 mean off, "MusicVolume" is held to 0-100, a "Resolution" outside the

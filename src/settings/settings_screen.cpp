@@ -7,9 +7,6 @@
 #include <cwctype>
 #include <string_view>
 
-#include "core/game.h"
-#include "core/navigation.h"
-#include "core/screen_state.h"
 #include "presentation/display_modes.h"
 #include "presentation/formatted_text.h"
 #include "presentation/labels.h"
@@ -83,10 +80,10 @@ constexpr std::array<int, 5> CaptionSprites = {96, 97, 98, 99, 100};
 constexpr int DimmedResolutionCaption = 116;
 
 // A row sprite made at its display size: the panel colour, the text in `colour` in the row font.
-void MakeRowSprite(core::Game& game, int sprite, std::string_view text, platform::Colour colour,
+void MakeRowSprite(const SettingsScreen& screen, int sprite, std::string_view text, platform::Colour colour,
                    Align align) {
-    platform::Video& video = game.platform.video;
-    const presentation::LayoutMetrics& layout = game.display.layout;
+    platform::Video& video = screen.video;
+    const presentation::LayoutMetrics& layout = screen.layout;
     const std::int32_t width = layout.ButtonWidth;
     const std::int32_t height = layout.ButtonHeight / 2;
     platform::FreeSprite(video, sprite);
@@ -103,45 +100,45 @@ void MakeRowSprite(core::Game& game, int sprite, std::string_view text, platform
                                  style);
 }
 
-int LanguageCount(const core::Game& game) {
-    return static_cast<int>(game.localisation.languageList.size());
+int LanguageCount(const SettingsScreen& screen) {
+    return static_cast<int>(screen.localisation.languageList.size());
 }
 
-void MakeLanguageLabels(core::Game& game, int position) {
-    const auto& entry = game.localisation.languageList[static_cast<std::size_t>(position)];
+void MakeLanguageLabels(const SettingsScreen& screen, int position) {
+    const auto& entry = screen.localisation.languageList[static_cast<std::size_t>(position)];
     const std::string name = UpperCase(entry.name);
-    MakeRowSprite(game, LanguageLabel(position, false), name, NormalColour, Align::Right);
-    MakeRowSprite(game, LanguageLabel(position, true), name, HighlightedColour, Align::Right);
+    MakeRowSprite(screen, LanguageLabel(position, false), name, NormalColour, Align::Right);
+    MakeRowSprite(screen, LanguageLabel(position, true), name, HighlightedColour, Align::Right);
 }
 
 // The shared pair past the labels made in advance takes the name of the entry under the cursor.
-void LabelLanguageUnderCursor(core::Game& game) {
-    const int cursor = game.localisation.languageListCursor;
-    if (cursor >= MaxLanguageLabels && cursor < LanguageCount(game)) MakeLanguageLabels(game, cursor);
+void LabelLanguageUnderCursor(const SettingsScreen& screen) {
+    const int cursor = screen.localisation.languageListCursor;
+    if (cursor >= MaxLanguageLabels && cursor < LanguageCount(screen)) MakeLanguageLabels(screen, cursor);
 }
 
-bool WindowPending(const core::Game& game) {
-    return game.pendingSettings.gameScreen == presentation::WindowedMode;
+bool WindowPending(const SettingsScreen& screen) {
+    return screen.pending.gameScreen == presentation::WindowedMode;
 }
 
-void Click(core::Game& game) {
-    presentation::PlayEffect(game, presentation::NavigationClick);
+void Click(const SettingsScreen& screen) {
+    presentation::PlayEffect(screen.audio, screen.soundEffectsOn, presentation::NavigationClick);
 }
 
 // Left (step -1) or Right (+1) on a row: true when it changed the working copy.
-bool ChangeRow(core::Game& game, int row, int step) {
-    PendingSettings& pending = game.pendingSettings;
-    localisation::Localisation& loc = game.localisation;
+bool ChangeRow(const SettingsScreen& screen, int row, int step) {
+    PendingSettings& pending = screen.pending;
+    localisation::Localisation& loc = screen.localisation;
     switch (row) {
         case LanguageRow: {
             const int next = loc.languageListCursor + step;
             if (loc.languageListCursor < 0 || next < 0 || next >= static_cast<int>(loc.languageList.size())) {
                 return false;
             }
-            Click(game);
+            Click(screen);
             loc.languageListCursor = next;
             pending.language = loc.languageList[static_cast<std::size_t>(next)].code;
-            LabelLanguageUnderCursor(game);
+            LabelLanguageUnderCursor(screen);
             return true;
         }
         case MusicRow:
@@ -150,25 +147,25 @@ bool ChangeRow(core::Game& game, int row, int step) {
             int& value = row == MusicRow ? pending.music : pending.soundEffects;
             const int wanted = step < 0 ? 1 : 0;
             if (value != 1 - wanted) return false;
-            Click(game);
+            Click(screen);
             value = wanted;
             return true;
         }
         case ScreenModeRow: {
             // On a display of another shape only full screen (letterboxed) and the window are offered.
-            if (game.display.aspectClass != presentation::WideScreenAspectClass) {
+            if (screen.aspectClass != presentation::WideScreenAspectClass) {
                 const int wanted = step < 0 ? presentation::FullscreenMode : presentation::WindowedMode;
                 if (pending.gameScreen == wanted || (pending.gameScreen != presentation::FullscreenMode &&
                                                      pending.gameScreen != presentation::WindowedMode)) {
                     return false;
                 }
-                Click(game);
+                Click(screen);
                 pending.gameScreen = wanted;
                 return true;
             }
             const int next = pending.gameScreen + step;
             if ((step < 0 && pending.gameScreen <= 0) || (step > 0 && pending.gameScreen >= 2)) return false;
-            Click(game);
+            Click(screen);
             pending.gameScreen = next;
             return true;
         }
@@ -178,7 +175,7 @@ bool ChangeRow(core::Game& game, int row, int step) {
                 (step > 0 && pending.resolution >= presentation::LastResolutionIndex)) {
                 return false;
             }
-            Click(game);
+            Click(screen);
             pending.resolution = next;
             return true;
         }
@@ -189,20 +186,16 @@ bool ChangeRow(core::Game& game, int row, int step) {
 
 // Up (step -1) or Down (+1): true when the highlight moved. The resolution row is skipped unless the
 // working copy's mode is the window.
-bool MoveHighlight(core::Game& game, int step) {
-    int& index = game.navigation.settingsIndex;
+bool MoveHighlight(const SettingsScreen& screen, int step) {
+    int& index = screen.settingsIndex;
     if ((step > 0 && index >= CancelEntry) || (step < 0 && index <= LanguageRow)) return false;
     int next = index + step;
-    if (!WindowPending(game) && ((step > 0 && index == ScreenModeRow) || (step < 0 && index == OkEntry))) {
+    if (!WindowPending(screen) && ((step > 0 && index == ScreenModeRow) || (step < 0 && index == OkEntry))) {
         next += step;
     }
-    Click(game);
+    Click(screen);
     index = next;
     return true;
-}
-
-void LogSwitch(core::Game& game, std::string_view label, int on) {
-    diagnostics::LogEntry(game.runLog, label, on == 1 ? "ON" : "OFF");
 }
 
 }  // namespace
@@ -272,38 +265,38 @@ std::string UpperCase(const std::string& text) {
     return out;
 }
 
-void BuildSettingsLabels(core::Game& game) {
-    presentation::BuildLabels(game, Buttons);
+void BuildSettingsLabels(const SettingsScreen& screen) {
+    presentation::BuildLabels(screen.video, screen.localisation, screen.layout, Buttons);
     for (const RowLabel& row : Rows) {
-        MakeRowSprite(game, row.sprite, localisation::LookupText(game.localisation, row.key), row.colour,
+        MakeRowSprite(screen, row.sprite, localisation::LookupText(screen.localisation, row.key), row.colour,
                       row.align);
     }
     for (int r = 0; r <= presentation::LastResolutionIndex; ++r) {
         for (int variant = 0; variant < 3; ++variant) {
-            MakeRowSprite(game, ResolutionLabel(r, variant),
+            MakeRowSprite(screen, ResolutionLabel(r, variant),
                           presentation::ResolutionList[static_cast<std::size_t>(r)],
                           ResolutionColours[static_cast<std::size_t>(variant)], Align::Right);
         }
     }
-    const int languages = LanguageCount(game);
+    const int languages = LanguageCount(screen);
     for (int i = 0; i <= MaxLanguageLabels; ++i) {
         // Sprites beyond the list are freed so no earlier run's label is left behind.
         if (i >= languages) {
-            platform::FreeSprite(game.platform.video, LanguageLabel(i, false));
-            platform::FreeSprite(game.platform.video, LanguageLabel(i, true));
+            platform::FreeSprite(screen.video, LanguageLabel(i, false));
+            platform::FreeSprite(screen.video, LanguageLabel(i, true));
         } else if (i < MaxLanguageLabels) {
-            MakeLanguageLabels(game, i);
+            MakeLanguageLabels(screen, i);
         }
     }
-    LabelLanguageUnderCursor(game);
-    HighlightSettings(game, game.navigation.settingsIndex);
+    LabelLanguageUnderCursor(screen);
+    HighlightSettings(screen, screen.settingsIndex);
 }
 
-void HighlightSettings(core::Game& game, int index) {
-    auto& slots = game.display.layout.SettingsSlots;
-    const PendingSettings& pending = game.pendingSettings;
-    const int cursor = game.localisation.languageListCursor;
-    const bool hasLanguage = cursor >= 0 && cursor < LanguageCount(game);
+void HighlightSettings(const SettingsScreen& screen, int index) {
+    auto& slots = screen.layout.SettingsSlots;
+    const PendingSettings& pending = screen.pending;
+    const int cursor = screen.localisation.languageListCursor;
+    const bool hasLanguage = cursor >= 0 && cursor < LanguageCount(screen);
     const int resolution = presentation::ValidResolution(pending.resolution);
     const bool modeKnown = pending.gameScreen >= 0 && pending.gameScreen <= 2;
 
@@ -335,111 +328,53 @@ void HighlightSettings(core::Game& game, int index) {
     }
     slots[10].sprite = OkSprite + (index == OkEntry ? 1 : 0);
     slots[11].sprite = CancelSprite + (index == CancelEntry ? 1 : 0);
-    if (!WindowPending(game)) {
+    if (!WindowPending(screen)) {
         slots[8].sprite = DimmedResolutionCaption;
         slots[9].sprite = ResolutionLabel(resolution, 2);
     }
 }
 
-void PrepareSettingsScreen(core::Game& game) {
-    const settings::Preferences& prefs = game.preferences;
-    localisation::PointListAtLanguage(game.localisation, prefs.language);
-    LabelLanguageUnderCursor(game);
-    game.pendingSettings = {prefs.language, prefs.music, prefs.soundFx, prefs.gameScreen, prefs.resolution};
-    HighlightSettings(game, 0);
+void PrepareSettingsScreen(const SettingsScreen& screen, const Preferences& prefs) {
+    localisation::PointListAtLanguage(screen.localisation, prefs.language);
+    LabelLanguageUnderCursor(screen);
+    screen.pending = {prefs.language, prefs.music, prefs.soundFx, prefs.gameScreen, prefs.resolution};
+    HighlightSettings(screen, 0);
 }
 
-void MoveInSettings(core::Game& game, SettingsDirection direction) {
-    int& index = game.navigation.settingsIndex;
+void MoveInSettings(const SettingsScreen& screen, SettingsDirection direction) {
+    int& index = screen.settingsIndex;
     // The CONTROLS button stands to the right of OK and CANCEL: Right from either reaches it, Left goes
     // back to the one it came from; Up and Down do nothing on it.
     if (index == ControlsEntry) {
         if (direction != SettingsDirection::Left) return;
-        presentation::PlayEffect(game, presentation::NavigationClick);
-        index = game.controls.settingsReturn;
-        HighlightSettings(game, index);
+        Click(screen);
+        index = screen.controlsReturn;
+        HighlightSettings(screen, index);
         return;
     }
     if (direction == SettingsDirection::Right && (index == OkEntry || index == CancelEntry)) {
-        presentation::PlayEffect(game, presentation::NavigationClick);
-        game.controls.settingsReturn = index;
+        Click(screen);
+        screen.controlsReturn = index;
         index = ControlsEntry;
-        HighlightSettings(game, index);
+        HighlightSettings(screen, index);
         return;
     }
     bool changed = false;
     switch (direction) {
         case SettingsDirection::Up:
-            changed = MoveHighlight(game, -1);
+            changed = MoveHighlight(screen, -1);
             break;
         case SettingsDirection::Down:
-            changed = MoveHighlight(game, 1);
+            changed = MoveHighlight(screen, 1);
             break;
         case SettingsDirection::Left:
-            changed = ChangeRow(game, game.navigation.settingsIndex, -1);
+            changed = ChangeRow(screen, screen.settingsIndex, -1);
             break;
         case SettingsDirection::Right:
-            changed = ChangeRow(game, game.navigation.settingsIndex, 1);
+            changed = ChangeRow(screen, screen.settingsIndex, 1);
             break;
     }
-    if (changed) HighlightSettings(game, game.navigation.settingsIndex);
-}
-
-void EnterInSettings(core::Game& game) {
-    if (game.navigation.settingsIndex == ControlsEntry) {
-        presentation::PlayEffect(game, presentation::ConfirmationClick);
-        OpenControlsPage(game);
-    } else if (game.navigation.settingsIndex == OkEntry) {
-        ApplySettings(game);
-    } else if (game.navigation.settingsIndex == CancelEntry) {
-        presentation::PlayEffect(game, presentation::ConfirmationClick);
-        game.navigation.settingsIndex = 0;
-        game.loop.screenState = core::MainMenu;
-    }
-}
-
-bool ApplySettings(core::Game& game) {
-    settings::Preferences& prefs = game.preferences;
-    const PendingSettings pending = game.pendingSettings;
-    presentation::PlayEffect(game, presentation::ConfirmationClick);
-    if (prefs.music == 1 && pending.music == 0) {
-        presentation::FadeOutAndStop(game, presentation::MenuMusic);
-        prefs.music = 0;
-        LogSwitch(game, "Music:", 0);
-    }
-    if (prefs.music == 0 && pending.music == 1) {
-        presentation::PlayMusic(game, presentation::MenuMusic);
-        prefs.music = 1;
-        LogSwitch(game, "Music:", 1);
-    }
-    prefs.soundFx = pending.soundEffects;
-    LogSwitch(game, "Sounds:", prefs.soundFx);
-
-    game.loop.displayReopened = 0;
-    const bool reopen =
-        pending.gameScreen != prefs.gameScreen ||
-        (pending.gameScreen == presentation::WindowedMode && pending.resolution != prefs.resolution);
-
-    if (pending.language != prefs.language) {
-        prefs.language = pending.language;
-        const bool loaded = localisation::LoadLanguage(
-            game.localisation, game.folders.programFolder + localisation::kLanguageSourceName,
-            prefs.language);
-        diagnostics::LogEntry(game.runLog,
-                              "Load language (" + prefs.language + "):", loaded ? "OK" : "FAILED");
-        if (!reopen) {
-            presentation::BuildEveryLabel(game);
-            game.navigation.mainMenuIndex = 1;
-        }
-    }
-    if (reopen) {
-        game.loop.displayReopened = 1;
-        if (!presentation::OpenDisplay(game, pending.gameScreen, pending.resolution)) return false;
-        game.navigation.mainMenuIndex = 1;
-    }
-    core::HighlightMainMenu(game, game.navigation.mainMenuIndex);
-    game.loop.screenState = core::MainMenu;
-    return true;
+    if (changed) HighlightSettings(screen, screen.settingsIndex);
 }
 
 }  // namespace settings

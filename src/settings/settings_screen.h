@@ -3,9 +3,11 @@
 
 #include <string>
 
-namespace core {
-struct Game;
-}
+#include "localisation/language.h"
+#include "platform/audio.h"
+#include "platform/video.h"
+#include "presentation/layout.h"
+#include "settings/preferences.h"
 
 namespace settings {
 
@@ -19,6 +21,21 @@ struct PendingSettings {
 };
 
 enum class SettingsDirection { Left, Right, Up, Down };
+
+// What the screen's labels and moves touch: the video layer and the layout (whose settings slots it
+// sets), the mixer for its clicks with `SoundEffectsOn`, the language list and its cursor, the working
+// copy, `SettingsIndex`, the display's aspect class and where the CONTROLS button leads back to.
+struct SettingsScreen {
+    platform::Video& video;
+    presentation::LayoutMetrics& layout;
+    platform::Audio& audio;
+    int soundEffectsOn;
+    localisation::Localisation& localisation;
+    PendingSettings& pending;
+    int& settingsIndex;
+    int aspectClass;
+    int& controlsReturn;  // the entry (OK or CANCEL) that Left on the CONTROLS button goes back to
+};
 
 // Entries of `SettingsIndex`.
 inline constexpr int LanguageRow = 0;
@@ -47,24 +64,17 @@ int LanguageLabel(int position, bool highlighted);
 
 // Renders every label sprite of the screen in the current language and layout, then sets the slots
 // for the current `SettingsIndex`. Run by every full label rebuild.
-void BuildSettingsLabels(core::Game& game);
+void BuildSettingsLabels(const SettingsScreen& screen);
 
 // Sets the sprites of the 12 settings slots from the working copy, the language list cursor and `index`.
-void HighlightSettings(core::Game& game, int index);
+void HighlightSettings(const SettingsScreen& screen, int index);
 
 // Entry from the main menu: the list cursor on the active language, the working copy taken from the
 // current settings and the slots set for entry 0. The caller sets `SettingsIndex` and the state.
-void PrepareSettingsScreen(core::Game& game);
+void PrepareSettingsScreen(const SettingsScreen& screen, const Preferences& preferences);
 
 // A move on the screen: the click, the change and the new slots when it changes something.
-void MoveInSettings(core::Game& game, SettingsDirection direction);
-
-// Enter: OK applies, Cancel leaves without applying; the rows ignore it.
-void EnterInSettings(core::Game& game);
-
-// Applies the working copy (music, sound effects, language, display) and returns to the main menu.
-// False when reopening the display ended the program.
-bool ApplySettings(core::Game& game);
+void MoveInSettings(const SettingsScreen& screen, SettingsDirection direction);
 
 // The text in upper case by the Unicode case mapping (UTF-8 in and out).
 std::string UpperCase(const std::string& text);

@@ -175,7 +175,7 @@ TEST_F(ControlsPage, TheBindingsSurviveARestartAndWorkInTheMenusAndTheRound) {
     Game().loop.screenState = core::BriefingScreen;
     Tap(KeyEnter);
     ASSERT_EQ(State(), core::RoundPlaying);
-    duel::Player& left = Game().world.left;
+    simulation::Player& left = Game().sim.world.left;
     left.y = 500;
     ASSERT_TRUE(platform::PostKeyEvent(KeyW, true));
     run_->Frames(3);

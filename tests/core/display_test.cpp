@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "archive/data_pack.h"
+#include "core/rebuild.h"
 #include "core/screen_state.h"
 #include "harness.h"
 #include "presentation/catalogue.h"
@@ -150,7 +151,7 @@ TEST_F(Display, ReopeningAtAnotherSizeResizesEveryPicture) {
     ASSERT_TRUE(run.Start({"/LOG"}));
     run.Frames(3);
     for (int resolution : {0, 9, 1}) {
-        ASSERT_TRUE(presentation::OpenDisplay(run.Game(), 1, resolution));
+        ASSERT_TRUE(core::OpenDisplay(run.Game(), 1, resolution));
         const presentation::Size size = presentation::ResolutionSize(resolution);
         EXPECT_EQ(run.Game().display.screenWidth, size.width);
         EXPECT_EQ(run.Game().display.layout.ArenaUnit, size.width / 15);
@@ -176,7 +177,7 @@ TEST_F(Display, UnopenableDataPackAtAReopenIsFatal) {
     ASSERT_TRUE(run.Start({"/LOG"}));
     run.Frames(2);
     std::filesystem::remove(folder_.Program() + "Skirmora.data");
-    EXPECT_FALSE(presentation::OpenDisplay(run.Game(), 1, 2));
+    EXPECT_FALSE(core::OpenDisplay(run.Game(), 1, 2));
     EXPECT_TRUE(run.Ended());
     EXPECT_FALSE(run.Frame());
     ASSERT_EQ(run.MessageBoxes().size(), 1u);
@@ -215,7 +216,7 @@ TEST_F(Display, ADisplayThatCannotOpenAtAReopenIsFatal) {
     ASSERT_TRUE(run.Start({"/LOG"}));
     run.Frames(2);
     platform::RefuseScreenOpens(run.Game().platform.video, true);
-    EXPECT_FALSE(presentation::OpenDisplay(run.Game(), 1, 3));
+    EXPECT_FALSE(core::OpenDisplay(run.Game(), 1, 3));
     EXPECT_FALSE(run.Frame());
     EXPECT_EQ(run.Game().end.exitCode, 1);
     ASSERT_EQ(run.MessageBoxes().size(), 1u);
@@ -279,7 +280,7 @@ TEST_F(Display, TheTitleResizedAfterStartUpIsThePictureAFullLoadMakes) {
         ASSERT_TRUE(run.Frame()) << c.what;
         EXPECT_TRUE(run.Game().display.titlePicture.valid()) << c.what << ": the studio splash waited for it";
         if (c.reopenedAt >= 0) {
-            ASSERT_TRUE(presentation::OpenDisplay(run.Game(), 1, c.reopenedAt)) << c.what;
+            ASSERT_TRUE(core::OpenDisplay(run.Game(), 1, c.reopenedAt)) << c.what;
         }
         run.Game().loop.screenState = core::TitleSplash;
         ASSERT_TRUE(run.Frame()) << c.what;

@@ -134,8 +134,9 @@ TEST_F(FrameLoop, LosingFocusInTheWindowPausesTheRoundButNotTheMusic) {
     Start();
     run_->Frames(3);
     Game().loop.screenState = core::RoundPlaying;
-    presentation::StopMusic(Game(), presentation::MenuMusic);
-    presentation::PlayMusic(Game(), presentation::RoundMusic);
+    presentation::StopMusic(Game().platform.audio, Game().music, presentation::MenuMusic);
+    presentation::PlayMusic(Game().platform.audio, Game().music, Game().preferences.musicVolume,
+                            presentation::RoundMusic);
     platform::InjectWindowEvent(Game().platform.video, platform::WindowEvent::Deactivated);
     run_->Frame();
     EXPECT_EQ(Game().loop.screenState, core::RoundPaused);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/data_pack.h"
+#include "core/rebuild.h"
 #include "core/screen_state.h"
 #include "duel/controls.h"
 #include "duel/pilot_choice.h"
@@ -20,6 +21,7 @@
 #include "presentation/formatted_text.h"
 #include "presentation/labels.h"
 #include "presentation/layout.h"
+#include "settings/key_names.h"
 #include "settings/preferences.h"
 
 namespace {
@@ -190,7 +192,7 @@ TEST_F(Labels, ALanguageChangeReachesEveryLabelAndAMissingKeyLeavesTheBarePictur
 
     ASSERT_TRUE(
         localisation::LoadLanguage(game.localisation, folder_.Program() + "Skirmora.languages", "de_DE"));
-    presentation::BuildEveryLabel(game);
+    core::BuildEveryLabel(game);
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         std::vector<std::uint32_t> german;
         ASSERT_TRUE(platform::ReadSpritePixels(video, sprites[i], german));
@@ -203,15 +205,15 @@ TEST_F(Labels, ALanguageChangeReachesEveryLabelAndAMissingKeyLeavesTheBarePictur
 
     // A caption wider than its button is centred all the same and cut at both edges.
     const presentation::Size wide = presentation::LabelDisplaySize(60, game.display.layout);
-    ASSERT_TRUE(
-        presentation::MakeLabelSprite(game, 63, 60, presentation::ButtonFont, std::string(40, 'M'), wide));
+    ASSERT_TRUE(presentation::MakeLabelSprite(game.platform.video, 63, 60, presentation::ButtonFont,
+                                              std::string(40, 'M'), wide));
     const Columns cut = ChangedColumns(video, 63, 60);
     EXPECT_EQ(cut.first, 0);
     EXPECT_EQ(cut.last, platform::SpriteImageSize(video, 60).width - 1);
     EXPECT_EQ(platform::SpriteWidth(video, 63), wide.width);
 
     game.localisation.textTable.erase("tMenuSTART");
-    presentation::BuildMainMenuLabels(game);
+    presentation::BuildMainMenuLabels(game.platform.video, game.localisation, game.display.layout);
     EXPECT_EQ(ChangedColumns(video, 63, 60).first, -1);
     EXPECT_EQ(platform::SpriteWidth(video, 63), game.display.layout.ButtonWidth);
 }
@@ -289,8 +291,8 @@ TEST_F(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
             };
             const auto check = [&](Fit& fit, const std::string& key, int boxWidth, int boxHeight) {
                 // As shown: the help page's key marks filled with the default keys' names.
-                const std::string text =
-                    duel::FillKeyNames(texts, settings::Preferences{}, localisation::LookupText(texts, key));
+                const std::string text = settings::FillKeyNames(texts, settings::Preferences{},
+                                                                localisation::LookupText(texts, key));
                 EXPECT_FALSE(text.empty()) << language.code << " " << key;
                 const presentation::TextLayout laid = presentation::LayOutFormattedText(
                     0, 0, boxWidth, presentation::PageLineHeight(l), text, width);

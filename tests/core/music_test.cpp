@@ -30,27 +30,36 @@ TEST_F(Music, TheMenuTrackStartsLoopedAtTheMusicVolume) {
 
 TEST_F(Music, FadeOutStopsOnlyTheTrackOnTheMusicChannel) {
     const platform::Channel menu = Game().music.musicChannel;
-    presentation::FadeOutAndStop(Game(), presentation::RoundMusic);  // not playing there: nothing happens
+    presentation::FadeOutAndStop(Game().platform.audio, Game().music, Game().preferences.musicVolume,
+                                 presentation::RoundMusic);  // not playing there: nothing happens
     EXPECT_EQ(platform::GetChannelStatus(Audio(), menu), platform::ChannelStatus::Playing);
-    presentation::FadeOutAndStop(Game(), presentation::MenuMusic);
+    presentation::FadeOutAndStop(Game().platform.audio, Game().music, Game().preferences.musicVolume,
+                                 presentation::MenuMusic);
     EXPECT_EQ(platform::GetChannelStatus(Audio(), menu), platform::ChannelStatus::Stopped);
     EXPECT_EQ(platform::ChannelVolume(Audio(), menu), 0);
-    presentation::PlayMusic(Game(), presentation::RoundMusic);
+    presentation::PlayMusic(Game().platform.audio, Game().music, Game().preferences.musicVolume,
+                            presentation::RoundMusic);
     EXPECT_TRUE(platform::IsSoundOnChannel(Audio(), Game().music.musicChannel, presentation::RoundMusic));
 }
 
 TEST_F(Music, EffectsKeepTheirOwnVolumesAndFollowTheSwitch) {
-    const platform::Channel shot = presentation::PlayEffect(Game(), presentation::LeftShot, 50);
+    const platform::Channel shot = presentation::PlayEffect(Game().platform.audio, Game().preferences.soundFx,
+                                                            presentation::LeftShot, 50);
     EXPECT_EQ(platform::ChannelVolume(Audio(), shot), 50);
-    const platform::Channel click = presentation::PlayEffect(Game(), presentation::NavigationClick);
+    const platform::Channel click = presentation::PlayEffect(
+        Game().platform.audio, Game().preferences.soundFx, presentation::NavigationClick);
     EXPECT_EQ(platform::ChannelVolume(Audio(), click), 100);
     Game().preferences.soundFx = 0;
-    EXPECT_EQ(presentation::PlayEffect(Game(), presentation::ConfirmationClick).channel, -1);
+    EXPECT_EQ(presentation::PlayEffect(Game().platform.audio, Game().preferences.soundFx,
+                                       presentation::ConfirmationClick)
+                  .channel,
+              -1);
 }
 
 TEST_F(Music, AnUncheckedMusicVolumeStillFadesAtOnce) {
     Game().preferences.musicVolume = 2000000000;
-    presentation::FadeOutAndStop(Game(), presentation::MenuMusic);
+    presentation::FadeOutAndStop(Game().platform.audio, Game().music, Game().preferences.musicVolume,
+                                 presentation::MenuMusic);
     EXPECT_EQ(platform::GetChannelStatus(Audio(), Game().music.musicChannel), platform::ChannelStatus::Stopped);
 }
 

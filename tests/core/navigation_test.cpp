@@ -149,7 +149,7 @@ TEST_F(Navigation, TheRoundsQuitDialogOpensOnYesWhateverTheMainMenusDialogLeft) 
     ASSERT_EQ(Nav().quitChoice, 1);
 
     Game().loop.screenState = RoundPaused;
-    Game().round.roundRunning = 1;
+    Game().sim.clock.roundRunning = 1;
     run_->Tap(KeyDown);
     EXPECT_EQ(Game().round.pauseChoice, 1);
     ExpectHighlight(List::Pause, 1);
@@ -158,7 +158,7 @@ TEST_F(Navigation, TheRoundsQuitDialogOpensOnYesWhateverTheMainMenusDialogLeft) 
     ExpectHighlight(List::Quit, 0);
     run_->Tap(KeyEnter);  // YES abandons the round
     EXPECT_EQ(State(), MainMenu);
-    EXPECT_EQ(Game().round.roundRunning, 0);
+    EXPECT_EQ(Game().sim.clock.roundRunning, 0);
     EXPECT_TRUE(platform::IsSoundOnChannel(Game().platform.audio, Game().music.musicChannel,
                                            presentation::MenuMusic));
 
@@ -176,7 +176,7 @@ TEST_F(Navigation, ARoundStartsPausesResumesAndIsAbandonedThroughItsScreens) {
     EXPECT_EQ(State(), BriefingScreen);
     EXPECT_EQ(TapAndListen(KeyEnter), (std::vector<int>{kConfirm, presentation::RoundMusic}));
     EXPECT_EQ(State(), RoundPlaying);
-    EXPECT_EQ(Game().round.roundRunning, 1);
+    EXPECT_EQ(Game().sim.clock.roundRunning, 1);
     EXPECT_TRUE(TapAndListen(KeyEnter).empty());  // the keyboard's Enter does nothing in a round
     EXPECT_EQ(State(), RoundPlaying);
 
@@ -192,7 +192,7 @@ TEST_F(Navigation, ARoundStartsPausesResumesAndIsAbandonedThroughItsScreens) {
     const std::vector<int> abandon = TapAndListen(KeyEnter);
     EXPECT_EQ(abandon, (std::vector<int>{kConfirm, presentation::MenuMusic}));
     EXPECT_EQ(State(), MainMenu);
-    EXPECT_EQ(Game().round.roundRunning, 0);
+    EXPECT_EQ(Game().sim.clock.roundRunning, 0);
     EXPECT_TRUE(platform::IsSoundOnChannel(audio, Game().music.musicChannel, presentation::MenuMusic));
 }
 
@@ -288,7 +288,7 @@ TEST_F(Navigation, TheEnterButtonActsOncePerPressAndTheStickSwitchesADialogAtOnc
     HoldStick(0, 0);
 
     Game().loop.screenState = RoundPlaying;
-    Game().round.roundRunning = 1;
+    Game().sim.clock.roundRunning = 1;
     HoldButton(0, true);
     run_->Frame();
     EXPECT_EQ(State(), RoundPaused);  // the pad's Enter pauses a round
@@ -540,9 +540,17 @@ class TransitionTable : public Navigation {
     Vars Read() {
         const core::Navigation& nav = Nav();
         const duel::RoundState& round = Game().round;
-        return {nav.mainMenuIndex,     nav.gridColumn,    nav.gridRow,       nav.roundLengthIndex,
-                nav.roundCountIndex,   nav.quitChoice,    round.pauseChoice, round.debriefChoice,
-                round.matchOverChoice, nav.settingsIndex, round.roundRunning};
+        return {nav.mainMenuIndex,
+                nav.gridColumn,
+                nav.gridRow,
+                nav.roundLengthIndex,
+                nav.roundCountIndex,
+                nav.quitChoice,
+                round.pauseChoice,
+                round.debriefChoice,
+                round.matchOverChoice,
+                nav.settingsIndex,
+                Game().sim.clock.roundRunning};
     }
 
     // Enters `state` directly with these values, every list showing its selection.
@@ -561,16 +569,16 @@ class TransitionTable : public Navigation {
         game.round.debriefChoice = vars[Debrief];
         game.round.matchOverChoice = vars[MatchOver];
         nav.settingsIndex = vars[Settings];
-        game.round.roundRunning = vars[Running];
+        game.sim.clock.roundRunning = vars[Running];
         game.round.roundNumber = roundNumber;
         game.round.roundsInMatch = 3;
         HighlightMainMenu(game, vars[Menu]);
         HighlightQuitDialog(game, vars[Quit]);
         HighlightRoundLength(game, vars[Length]);
         HighlightRoundCount(game, vars[Count]);
-        duel::HighlightPauseMenu(game, vars[Pause]);
+        duel::HighlightPauseMenu(game.display.layout, vars[Pause]);
         HighlightDebriefing(game, vars[Debrief]);
-        duel::HighlightPilotGrid(game);
+        duel::HighlightPilotGrid(game.display.layout, game.navigation.gridColumn, game.navigation.gridRow);
         // Both pads are connected, the count says one: a transition that looks for pads finds two.
         game.display.padCount = 1;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/frame_loop.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "duel/round.h"
 #include "harness.h"
@@ -55,7 +56,7 @@ void Enter(harness::Run& run, const Step& step) {
     core::Game& game = run.Game();
     if (step.state == core::RoundPlaying && step.played == 0) {
         game.round.roundNumber = 9;
-        duel::StartRound(game);
+        core::StartRound(game);
     }
     if (step.played > 0) {
         run.Hold(46, true);   // C
@@ -64,8 +65,8 @@ void Enter(harness::Run& run, const Step& step) {
         run.Hold(46, false);
         run.Hold(157, false);
     }
-    if (step.state == core::RoundPaused) duel::PauseRound(game);
-    if (step.state == core::DebriefingScreen) duel::EndRound(game);
+    if (step.state == core::RoundPaused) core::PauseRound(game);
+    if (step.state == core::DebriefingScreen) core::EndRound(game, simulation::EndRound(game.sim));
     game.loop.screenState = step.state;
 }
 

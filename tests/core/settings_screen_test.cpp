@@ -9,6 +9,7 @@
 
 #include "core/navigation.h"
 #include "core/screen_state.h"
+#include "core/settings_apply.h"
 #include "harness.h"
 #include "presentation/display_modes.h"
 #include "presentation/music.h"
@@ -350,7 +351,7 @@ TEST_F(SettingsScreen, ASizeChangedAwayFromTheWindowIsDroppedAndAFailedReopenEnd
     TapTimes(KeyDown, 2);
     ASSERT_EQ(Index(), settings::OkEntry);
     platform::RefuseScreenOpens(Game().platform.video, true);
-    EXPECT_FALSE(settings::ApplySettings(Game()));
+    EXPECT_FALSE(core::ApplySettings(Game()));
     EXPECT_TRUE(run_->Ended());
     EXPECT_EQ(State(), core::SettingsScreen);
 }

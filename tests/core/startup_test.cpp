@@ -53,15 +53,16 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-TEST(Startup, WithoutDataPackEndsWithEmptyFontMessage) {
+// The font comes before any language, so its message box has the program's own English texts.
+TEST(Startup, WithoutDataPackEndsWithTheBuiltInFontMessage) {
     harness::ProgramFolder folder;
     harness::Run run(folder);
     EXPECT_FALSE(run.Start({"/LOG"}));
     EXPECT_TRUE(run.Ended());
     EXPECT_EQ(run.Game().end.exitCode, 1);
     ASSERT_EQ(run.MessageBoxes().size(), 1u);
-    EXPECT_EQ(run.MessageBoxes()[0].title, "Skirmora::");
-    EXPECT_EQ(run.MessageBoxes()[0].text, "");
+    EXPECT_EQ(run.MessageBoxes()[0].title, "Skirmora::Error");
+    EXPECT_EQ(run.MessageBoxes()[0].text, "A game file could not be loaded. Please reinstall Skirmora.");
     // The font comes before the preferences and the log: nothing was created.
     EXPECT_FALSE(fs::exists(folder.UserFolder()));
     EXPECT_TRUE(harness::LogFiles(folder.Program()).empty());
@@ -260,8 +261,9 @@ TEST(Startup, MissingAssetsAreFatalWithTheirNames) {
         EXPECT_EQ(run.Game().end.exitCode, 1);
         ASSERT_EQ(run.MessageBoxes().size(), 1u) << c.leftOut;
         if (c.logLine.empty()) {
-            EXPECT_EQ(run.MessageBoxes()[0].title, "Skirmora::");
-            EXPECT_EQ(run.MessageBoxes()[0].text, "");
+            EXPECT_EQ(run.MessageBoxes()[0].title, "Skirmora::Error");
+            EXPECT_EQ(run.MessageBoxes()[0].text,
+                      "A game file could not be loaded. Please reinstall Skirmora.");
             EXPECT_TRUE(harness::LogFiles(folder.Program()).empty());
             continue;
         }

@@ -12,15 +12,17 @@
 
 #include "core/frame_loop.h"
 #include "core/navigation.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
-#include "duel/computer_pilot.h"
 #include "duel/pilot_choice.h"
 #include "duel/round.h"
+#include "duel/round_world.h"
 #include "duel/screen_extras.h"
 #include "harness.h"
 #include "localisation/language.h"
 #include "presentation/labels.h"
 #include "round_runner.h"
+#include "simulation/computer_pilot.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ std::uint64_t WorldPrint(const core::Game& game) {
         h ^= static_cast<std::uint64_t>(v);
         h *= 1099511628211ULL;
     };
-    for (const duel::Player* p : {&game.world.left, &game.world.right}) {
+    for (const duel::Player* p : {&game.sim.world.left, &game.sim.world.right}) {
         mix(p->y);
         mix(p->roundHits);
         mix(p->fireCooldown);
@@ -47,10 +49,10 @@ std::uint64_t WorldPrint(const core::Game& game) {
             mix(b.y);
         }
     }
-    for (const auto& column : game.world.blocks)
+    for (const auto& column : game.sim.world.blocks)
         for (const duel::BlockCell& cell : column) mix(cell.hitPoints);
-    for (const duel::Asteroid& a : game.world.asteroids) mix(a.x * 4096 + a.y);
-    for (const duel::EnemyCraft& c : game.world.enemyCraft) mix(c.y);
+    for (const duel::Asteroid& a : game.sim.world.asteroids) mix(a.x * 4096 + a.y);
+    for (const duel::EnemyCraft& c : game.sim.world.enemyCraft) mix(c.y);
     mix(game.loop.screenState);
     return h;
 }
@@ -67,13 +69,13 @@ std::unique_ptr<harness::Run> StartRun(const harness::ProgramFolder& folder,
     return run;
 }
 
-// Enter in the briefing of arena `arena`, with the random source seeded alike for every run.
+// Enter in the briefing of arena `arena`, with the round's random numbers seeded alike for every run.
 void BeginRound(core::Game& game, int arena, std::uint64_t seed) {
-    platform::SeedRandom(game.platform.system, seed);
+    simulation::StartMatch(game.sim, seed);
     game.round.roundDuration = 60000;
     game.round.roundNumber = arena;
     game.loop.screenState = core::BriefingScreen;
-    duel::StartRound(game);
+    core::StartRound(game);
 }
 
 class PilotChoice : public ::testing::Test {
@@ -130,8 +132,8 @@ TEST_F(PilotChoice, TabAndEitherPadsFireButtonStepTheScreensSideWithAClick) {
     for (PilotKind expected : cycle) {
         const std::uint64_t mark = Game().platform.audio.nextPlay;
         run_->Tap(core::KeyTab);
-        EXPECT_EQ(Game().computer.kinds[0], expected);
-        EXPECT_EQ(Game().computer.kinds[1], PilotKind::Human);
+        EXPECT_EQ(Game().sim.computer.kinds[0], expected);
+        EXPECT_EQ(Game().sim.computer.kinds[1], PilotKind::Human);
         EXPECT_EQ(platform::SoundsPlayedSince(Game().platform.audio, mark),
                   (std::vector<int>{presentation::NavigationClick}));
         EXPECT_EQ(ShownChoice(), static_cast<int>(expected));
@@ -144,7 +146,7 @@ TEST_F(PilotChoice, TabAndEitherPadsFireButtonStepTheScreensSideWithAClick) {
         platform::SetVirtualButton(pads_[static_cast<std::size_t>(pad)], ButtonB, false);
         run_->Frame();
     }
-    EXPECT_EQ(Game().computer.kinds[0], PilotKind::Veteran);
+    EXPECT_EQ(Game().sim.computer.kinds[0], PilotKind::Veteran);
     EXPECT_EQ(Game().loop.screenState, core::PilotSelectLeft);
 
     // The right pilot's screen steps the right side; the left side keeps its choice.
@@ -152,16 +154,16 @@ TEST_F(PilotChoice, TabAndEitherPadsFireButtonStepTheScreensSideWithAClick) {
     ASSERT_EQ(Game().loop.screenState, core::PilotSelectRight);
     EXPECT_EQ(ShownChoice(), 0);
     run_->Tap(core::KeyTab);
-    EXPECT_EQ(Game().computer.kinds[1], PilotKind::Cadet);
-    EXPECT_EQ(Game().computer.kinds[0], PilotKind::Veteran);
+    EXPECT_EQ(Game().sim.computer.kinds[1], PilotKind::Cadet);
+    EXPECT_EQ(Game().sim.computer.kinds[0], PilotKind::Veteran);
     EXPECT_EQ(ShownChoice(), 1);
     // Elsewhere Tab and the fire button change nothing.
     Game().loop.screenState = core::MatchTimeSelect;
     run_->Tap(core::KeyTab);
     platform::SetVirtualButton(pads_[0], ButtonB, true);
     run_->Frame();
-    EXPECT_EQ(Game().computer.kinds[1], PilotKind::Cadet);
-    EXPECT_EQ(Game().computer.kinds[0], PilotKind::Veteran);
+    EXPECT_EQ(Game().sim.computer.kinds[1], PilotKind::Cadet);
+    EXPECT_EQ(Game().sim.computer.kinds[0], PilotKind::Veteran);
 }
 
 // Every language has its own words for each choice and the hint, and every label carries them.
@@ -187,7 +189,7 @@ TEST_F(PilotChoice, IsShownInEveryLanguage) {
             for (std::size_t j = i + 1; j < pictures.size(); ++j) EXPECT_NE(pictures[i], pictures[j]);
         // A pack without the keys shows the empty text, as for any missing key.
         Game().localisation.textTable.erase("tStartACE");
-        duel::BuildPilotChoiceLabels(Game());
+        duel::BuildPilotChoiceLabels(Game().platform.video, Game().localisation, Game().display.layout);
         std::vector<std::uint32_t> pixels;
         ASSERT_TRUE(platform::ReadSpritePixels(video, duel::FirstPilotKindSprite + 3, pixels));
         EXPECT_TRUE(
@@ -205,7 +207,7 @@ TEST_F(PilotChoice, AComputerSideIgnoresItsKeysAndPadWhileThePauseWorks) {
         run_ = StartRun(folder_);
         ASSERT_TRUE(run_);
         ASSERT_EQ(Game().display.padCount, 2);
-        Game().computer.kinds = {PilotKind::Ace, PilotKind::Human};
+        Game().sim.computer.kinds = {PilotKind::Ace, PilotKind::Human};
         BeginRound(Game(), 3, 11);
         const bool meddle = pass == 1;
         for (int key : {KeyW, KeyS, KeyC}) run_->Hold(key, meddle);
@@ -217,7 +219,7 @@ TEST_F(PilotChoice, AComputerSideIgnoresItsKeysAndPadWhileThePauseWorks) {
             ASSERT_EQ(Game().loop.screenState, core::RoundPlaying) << "frame " << frame;
             prints[static_cast<std::size_t>(pass)].push_back(WorldPrint(Game()));
         }
-        EXPECT_FALSE(Game().world.left.bullets.empty() && Game().world.left.y == 128)
+        EXPECT_FALSE(Game().sim.world.left.bullets.empty() && Game().sim.world.left.y == 128)
             << "the pilot never acted";
 
         platform::SetVirtualButton(pads_[0], ButtonA, false);
@@ -241,7 +243,7 @@ TEST_F(PilotChoice, AComputerRoundReplaysFrameForFrame) {
     for (int pass = 0; pass < 2; ++pass) {
         run_ = StartRun(folder_);
         ASSERT_TRUE(run_);
-        Game().computer.kinds = {PilotKind::Veteran, PilotKind::Human};
+        Game().sim.computer.kinds = {PilotKind::Veteran, PilotKind::Human};
         BeginRound(Game(), 5, 23);
         for (int frame = 0; frame < 600; ++frame) {
             run_->Hold(KeyUp, frame % 90 < 30);
@@ -249,7 +251,7 @@ TEST_F(PilotChoice, AComputerRoundReplaysFrameForFrame) {
             ASSERT_TRUE(run_->Frame());
             prints[static_cast<std::size_t>(pass)].push_back(WorldPrint(Game()));
         }
-        EXPECT_GT(Game().world.left.roundHits + Game().world.right.roundHits, 0);
+        EXPECT_GT(Game().sim.world.left.roundHits + Game().sim.world.right.roundHits, 0);
         run_.reset();
     }
     ASSERT_EQ(prints[0].size(), prints[1].size());
@@ -258,7 +260,7 @@ TEST_F(PilotChoice, AComputerRoundReplaysFrameForFrame) {
     // Another seed gives another round.
     run_ = StartRun(folder_);
     ASSERT_TRUE(run_);
-    Game().computer.kinds = {PilotKind::Veteran, PilotKind::Human};
+    Game().sim.computer.kinds = {PilotKind::Veteran, PilotKind::Human};
     BeginRound(Game(), 5, 24);
     std::vector<std::uint64_t> other;
     for (int frame = 0; frame < 600; ++frame) {
@@ -290,8 +292,8 @@ TEST_F(PilotChoice, AMatchBetweenTwoComputersPlaysItselfToTheResult) {
     platform::RecordFrames(Game().platform.video, false);
     SetUpMatch(*run_, 1, 3);
     ASSERT_EQ(Game().loop.screenState, core::BriefingScreen);
-    ASSERT_EQ(Game().computer.kinds[0], PilotKind::Cadet);
-    ASSERT_EQ(Game().computer.kinds[1], PilotKind::Ace);
+    ASSERT_EQ(Game().sim.computer.kinds[0], PilotKind::Cadet);
+    ASSERT_EQ(Game().sim.computer.kinds[1], PilotKind::Ace);
 
     std::vector<int> states{core::BriefingScreen};
     int waited = 0;
@@ -316,7 +318,7 @@ TEST_F(PilotChoice, AMatchBetweenTwoComputersPlaysItselfToTheResult) {
                                         RoundPlaying, DebriefingScreen, BriefingScreen, RoundPlaying,
                                         DebriefingScreen, MatchOverScreen}));
     EXPECT_EQ(Game().round.roundNumber, 3);
-    EXPECT_GT(Game().world.left.roundHits + Game().world.right.roundHits, 0);
+    EXPECT_GT(Game().sim.world.left.roundHits + Game().sim.world.right.roundHits, 0);
     run_->Frames(600);
     EXPECT_EQ(Game().loop.screenState, MatchOverScreen);
     run_->Tap(KeyEnter);
@@ -425,12 +427,12 @@ TEST_F(PilotChoice, EveryLevelScoresAgainstAnIdlePlaneInEveryArena) {
             setup.durationMs = 30000;
             setup.leftPilot = setup.rightPilot = serial % 10 + 1;
             setup.seed = static_cast<std::uint64_t>(serial);
-            const tournament::RoundOutcome outcome = tournament::PlayRound(Game(), setup);
+            const tournament::RoundOutcome outcome =
+                tournament::PlayRound(Game().platform.video, Game().display.layout, setup);
             EXPECT_GT(left ? outcome.leftHits : outcome.rightHits, 0)
                 << tournament::NameOf(level) << " in arena " << arena;
             EXPECT_EQ(left ? outcome.rightHits : outcome.leftHits, 0);
             EXPECT_EQ(outcome.frames, 1800);
-            EXPECT_EQ(Game().loop.screenState, core::DebriefingScreen);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/round_flow.h"
 #include "round_fixture.h"
 
 namespace {
@@ -21,11 +22,12 @@ TEST_F(Controls, StepsAtFullHdFollowTheFourteenPixelLadder) {
     for (int side : {LeftSide, RightSide}) {
         duel::Player& plane = side == LeftSide ? Left() : Right();
         ASSERT_EQ(plane.y, 128);
-        duel::MovePlaneUp(Game(), side);  // 114.5 is above the playfield: no move, no stop at 128 either
+        simulation::MovePlaneUp(
+            plane, Game().geometry);  // 114.5 is above the playfield: no move, no stop at 128 either
         EXPECT_EQ(plane.y, 128);
         std::vector<int> ladder{plane.y};
         for (int step = 0; step < 100; ++step) {
-            duel::MovePlaneDown(Game(), side);
+            simulation::MovePlaneDown(plane, Game().geometry);
             if (plane.y == ladder.back()) break;
             ladder.push_back(plane.y);
         }
@@ -33,10 +35,10 @@ TEST_F(Controls, StepsAtFullHdFollowTheFourteenPixelLadder) {
         for (std::size_t i = 0; i < ladder.size(); ++i) EXPECT_EQ(ladder[i], 128 + 14 * static_cast<int>(i));
         EXPECT_EQ(plane.y, 940);  // 953.5 is not below 1080 - 128
         plane.y = 142;
-        duel::MovePlaneUp(Game(), side);  // 128.5 rounds to the even 128
+        simulation::MovePlaneUp(plane, Game().geometry);  // 128.5 rounds to the even 128
         EXPECT_EQ(plane.y, 128);
         plane.y = 939;  // 952.5 is not below 952: refused, not stopped short
-        duel::MovePlaneDown(Game(), side);
+        simulation::MovePlaneDown(plane, Game().geometry);
         EXPECT_EQ(plane.y, 939);
     }
 }
@@ -56,11 +58,11 @@ TEST_F(Controls, KeysActOnlyWhileTheRoundIsPlaying) {
                    Case{core::RoundPlaying, 0, false}, Case{core::RoundPlaying, 1, true}}) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " running " << c.running);
         Game().loop.screenState = c.state;
-        Round().roundRunning = c.running;
+        Game().sim.clock.roundRunning = c.running;
         for (int key : {KeyS, KeyUp, KeyC, KeyRightCtrl}) Hold(key, true);
         platform::ExamineKeyboard(Game().platform.input);
         const std::uint64_t plays = Plays();
-        duel::ReadRoundKeys(Game());
+        core::UpdateRound(Game());
         EXPECT_EQ(Left().y, c.acts ? 514 : 500);   // S: left down
         EXPECT_EQ(Right().y, c.acts ? 486 : 500);  // Up arrow: right up
         EXPECT_EQ(Left().bullets.size(), c.acts ? 1u : 0u);
@@ -79,7 +81,7 @@ TEST_F(Controls, KeysActOnlyWhileTheRoundIsPlaying) {
     Left().y = 142;
     for (int key : {KeyW, KeyS, KeyDown}) Hold(key, true);
     platform::ExamineKeyboard(Game().platform.input);
-    duel::ReadRoundKeys(Game());
+    core::UpdateRound(Game());
     EXPECT_EQ(Left().y, 142);  // 128, then 141.5 to 142
     EXPECT_EQ(Right().y, 500);
 }
@@ -165,7 +167,7 @@ TEST_F(PadControls, TheEnterButtonPausesOncePerPress) {
     EXPECT_EQ(Round().pauseStartTime, Now());
     EXPECT_EQ(Game().display.layout.PauseSlots[0].sprite, 119);  // RESUME highlighted
     // Resumed while the button is still held: the used press does not pause again.
-    duel::ResumeRound(Game(), false);
+    core::ResumeRound(Game(), false);
     for (int frame = 0; frame < 5; ++frame) PlayFrame();
     EXPECT_EQ(Game().loop.screenState, core::RoundPlaying);
     platform::SetVirtualButton(pads_[0], ButtonA, false);

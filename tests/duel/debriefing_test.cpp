@@ -6,6 +6,7 @@
 
 #include "core/frame_loop.h"
 #include "core/navigation.h"
+#include "core/rebuild.h"
 #include "duel/debriefing.h"
 #include "presentation/labels.h"
 #include "round_fixture.h"
@@ -81,7 +82,7 @@ class RoundScreens : public duel_test::RoundFixture {
 TEST_F(RoundScreens, BriefingOfEachRoundShowsItsLabelAndPageAtTheLayoutsPoints) {
     const std::int32_t unit = Layout().ButtonHeight;
     for (int r : {1, 4, 9}) {
-        duel::SelectBriefing(Game(), r);
+        duel::SelectBriefing(Game().round, r);
         Game().loop.screenState = core::BriefingScreen;
         PlayFrame();
         ExpectScreen(Briefing(r), "round " + std::to_string(r));
@@ -103,14 +104,15 @@ TEST_F(RoundScreens, RoundLabelsCarryTheirNumberInPlaceOfEveryHash) {
     texts["tDebriefingROUND"] = "X#Y#";
     texts["tDebriefingSCORE"] = "X4Y4";
     texts["tBriefingROUND"] = "#-#";
-    duel::BuildRoundScreenLabels(Game());
+    duel::BuildRoundScreenLabels(Game().platform.video, Game().localisation, Game().display.layout,
+                                 Game().round);
     EXPECT_EQ(Pixels(183 + 4), Pixels(193));
     EXPECT_NE(Pixels(183 + 5), Pixels(193));
     texts["tBriefingROUND"] = "4-4";
-    duel::BuildBriefingLabels(Game());
+    duel::BuildBriefingLabels(Game().platform.video, Game().localisation, Game().display.layout);
     const std::vector<std::uint32_t> fixed = Pixels(168);
     texts["tBriefingROUND"] = "#-#";
-    duel::BuildBriefingLabels(Game());
+    duel::BuildBriefingLabels(Game().platform.video, Game().localisation, Game().display.layout);
     EXPECT_EQ(Pixels(171), fixed);
     EXPECT_NE(Pixels(172), fixed);
     // The pages differ from round to round: each has a text of its own.
@@ -135,7 +137,8 @@ TEST_F(RoundScreens, LabelsLeftByStartUpAreBuiltBeforeARoundScreenDrawsAndMatchA
         deferred.push_back(pixels);
     }
     EXPECT_FALSE(deferred[0].empty()) << "round 1's page";
-    duel::BuildRoundScreenLabels(Game());
+    duel::BuildRoundScreenLabels(Game().platform.video, Game().localisation, Game().display.layout,
+                                 Game().round);
     for (int sprite = 156; sprite <= 202; ++sprite) {
         std::vector<std::uint32_t> pixels;
         platform::ReadSpritePixels(Video(), sprite, pixels);
@@ -239,17 +242,17 @@ TEST_F(RoundScreens, WalkFromTheBriefingThroughARoundToTheNextBriefing) {
     Round().roundsInMatch = 3;
     Round().roundNumber = 1;
     Round().roundDuration = 60000;
-    duel::SelectBriefing(Game(), 1);
+    duel::SelectBriefing(Game().round, 1);
     Game().loop.screenState = core::BriefingScreen;
     PlayFrame();
     ExpectScreen(Briefing(1), "briefing 1");
     run_->Tap(KeyEnter);
     ASSERT_EQ(Game().loop.screenState, core::RoundPlaying);
-    ASSERT_EQ(Round().roundRunning, 1);
+    ASSERT_EQ(Game().sim.clock.roundRunning, 1);
     Right().roundHits = 2;
     FrameAt(Now() + 61000);  // the clock runs out
     ASSERT_EQ(Game().loop.screenState, core::DebriefingScreen);
-    EXPECT_EQ(Round().roundRunning, 0);
+    EXPECT_EQ(Game().sim.clock.roundRunning, 0);
     EXPECT_EQ(Round().roundResult, 2);
     EXPECT_EQ(Right().roundsWon, 1);
     EXPECT_EQ(Round().debriefRoundSprite, 184);
@@ -259,7 +262,7 @@ TEST_F(RoundScreens, WalkFromTheBriefingThroughARoundToTheNextBriefing) {
     PlayFrame();
     ExpectScreen(Briefing(2), "briefing 2");
     // Rebuilding every label (a language or display change) keeps round 2 selected.
-    presentation::BuildEveryLabel(Game());
+    core::BuildEveryLabel(Game());
     PlayFrame();
     ExpectScreen(Briefing(2), "briefing 2 after a rebuild");
 }

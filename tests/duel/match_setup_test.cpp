@@ -89,8 +89,8 @@ class MatchSetup : public ::testing::Test {
 
 TEST_F(MatchSetup, AWalkFromTheMainMenuSetsUpTheMatchAndBriefsRoundOne) {
     Start();
-    Game().world.left.roundsWon = 2;  // left over from an earlier match
-    Game().world.right.roundsWon = 1;
+    Game().sim.world.left.roundsWon = 2;  // left over from an earlier match
+    Game().sim.world.right.roundsWon = 1;
     Game().round.roundNumber = 0;
 
     run_->Tap(KeyEnter);  // START
@@ -99,14 +99,14 @@ TEST_F(MatchSetup, AWalkFromTheMainMenuSetsUpTheMatchAndBriefsRoundOne) {
     TapAll({KeyRight, KeyRight, KeyDown});
     run_->Tap(KeyEnter);  // pilot 8
     ASSERT_EQ(State(), PilotSelectRight);
-    EXPECT_EQ(Game().world.left.pilot, 8);
+    EXPECT_EQ(Game().sim.world.left.pilot, 8);
     ExpectGrid(0, 0, duel::RightPortraits);
 
     TapAll({KeyRight, KeyRight, KeyDown});
     run_->Tap(KeyEnter);  // the same pilot for the right player
     ASSERT_EQ(State(), MatchTimeSelect);
-    EXPECT_EQ(Game().world.right.pilot, 8);
-    EXPECT_EQ(Game().world.left.pilot, 8);
+    EXPECT_EQ(Game().sim.world.right.pilot, 8);
+    EXPECT_EQ(Game().sim.world.left.pilot, 8);
     EXPECT_EQ(Nav().roundLengthIndex, 0);
     ExpectSlots(Layout().RoundLengthSlots, 132, 137, 0);
 
@@ -122,8 +122,8 @@ TEST_F(MatchSetup, AWalkFromTheMainMenuSetsUpTheMatchAndBriefsRoundOne) {
     EXPECT_EQ(State(), BriefingScreen);
     EXPECT_EQ(Game().round.roundsInMatch, 7);
     EXPECT_EQ(Game().round.roundNumber, 1);
-    EXPECT_EQ(Game().world.left.roundsWon, 0);
-    EXPECT_EQ(Game().world.right.roundsWon, 0);
+    EXPECT_EQ(Game().sim.world.left.roundsWon, 0);
+    EXPECT_EQ(Game().sim.world.right.roundsWon, 0);
     EXPECT_EQ(Game().round.roundDuration, 180000);
 }
 
@@ -150,7 +150,7 @@ TEST_F(MatchSetup, EveryLengthAndCountGivesItsMatchValue) {
     EXPECT_EQ(duel::RoundDurationOfChoice(4), 0);
     EXPECT_EQ(duel::RoundsInMatchOfChoice(-1), 0);
     Nav().roundCountIndex = 7;
-    duel::SetUpMatch(Game());
+    duel::SetUpMatch(Game().round, Game().sim, Game().platform.system, Game().navigation.roundCountIndex);
     EXPECT_EQ(Game().round.roundsInMatch, 9);
 }
 
@@ -209,8 +209,8 @@ TEST_F(MatchSetup, BackAndEscWalkBackKeepingTheChoicesAndStartingTheGridAfresh) 
     EXPECT_FALSE(TapClicks(KeyEscape));  // 5 → 4, the grid afresh on pilot 1, the pilots kept
     EXPECT_EQ(State(), PilotSelectRight);
     ExpectGrid(0, 0, duel::RightPortraits);
-    EXPECT_EQ(Game().world.left.pilot, 2);
-    EXPECT_EQ(Game().world.right.pilot, 4);
+    EXPECT_EQ(Game().sim.world.left.pilot, 2);
+    EXPECT_EQ(Game().sim.world.right.pilot, 4);
 
     TapAll({KeyRight, KeyDown, KeyDown});  // BACK on screen 4
     EXPECT_TRUE(TapClicks(KeyEnter));
@@ -223,7 +223,7 @@ TEST_F(MatchSetup, BackAndEscWalkBackKeepingTheChoicesAndStartingTheGridAfresh) 
     EXPECT_EQ(State(), PilotSelectLeft);
     ExpectGrid(0, 0, duel::LeftPortraits);
 
-    EXPECT_EQ(Game().world.left.pilot, 2);
+    EXPECT_EQ(Game().sim.world.left.pilot, 2);
 
     TapAll({KeyEnter, KeyEnter});  // pilot 1 for both, then BACK on screen 5
     ASSERT_EQ(State(), MatchTimeSelect);

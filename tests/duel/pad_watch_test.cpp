@@ -124,7 +124,7 @@ TEST_F(PadWatch, WithoutThePadTheSidesFireKeyGoesOnAndOnlyAPlayersPadPauses) {
     // A pad unplugged from a side the computer flies, or outside a round, pauses nothing.
     Plug(0);
     PlayFrame();
-    Game().computer.kinds[LeftSide] = duel::PilotKind::Cadet;
+    Game().sim.computer.kinds[LeftSide] = simulation::PilotKind::Cadet;
     Unplug(0);
     PlayFrame();
     EXPECT_EQ(State(), core::RoundPlaying);

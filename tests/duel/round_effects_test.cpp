@@ -8,6 +8,7 @@
 
 #include "core/frame_loop.h"
 #include "core/navigation.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "duel/round_effects.h"
 #include "duel/round_world.h"
@@ -22,7 +23,7 @@ constexpr int kRightControl = 157;  // the right player's fire key
 
 class RoundEffects : public duel_test::RoundFixture {
   protected:
-    const std::vector<Effect>& Effects() { return Game().world.effects.effects; }
+    const std::vector<Effect>& Effects() { return Game().effects.effects; }
     int Count(EffectKind kind) {
         return static_cast<int>(std::count_if(Effects().begin(), Effects().end(),
                                               [kind](const Effect& e) { return e.kind == kind; }));
@@ -88,8 +89,8 @@ TEST_F(RoundEffects, AHitOnAPlaneShowsSparksAndPlusOneAndBothGoInTime) {
 
 TEST_F(RoundEffects, ABlockBreaksIntoDebrisOnlyOnItsLastHitPoint) {
     Begin(60000, 1);
-    duel::BlockCell& worn = Game().world.blocks[15][5];
-    duel::BlockCell& fresh = Game().world.blocks[15][7];
+    duel::BlockCell& worn = Game().sim.world.blocks[15][5];
+    duel::BlockCell& fresh = Game().sim.world.blocks[15][7];
     ASSERT_EQ(fresh.hitPoints, duel::BlockHitPoints);
     worn.hitPoints = 1;
     const int quarter = Layout().ArenaUnit / 4;
@@ -114,8 +115,8 @@ TEST_F(RoundEffects, ABlockBreaksIntoDebrisOnlyOnItsLastHitPoint) {
 
 TEST_F(RoundEffects, AnObstacleThatSwallowsAShotPuffs) {
     Begin(60000, 7);
-    ASSERT_EQ(Game().world.enemyCraft.size(), 1u);
-    const duel::EnemyCraft craft = Game().world.enemyCraft.front();
+    ASSERT_EQ(Game().sim.world.enemyCraft.size(), 1u);
+    const duel::EnemyCraft craft = Game().sim.world.enemyCraft.front();
     Left().bullets.push_back({craft.x - Layout().ArenaUnit / 4, craft.y + Layout().ArenaUnit / 2});
     for (int frame = 0; frame < 4 && !Left().bullets.empty(); ++frame) PlayFrame();
     ASSERT_TRUE(Left().bullets.empty());
@@ -155,8 +156,8 @@ TEST(RoundEffectsReplay, TheSameFramesGiveTheSameEffects) {
         core::Game& game = run.Game();
         game.round.roundNumber = 1;
         game.loop.screenState = core::BriefingScreen;
-        duel::StartRound(game);
-        game.world.blocks[0][5].hitPoints = 1;
+        core::StartRound(game);
+        game.sim.world.blocks[0][5].hitPoints = 1;
         for (int frame = 0; frame < 80; ++frame) {
             // The left pilot fires all along; the right pilot flies down and fires.
             platform::SetScriptedKey(game.platform.input, core::KeyC, true);
@@ -164,7 +165,7 @@ TEST(RoundEffectsReplay, TheSameFramesGiveTheSameEffects) {
             platform::SetScriptedKey(game.platform.input, kRightControl, frame % 2 == 0);
             ASSERT_TRUE(run.Frame());
             std::vector<std::int32_t> state;
-            for (const Effect& e : game.world.effects.effects) {
+            for (const Effect& e : game.effects.effects) {
                 state.insert(state.end(), {static_cast<std::int32_t>(e.kind), e.x, e.y, e.age, e.variant});
             }
             frames.push_back(state);
@@ -183,9 +184,9 @@ TEST_F(RoundEffects, TheClockGlowsAndPulsesOnlyInTheLastSeconds) {
     Begin(60000, 2);
     PlayFrame();
     EXPECT_EQ(Drawn(duel::ClockGlowSprite), 0);
-    Round().roundStartTime = Now() - 60000 + 2500;  // the clock shows 00:02
+    Game().sim.clock.roundStartTime = Now() - 60000 + 2500;  // the clock shows 00:02
     PlayFrame();
-    ASSERT_EQ(Round().alarmStage, 1);
+    ASSERT_EQ(Game().sim.clock.alarmStage, 1);
     PlayFrame();
     const auto& draws = run_->LastFrameDraws();
     const auto glow = std::find_if(draws.begin(), draws.end(), [](const platform::DrawRecord& d) {
@@ -208,9 +209,9 @@ TEST_F(RoundEffects, TheClockGlowsAndPulsesOnlyInTheLastSeconds) {
 // The glow lights the sky around the clock's box and leaves the box, its outline and its digits as they are.
 TEST_F(RoundEffects, TheGlowLeavesTheClocksBoxAsItIs) {
     Begin(60000, 2);
-    Round().roundStartTime = Now() - 60000 + 2500;
+    Game().sim.clock.roundStartTime = Now() - 60000 + 2500;
     PlayFrame();
-    ASSERT_GE(Round().alarmStage, 1);
+    ASSERT_GE(Game().sim.clock.alarmStage, 1);
     const auto region = [&] {
         std::vector<std::uint32_t> frame;
         EXPECT_TRUE(platform::ReadFramePixels(Video(), frame));
@@ -237,11 +238,11 @@ TEST_F(RoundEffects, TheGlowLeavesTheClocksBoxAsItIs) {
     };
     core::DrawScreenState(Game());
     const auto glowing = region();
-    const std::int32_t stage = Round().alarmStage;
-    Round().alarmStage = 0;
+    const std::int32_t stage = Game().sim.clock.alarmStage;
+    Game().sim.clock.alarmStage = 0;
     core::DrawScreenState(Game());
     const auto plain = region();
-    Round().alarmStage = stage;
+    Game().sim.clock.alarmStage = stage;
     EXPECT_EQ(glowing.first, plain.first);
     EXPECT_GT(glowing.second, plain.second);  // redder above the box
 }

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "core/frame_loop.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "duel/controls.h"
 #include "duel/round.h"
+#include "duel/round_world.h"
 #include "harness.h"
 
 namespace duel_test {
@@ -34,8 +36,8 @@ class RoundFixture : public ::testing::Test {
 
     core::Game& Game() { return run_->Game(); }
     duel::RoundState& Round() { return Game().round; }
-    duel::Player& Left() { return Game().world.left; }
-    duel::Player& Right() { return Game().world.right; }
+    duel::Player& Left() { return Game().sim.world.left; }
+    duel::Player& Right() { return Game().sim.world.right; }
     platform::Video& Video() { return Game().platform.video; }
     const presentation::LayoutMetrics& Layout() { return Game().display.layout; }
     std::int64_t Now() { return platform::Milliseconds(Game().platform.system); }
@@ -47,7 +49,7 @@ class RoundFixture : public ::testing::Test {
         Round().roundDuration = duration;
         Round().roundNumber = r;
         Game().loop.screenState = core::BriefingScreen;
-        duel::StartRound(Game());
+        core::StartRound(Game());
     }
 
     // One frame 16 ms after the last; its input step reads the round controls.

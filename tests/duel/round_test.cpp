@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/round_flow.h"
 #include "presentation/music.h"
 #include "round_fixture.h"
 
@@ -62,28 +63,28 @@ TEST_F(RoundLife, StartSwitchesTheMusicAndSetsEverythingUp) {
     ASSERT_TRUE(OnMusicChannel(presentation::MenuMusic));
     const platform::Channel menu = Game().music.musicChannel;
     Left().roundHits = 4;
-    Round().alarmStage = 3;
+    Game().sim.clock.alarmStage = 3;
     const std::uint64_t plays = Plays();
     Begin(120000, 3);
     EXPECT_EQ(Plays() - plays, 2u);  // the confirmation click, then the round music
     EXPECT_EQ(platform::GetChannelStatus(Game().platform.audio, menu), platform::ChannelStatus::Stopped);
     EXPECT_TRUE(OnMusicChannel(presentation::RoundMusic));
     EXPECT_EQ(Game().loop.screenState, core::RoundPlaying);
-    EXPECT_EQ(Round().roundRunning, 1);
-    EXPECT_EQ(Round().roundStartTime, Now());
-    EXPECT_EQ(Round().alarmStage, 0);
+    EXPECT_EQ(Game().sim.clock.roundRunning, 1);
+    EXPECT_EQ(Game().sim.clock.roundStartTime, Now());
+    EXPECT_EQ(Game().sim.clock.alarmStage, 0);
     EXPECT_EQ(Left().roundHits, 0);
-    EXPECT_EQ(Game().world.blocks[1][0].hitPoints, 0);  // arena 3's map: "#......##......#" on top
-    EXPECT_EQ(Game().world.blocks[7][0].hitPoints, 6);
+    EXPECT_EQ(Game().sim.world.blocks[1][0].hitPoints, 0);  // arena 3's map: "#......##......#" on top
+    EXPECT_EQ(Game().sim.world.blocks[7][0].hitPoints, 6);
     for (int sprite : {duel::LeftScoreSprite, duel::RightScoreSprite, duel::ClockSprite}) {
         EXPECT_EQ(platform::SpriteWidth(Video(), sprite), 256);  // (128 / 2) × 4 by 128 / 2
         EXPECT_EQ(platform::SpriteHeight(Video(), sprite), 64);
     }
     // The clock shows the full length; the same text draws the same picture.
     const std::vector<std::uint32_t> full = Pixels(duel::ClockSprite);
-    duel::DrawClock(Game(), 120000);
+    duel::DrawClock(Game().platform.video, Game().display.layout, Game().round, 120000);
     EXPECT_EQ(Pixels(duel::ClockSprite), full);
-    duel::DrawClock(Game(), 119999);
+    duel::DrawClock(Game().platform.video, Game().display.layout, Game().round, 119999);
     EXPECT_NE(Pixels(duel::ClockSprite), full);
 }
 
@@ -99,7 +100,7 @@ TEST_F(RoundLife, TheHudRedrawsInPlaceWithoutNewTextures) {
     const std::int64_t t = Now();
     FrameAt(t + 1000);  // the clock shows the next second
     EXPECT_NE(Pixels(duel::ClockSprite), clock);
-    duel::DrawScoreCounter(Game(), duel::LeftSide, 17);
+    duel::DrawScoreCounter(Game().platform.video, Game().display.layout, duel::LeftSide, 17);
     for (int frame = 0; frame < 60; ++frame) FrameAt(t + 1000 + frame * 16);
     EXPECT_EQ(platform::TexturesMade(Video()), made);
     EXPECT_EQ(Game().loop.screenState, core::RoundPlaying);
@@ -112,7 +113,7 @@ TEST_F(RoundLife, TheClockCountsMillisecondsAndTheAlarmSoundsThreeTimes) {
     FrameAt(t0);
     EXPECT_EQ(Pixels(duel::ClockSprite), oneMinute);
     FrameAt(t0 + 1);
-    EXPECT_EQ(Round().remainingTime, 59999);
+    EXPECT_EQ(Game().sim.clock.remainingTime, 59999);
     EXPECT_NE(Pixels(duel::ClockSprite), oneMinute);  // 00:59
 
     // (clock reading, alarms expected in that frame, stage after it)
@@ -127,14 +128,14 @@ TEST_F(RoundLife, TheClockCountsMillisecondsAndTheAlarmSoundsThreeTimes) {
         const std::uint64_t plays = Plays();
         FrameAt(t0 + s.at);
         EXPECT_EQ(Plays() - plays, static_cast<std::uint64_t>(s.alarms));
-        EXPECT_EQ(Round().alarmStage, s.stage);
+        EXPECT_EQ(Game().sim.clock.alarmStage, s.stage);
         EXPECT_EQ(Game().loop.screenState, core::RoundPlaying);
     }
     // The first frame with no time left ends the round.
     FrameAt(t0 + 60000);
-    EXPECT_EQ(Round().remainingTime, 0);
+    EXPECT_EQ(Game().sim.clock.remainingTime, 0);
     EXPECT_EQ(Game().loop.screenState, core::DebriefingScreen);
-    EXPECT_EQ(Round().roundRunning, 0);
+    EXPECT_EQ(Game().sim.clock.roundRunning, 0);
 }
 
 TEST_F(RoundLife, AlarmsSwitchedOffAreNotReplayedLaterNorAfterAPause) {
@@ -143,28 +144,28 @@ TEST_F(RoundLife, AlarmsSwitchedOffAreNotReplayedLaterNorAfterAPause) {
     Game().preferences.soundFx = 0;
     std::uint64_t plays = Plays();
     FrameAt(t0 + 57001);  // 00:02 with effects off: the stage moves on silently
-    EXPECT_EQ(Round().alarmStage, 1);
+    EXPECT_EQ(Game().sim.clock.alarmStage, 1);
     EXPECT_EQ(Plays(), plays);
     Game().preferences.soundFx = 1;
-    duel::PauseRound(Game());
+    core::PauseRound(Game());
     FrameAt(t0 + 90000);
-    duel::ResumeRound(Game(), false);
+    core::ResumeRound(Game(), false);
     plays = Plays();
     FrameAt(t0 + 90000);  // still 00:02 after the pause: no alarm
     EXPECT_EQ(Plays(), plays);
     FrameAt(t0 + 91000);  // 00:01
     EXPECT_EQ(Plays() - plays, 1u);
-    EXPECT_EQ(Round().alarmStage, 2);
+    EXPECT_EQ(Game().sim.clock.alarmStage, 2);
 }
 
 TEST_F(RoundLife, APauseAndTheQuitDialogCostTheRoundNoTime) {
     Begin();
     const std::int64_t t0 = Now();
     FrameAt(t0 + 10000);
-    ASSERT_EQ(Round().remainingTime, 50000);
+    ASSERT_EQ(Game().sim.clock.remainingTime, 50000);
     const std::vector<std::uint32_t> fifty = Pixels(duel::ClockSprite);
     Game().display.layout.PauseSlots[0].sprite = duel::ResumeSprite;  // as after a visit to QUIT
-    duel::PauseRound(Game());
+    core::PauseRound(Game());
     EXPECT_EQ(Game().loop.screenState, core::RoundPaused);
     EXPECT_EQ(Round().pauseStartTime, t0 + 10000);
     EXPECT_EQ(Game().display.layout.PauseSlots[0].sprite, duel::ResumeHighlightedSprite);
@@ -174,14 +175,14 @@ TEST_F(RoundLife, APauseAndTheQuitDialogCostTheRoundNoTime) {
     FrameAt(t0 + 70000);  // far past the round's length: frozen, not ended
     Game().loop.screenState = core::RoundPaused;
     FrameAt(t0 + 100000);
-    EXPECT_EQ(Round().roundRunning, 1);
+    EXPECT_EQ(Game().sim.clock.roundRunning, 1);
     EXPECT_EQ(Pixels(duel::ClockSprite), fifty);
     const std::uint64_t plays = Plays();
-    duel::ResumeRound(Game(), true);
+    core::ResumeRound(Game(), true);
     EXPECT_EQ(Plays() - plays, 1u);  // the confirmation click
     EXPECT_EQ(Game().loop.screenState, core::RoundPlaying);
     FrameAt(t0 + 100000);
-    EXPECT_EQ(Round().remainingTime, 50000);
+    EXPECT_EQ(Game().sim.clock.remainingTime, 50000);
     EXPECT_EQ(Pixels(duel::ClockSprite), fifty);
     FrameAt(t0 + 149999);
     EXPECT_EQ(Game().loop.screenState, core::RoundPlaying);
@@ -236,7 +237,7 @@ TEST_F(RoundLife, ACounterIsRedrawnAfterEveryHitOfItsShooter) {
     }
     EXPECT_EQ(Pixels(duel::RightScoreSprite), zeroRight);
     // What the hits drew is the counter of 12.
-    duel::DrawScoreCounter(Game(), LeftSide, 12);
+    duel::DrawScoreCounter(Game().platform.video, Game().display.layout, LeftSide, 12);
     EXPECT_EQ(Pixels(duel::LeftScoreSprite), before);
     EXPECT_NE(before, zeroLeft);
 }
@@ -265,7 +266,7 @@ TEST_F(RoundLife, PauseLabelsAreBuiltInTheLanguage) {
     EXPECT_NE(Pixels(118), Pixels(120));  // RESUME and QUIT
     // A paused round draws the overlay with them.
     Begin();
-    duel::PauseRound(Game());
+    core::PauseRound(Game());
     PlayFrame();
     std::vector<int> drawn;
     for (const platform::DrawRecord& draw : run_->LastFrameDraws()) drawn.push_back(draw.sprite);

@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "core/screen_state.h"
-#include "duel/arena.h"
+#include "duel/round.h"
+#include "duel/round_geometry.h"
 #include "duel/round_world.h"
 #include "harness.h"
+#include "simulation/arena.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ class RoundWorldTest : public ::testing::Test {
     }
 
     core::Game& Game() { return run_->Game(); }
-    duel::RoundWorld& World() { return Game().world; }
+    duel::RoundWorld& World() { return Game().sim.world; }
     platform::Video& Video() { return Game().platform.video; }
     const presentation::LayoutMetrics& Layout() { return Game().display.layout; }
 
@@ -32,14 +34,15 @@ class RoundWorldTest : public ::testing::Test {
     void Arena(int r, int leftPilot = 1, int rightPilot = 1) {
         World().left.pilot = static_cast<std::uint8_t>(leftPilot);
         World().right.pilot = static_cast<std::uint8_t>(rightPilot);
-        Game().round.roundNumber = r;
-        duel::SetUpRoundWorld(Game());
-        Game().loop.screenState = core::RoundPlaying;
-        Game().round.roundRunning = 1;
+        harness::SetUpArena(Game(), r);
     }
 
+    // Frames of the world without controls: each steps the rules, shows what they did and draws the scene.
     void Update(int frames = 1) {
-        for (int frame = 0; frame < frames; ++frame) duel::UpdateRoundWorld(Game());
+        for (int frame = 0; frame < frames; ++frame) {
+            harness::StepRound(Game());
+            duel::DrawRoundWorld(Game().platform.video, Game().display.layout, Game().sim, &Game().effects);
+        }
     }
 
     // A left bullet placed so that its middle lies on the point.
@@ -52,7 +55,7 @@ class RoundWorldTest : public ::testing::Test {
 };
 
 TEST_F(RoundWorldTest, PlanesPortraitsAndSpawnPointsAtFullHd) {
-    platform::UseScriptedRandom(Game().platform.system, {3});
+    simulation::Random next = Game().sim.random;
     Arena(1);
     const duel::Player& left = World().left;
     const duel::Player& right = World().right;
@@ -71,7 +74,7 @@ TEST_F(RoundWorldTest, PlanesPortraitsAndSpawnPointsAtFullHd) {
     EXPECT_EQ(right.bulletSpawnX, 1738);
     EXPECT_EQ(left.fireCooldown, 10);
     EXPECT_EQ(left.speed, 13.5);
-    EXPECT_EQ(World().roundBackground, 51);
+    EXPECT_EQ(World().roundBackground, 48 + simulation::DrawRandom(next, 5));  // the round's first draw
 
     // Pilot 4 on the right: plane sheet 12, portrait 32, 128 × 315 / 211 = 191 wide.
     Arena(2, 3, 4);
@@ -217,13 +220,14 @@ TEST_F(RoundWorldTest, TwoBulletsOnOneBlockTakeTwoPointsAndABulletDamagesOneBloc
 }
 
 TEST_F(RoundWorldTest, AsteroidsRiseEvery120FramesAndSwallowShots) {
-    platform::UseScriptedRandom(Game().platform.system, {0, 1});
     Arena(5);
     World().asteroidCountdown = 1;
+    simulation::Random next = Game().sim.random;
+    const int lane = simulation::DrawRandom(next, 2);  // 0 left of the centre, 1 the centre, 2 right of it
     Update();
     ASSERT_EQ(World().asteroids.size(), 1u);
     const int aw = platform::SpriteWidth(Video(), 204);
-    EXPECT_EQ(World().asteroids[0].x, 960 - aw / 2);  // the second scripted value, 1: the centre lane
+    EXPECT_EQ(World().asteroids[0].x, 960 - aw / 2 + (lane - 1) * Layout().ArenaUnit);
     EXPECT_EQ(World().asteroids[0].y, 1080 - 3);
     EXPECT_EQ(World().asteroidCountdown, 120);
 
@@ -238,15 +242,18 @@ TEST_F(RoundWorldTest, AsteroidsRiseEvery120FramesAndSwallowShots) {
     EXPECT_EQ(World().left.roundHits, 0);
     EXPECT_EQ(World().asteroids[0].y, 498);
 
-    // The next asteroid after 120 frames in lane 0; the first leaves once above -ArenaUnit.
+    // The next asteroid after 120 frames in the lane of the next draw; the first leaves once above
+    // -ArenaUnit.
     World().asteroids[0].y = -125;
     Update(1);
     EXPECT_EQ(World().asteroids[0].y, -127);
     Update(1);
     EXPECT_TRUE(World().asteroids.empty());
+    next = Game().sim.random;
+    const int nextLane = simulation::DrawRandom(next, 2);
     Update(117);
     ASSERT_EQ(World().asteroids.size(), 1u);
-    EXPECT_EQ(World().asteroids[0].x, 960 - aw / 2 - 128);
+    EXPECT_EQ(World().asteroids[0].x, 960 - aw / 2 + (nextLane - 1) * 128);
 }
 
 TEST_F(RoundWorldTest, TheAsteroidCountdownCarriesOverRounds) {
@@ -298,8 +305,8 @@ TEST_F(RoundWorldTest, EnemyCraftPatrolAndSwallowShots) {
 }
 
 TEST_F(RoundWorldTest, TheRoundSceneIsDrawnBackToFrontAndFrozenOutsidePlay) {
-    platform::UseScriptedRandom(Game().platform.system, {5, 2});
     Arena(5, 1, 2);
+    World().roundBackground = 53;
     World().asteroidCountdown = 1;
     World().left.bullets = {{900, 40}};
     World().right.bullets = {{1000, 40}};
@@ -339,7 +346,7 @@ TEST_F(RoundWorldTest, TheRoundSceneIsDrawnBackToFrontAndFrozenOutsidePlay) {
 
     // Playing but no longer running (the round has ended): frozen as well.
     Game().loop.screenState = core::RoundPlaying;
-    Game().round.roundRunning = 0;
+    Game().sim.clock.roundRunning = 0;
     run_->Frame();
     EXPECT_EQ(World().left.bullets[0].x, 940);
 }

@@ -114,15 +114,15 @@ TEST_F(ScreenExtras, RematchKeepsWhoFliesEachSide) {
          {Case{PilotKind::Veteran, PilotKind::Human, false}, Case{PilotKind::Human, PilotKind::Ace, false},
           Case{PilotKind::Cadet, PilotKind::Ace, true}}) {
         SCOPED_TRACE(static_cast<int>(c.left) * 10 + static_cast<int>(c.right));
-        Game().computer.kinds = {c.left, c.right};
+        Game().sim.computer.kinds = {c.left, c.right};
         MatchOver(1, 2);
         run_->Frames(UnattendedPauseFrames + 1);
         ASSERT_EQ(State(), MatchOverScreen);  // the result waits in every case
         Press(KeyRight);
         Press(KeyEnter);
         ASSERT_EQ(State(), BriefingScreen);
-        EXPECT_EQ(Game().computer.kinds[0], c.left);
-        EXPECT_EQ(Game().computer.kinds[1], c.right);
+        EXPECT_EQ(Game().sim.computer.kinds[0], c.left);
+        EXPECT_EQ(Game().sim.computer.kinds[1], c.right);
         run_->Frames(UnattendedPauseFrames);
         EXPECT_EQ(State(), c.goesOn ? RoundPlaying : BriefingScreen);
         EXPECT_EQ(Round().roundNumber, 1);
@@ -308,8 +308,9 @@ TEST(ScreenExtrasPad, TheStickChoosesRematchAndTheButtonStartsIt) {
         ASSERT_TRUE(run.Start());
         ASSERT_EQ(run.Game().display.padCount, 1);
         core::Game& game = run.Game();
-        game.world.left.roundsWon = 1;
-        duel::ShowMatchResult(game);
+        game.sim.world.left.roundsWon = 1;
+        duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
+        game.loop.screenState = core::MatchOverScreen;
         constexpr int kLeftStickX = 0;
         constexpr int kSouthButton = 0;
         ASSERT_TRUE(platform::SetVirtualAxis(pad, kLeftStickX, 32767));
@@ -339,7 +340,7 @@ TEST_F(ScreenExtras, PlaneBadgesMadeWhileLoadingEqualThoseDrawnFromTheSheets) {
         sizes.emplace_back(platform::SpriteWidth(video, badge), platform::SpriteHeight(video, badge));
     }
     for (const platform::Picture& frame : Game().display.planeFirstFrames) EXPECT_TRUE(frame.pixels.empty());
-    duel::BuildScreenExtras(Game());
+    duel::BuildScreenExtras(Game().platform.video, Game().localisation, Game().display, Game().preferences);
     for (int i = 0; i < 20; ++i) {
         const int badge = duel::FirstPlaneBadgeSprite + i;
         std::vector<std::uint32_t> drawn;

@@ -10,13 +10,15 @@
 
 #include "core/frame_loop.h"
 #include "core/navigation.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
-#include "duel/arena.h"
 #include "duel/debriefing.h"
 #include "duel/round.h"
+#include "duel/round_world.h"
 #include "harness.h"
 #include "platform/input.h"
 #include "platform/png_codec.h"
+#include "simulation/arena.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ TEST(ScreenShots, OfThePadLostMessage) {
             game.round.roundDuration = 60000;
             game.round.roundNumber = 2;
             game.loop.screenState = core::BriefingScreen;
-            duel::StartRound(game);
+            core::StartRound(game);
             shots.Run().Frames(30);
             platform::DetachVirtualGamepad(pads[1]);
             shots.Run().Frames(2);
@@ -115,26 +117,26 @@ TEST(ScreenShots, OfTheAdditions) {
 
         // A round of arena 7 on the same plane: a shot about to hit the right plane, one about to break
         // a worn block and one about to meet the enemy craft, in the last two seconds.
-        game.world.left.pilot = 3;
-        game.world.right.pilot = 3;
+        game.sim.world.left.pilot = 3;
+        game.sim.world.right.pilot = 3;
         game.round.roundDuration = 2500;
         game.round.roundNumber = 7;
         game.loop.screenState = core::BriefingScreen;
-        duel::StartRound(game);
-        auto& left = game.world.left;
-        auto& right = game.world.right;
+        core::StartRound(game);
+        auto& left = game.sim.world.left;
+        auto& right = game.sim.world.right;
         left.y = right.y = l.PlayfieldTop + l.ArenaUnit * 3;
         const int bulletHeight = l.BulletHeight;
         left.bullets.push_back({right.x - l.ArenaUnit / 8, right.y + l.ArenaUnit / 2 - bulletHeight / 2});
-        duel::BlockCell& cell = game.world.blocks[15][4];
+        duel::BlockCell& cell = game.sim.world.blocks[15][4];
         cell.hitPoints = 1;
         right.bullets.push_back({cell.x + l.ArenaUnit / 2 + 2, cell.y + l.ArenaUnit / 4});
-        const auto& craft = game.world.enemyCraft.front();
+        const auto& craft = game.sim.world.enemyCraft.front();
         left.bullets.push_back({craft.x - l.ArenaUnit / 4, craft.y + l.ArenaUnit / 2});
         for (int frame = 0; frame < 3; ++frame) shots.Run().Frame();
         // Fire again for the shot: the effects of these hits at their fourth frame.
         left.bullets.push_back({right.x - l.ArenaUnit / 8, right.y + l.ArenaUnit / 2 - bulletHeight / 2});
-        duel::BlockCell& next = game.world.blocks[14][5];
+        duel::BlockCell& next = game.sim.world.blocks[14][5];
         next.hitPoints = 1;
         right.bullets.push_back({next.x + l.ArenaUnit / 2 + 2, next.y + l.ArenaUnit / 4});
         left.bullets.push_back({craft.x - l.ArenaUnit / 4, craft.y + l.ArenaUnit / 2});
@@ -145,7 +147,7 @@ TEST(ScreenShots, OfTheAdditions) {
         game.round.roundDuration = 60000;
         game.round.roundNumber = 4;
         game.loop.screenState = core::BriefingScreen;
-        duel::StartRound(game);
+        core::StartRound(game);
         left.y = l.PlayfieldTop + l.ArenaUnit * 2;
         right.y = l.PlayfieldTop + l.ArenaUnit * 4;
         platform::SetScriptedKey(game.platform.input, core::KeyC, true);
@@ -159,10 +161,10 @@ TEST(ScreenShots, OfTheAdditions) {
         for (const int hits : {0, 3}) {
             game.loop.screenState = core::BriefingScreen;
             game.round.roundDuration = 60000;
-            duel::StartRound(game);
+            core::StartRound(game);
             left.roundHits = hits;
             right.roundHits = hits;
-            duel::EndRound(game);
+            core::EndRound(game, simulation::EndRound(game.sim));
             shots.Run().Frame();
             shots.Save(hits == 0 ? "debrief_nohits" : "debrief_draw");
         }
@@ -170,14 +172,16 @@ TEST(ScreenShots, OfTheAdditions) {
         // The match result: a winner with MENU, then REMATCH chosen; then a draw.
         left.roundsWon = 2;
         right.roundsWon = 1;
-        duel::ShowMatchResult(game);
+        duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
+        game.loop.screenState = core::MatchOverScreen;
         shots.Run().Frame();
         shots.Save("match_winner");
         shots.Run().Tap(core::KeyRight);
         shots.Run().Frame();
         shots.Save("match_rematch");
         right.roundsWon = 2;
-        duel::ShowMatchResult(game);
+        duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
+        game.loop.screenState = core::MatchOverScreen;
         shots.Run().Frame();
         shots.Save("match_draw");
     }

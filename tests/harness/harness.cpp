@@ -12,7 +12,12 @@
 
 #include "archive/data_pack.h"
 #include "core/frame_loop.h"
+#include "core/round_flow.h"
+#include "core/screen_state.h"
 #include "core/startup.h"
+#include "duel/round.h"
+#include "duel/round_geometry.h"
+#include "simulation/arena.h"
 
 namespace harness {
 
@@ -21,8 +26,8 @@ namespace fs = std::filesystem;
 ProgramFolder::ProgramFolder() {
     std::random_device device;
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = std::string("skirmora-") + (test ? test->name() : "run") + "-" +
-                             std::to_string(device());
+    const std::string name =
+        std::string("skirmora-") + (test ? test->name() : "run") + "-" + std::to_string(device());
     root_ = fs::temp_directory_path() / name;
     fs::remove_all(root_);
     fs::create_directories(root_ / "game");
@@ -46,7 +51,8 @@ void ProgramFolder::InstallBuiltContent() const {
 bool ProgramFolder::RewriteDataPack(const std::vector<std::string>& leftOut,
                                     const std::map<std::string, std::string>& replaced) const {
     archive::DataPack pack;
-    if (!archive::OpenDataPack(pack, BuiltGameFolder() + "/Skirmora.data") || !archive::BeginEntryScan(pack)) {
+    if (!archive::OpenDataPack(pack, BuiltGameFolder() + "/Skirmora.data") ||
+        !archive::BeginEntryScan(pack)) {
         return false;
     }
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries;
@@ -60,7 +66,8 @@ bool ProgramFolder::RewriteDataPack(const std::vector<std::string>& leftOut,
         if (archive::ReadEntry(pack, name, bytes.data(), bytes.size()) != bytes.size()) return false;
     }
     archive::CloseDataPack(pack);
-    for (const auto& [name, bytes] : replaced) entries.emplace_back(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    for (const auto& [name, bytes] : replaced)
+        entries.emplace_back(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     std::vector<archive::PackInput> inputs;
     for (const auto& [name, bytes] : entries) inputs.push_back({name, bytes});
     archive::PackSettings settings;
@@ -84,9 +91,13 @@ void ProgramFolder::WritePreferences(const std::string& folder, const std::strin
     WriteFile(folder + "Skirmora.prefs", "\xEF\xBB\xBF\r\n[Settings]\r\n" + settingsLines);
 }
 
-std::string BuiltGameFolder() { return SKIRMORA_GAME_DIR; }
+std::string BuiltGameFolder() {
+    return SKIRMORA_GAME_DIR;
+}
 
-bool BuiltContentAvailable() { return fs::exists(fs::path(BuiltGameFolder()) / "Skirmora.data"); }
+bool BuiltContentAvailable() {
+    return fs::exists(fs::path(BuiltGameFolder()) / "Skirmora.data");
+}
 
 Run::Run(const ProgramFolder& folder) : game_(std::make_unique<core::Game>()) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -131,7 +142,9 @@ int Run::Frames(int n) {
     return ran;
 }
 
-void Run::Hold(int key, bool held) { platform::SetScriptedKey(game_->platform.input, key, held); }
+void Run::Hold(int key, bool held) {
+    platform::SetScriptedKey(game_->platform.input, key, held);
+}
 
 void Run::Tap(int key) {
     Hold(key, true);
@@ -179,6 +192,24 @@ std::int64_t ProcessMemory(const std::string& field) {
         if (line.rfind(field + ":", 0) == 0) return std::atoll(line.c_str() + field.size() + 1) * 1024;
     }
     return 0;
+}
+
+void SetUpArena(core::Game& game, int arena) {
+    game.round.roundNumber = arena;
+    duel::PrepareRoundSprites(game.platform.video, game.display.layout, game.sim.world);
+    game.geometry = duel::MakeRoundGeometry(game.platform.video, game.display.layout, game.sim.world);
+    simulation::SetUpRoundWorld(game.sim, game.geometry, arena);
+    game.loop.screenState = core::RoundPlaying;
+    simulation::RoundClock& clock = game.sim.clock;
+    clock.roundRunning = 1;
+    clock.roundStartTime = platform::Milliseconds(game.platform.system);
+    clock.roundDuration = 600000;
+}
+
+void StepRound(core::Game& game, simulation::FrameInput input) {
+    input.clockMs = platform::Milliseconds(game.platform.system);
+    simulation::Step(game.sim, game.geometry, input, game.stepEvents);
+    core::PresentRoundEvents(game, game.stepEvents);
 }
 
 }  // namespace harness

@@ -16,7 +16,7 @@ namespace harness {
 // A fresh program folder (and a fresh home for the per-user folder) under the system's temporary folder,
 // removed again at the end of the test.
 class ProgramFolder {
-public:
+  public:
     ProgramFolder();
     ~ProgramFolder();
     ProgramFolder(const ProgramFolder&) = delete;
@@ -40,7 +40,7 @@ public:
     // Writes "Skirmora.prefs" into `folder` with these lines inside the "Settings" group.
     void WritePreferences(const std::string& folder, const std::string& settingsLines) const;
 
-private:
+  private:
     std::filesystem::path root_;
 };
 
@@ -51,7 +51,7 @@ bool BuiltContentAvailable();
 // A program run: a game whose platform looks at the test's folders, with time, keys and message boxes
 // under the test's control.
 class Run {
-public:
+  public:
     explicit Run(const ProgramFolder& folder);
     ~Run();
     Run(const Run&) = delete;
@@ -72,7 +72,7 @@ public:
     const std::vector<platform::MessageBoxRecord>& MessageBoxes() const;
     bool Ended() const { return game_->end.ended; }
 
-private:
+  private:
     std::unique_ptr<core::Game> game_;
 };
 
@@ -83,5 +83,11 @@ std::vector<std::filesystem::path> LogFiles(const std::string& folder);
 
 // A memory figure of this process in bytes ("VmRSS", "VmHWM", ...), from /proc/self/status; 0 when absent.
 std::int64_t ProcessMemory(const std::string& field);
+
+// Puts arena r on screen as a running round without the briefing's start: the round's shapes from the
+// display, the world of arena r for the players' pilots, and the clock running for ten minutes from now.
+void SetUpArena(core::Game& game, int arena);
+// One frame of the round's rules with `input` at the clock's reading, shown as the game shows it.
+void StepRound(core::Game& game, simulation::FrameInput input = {});
 
 }  // namespace harness

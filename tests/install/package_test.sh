@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a temporary folder and checks it: its name, every file under /usr,
 # the command and the game folder, dependencies from the shared libraries, the compressed manual page,
-# the machine-readable copyright with the font's licence, no lintian errors or warnings; and that the
-# package build left the build's install manifest as it was.
+# the machine-readable copyright with the font's licence, no lintian errors or warnings, the -dbgsym
+# package beside it, the modes of every entry under a umask of 077, two builds the same bytes; and that
+# the package build left the build's install manifest as it was.
 # Usage: package_test.sh <build folder>
 set -euo pipefail
 
@@ -15,7 +16,15 @@ manifest=$build/install_manifest.txt
 before=absent
 [ -e "$manifest" ] && before=$(md5sum < "$manifest")
 
-(cd "$build" && cpack -G DEB -B "$work" > "$work/cpack.log") || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+# Under a umask that gives nobody else any access, as a careful maintainer's shell has; with one fixed
+# time stamp, twice, so the two packages must be the same bytes.
+export SOURCE_DATE_EPOCH=1767225600
+for pass in 1 2; do
+  mkdir -p "$work/pass$pass"
+  (umask 077 && cd "$build" && cpack -G DEB -B "$work/pass$pass" > "$work/cpack.log") ||
+    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+done
+cp "$work/pass1/"*.deb "$work/pass1/"*.ddeb "$work/"
 after=absent
 [ -e "$manifest" ] && after=$(md5sum < "$manifest")
 [ "$before" = "$after" ] || fail "the package build changed $manifest"
@@ -23,6 +32,20 @@ after=absent
 arch=$(dpkg --print-architecture)
 deb=$work/skirmora_1.1.0.0_${arch}.deb
 [ -f "$deb" ] || fail "no $deb: $(ls "$work")"
+
+# The -dbgsym package's folders are made by CPack itself after the staging, so only `make package`
+# (which packs under umask 022) and scripts/check-package vouch for its bytes and modes.
+[ -f "$work/skirmora-dbgsym_1.1.0.0_${arch}.ddeb" ] || fail "no -dbgsym package: $(ls "$work")"
+for file in "$deb"; do
+  [ -f "$file" ] || fail "no $file: $(ls "$work")"
+  cmp -s "$work/pass1/$(basename "$file")" "$work/pass2/$(basename "$file")" ||
+    fail "two builds of $(basename "$file") differ"
+  # Folders and programs 0755, other files 0644, whatever the umask of the build.
+  odd=$(dpkg-deb -c "$file" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx)$/' || true)
+  [ -z "$odd" ] || fail "$(basename "$file") has entries of unusual modes: $odd"
+done
+dpkg-deb -c "$work/skirmora-dbgsym_1.1.0.0_${arch}.ddeb" | grep -q '/usr/lib/debug/.build-id/.*\.debug$' ||
+  fail "the dbgsym package holds no debug file"
 
 dpkg-deb -c "$deb" | awk '{print $6}' > "$work/files.txt"
 outside=$(grep -v '^\./usr/' "$work/files.txt" | grep -vx '\./' || true)

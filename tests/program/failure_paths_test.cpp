@@ -13,11 +13,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/game.h"
+#include "core/navigation.h"
 #include "harness.h"
 
 namespace {
@@ -34,8 +37,9 @@ constexpr const char* SubsystemText = "This part of the system could not be star
 
 struct Outcome {
     bool exited = false;  // ended by itself (not by a signal, not hanging)
-    int status = -1;
-    std::string errors;  // standard error
+    int status = -1;      // the exit status, or minus the signal that ended it
+    std::string errors;   // standard error
+    std::string output;   // standard output
 };
 
 struct Launch {
@@ -44,6 +48,9 @@ struct Launch {
     std::vector<std::string> wrapper;  // a command the program is started through (an X server, ...)
     bool quit = false;                 // a program that starts is asked to quit once it can be
     uid_t user = 0;                    // another user to run as (needs root), 0 for this one
+    std::vector<std::string> unset;    // variables of the defaults left out
+    std::string killAfterLogLine;      // once the run log holds this line, the program is killed (SIGKILL)
+    std::string quitOnceExists;        // with `quit`, the request waits until this file exists
 };
 
 bool CatchesTerminate(pid_t pid) {
@@ -54,6 +61,10 @@ bool CatchesTerminate(pid_t pid) {
         }
     }
     return false;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 // Copies the built executable into the program folder, once.
@@ -67,18 +78,22 @@ void InstallExecutable(const harness::ProgramFolder& folder) {
 Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
     InstallExecutable(folder);
     const std::string executable = folder.Program() + "skirmora";
-    const std::string errorsPath = (folder.Root() / "stderr.txt").string();
+    // Named for the moment, so runs side by side in one folder keep their outputs apart.
+    const std::string run = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::string errorsPath = (folder.Root() / ("stderr-" + run + ".txt")).string();
+    const std::string outputPath = (folder.Root() / ("stdout-" + run + ".txt")).string();
     std::map<std::string, std::string> environment{{"SDL_VIDEODRIVER", "dummy"},
                                                    {"SDL_AUDIODRIVER", "dummy"},
                                                    {"HOME", folder.Home()},
                                                    {"XDG_DATA_HOME", folder.DataHome()},
                                                    {"TMPDIR", folder.Root().string()}};
-    for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "PATH"}) {
+    for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "PATH"}) {
         if (const char* value = std::getenv(name)) environment[name] = value;
     }
     for (const std::string& variable : launch.environment) {
         environment[variable.substr(0, variable.find('='))] = variable.substr(variable.find('=') + 1);
     }
+    for (const std::string& name : launch.unset) environment.erase(name);
     std::vector<std::string> variables;
     for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
     std::vector<std::string> arguments = launch.wrapper;
@@ -98,7 +113,7 @@ Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
         // A group of its own, so a program that hangs goes with everything it started (the X server).
         setpgid(0, 0);
         FILE* errors = std::freopen(errorsPath.c_str(), "w", stderr);
-        FILE* output = std::freopen("/dev/null", "w", stdout);
+        FILE* output = std::freopen(outputPath.c_str(), "w", stdout);
         if (errors == nullptr || output == nullptr || chdir(workingFolder.c_str()) != 0) _exit(127);
         if (launch.user != 0 &&
             (setgroups(0, nullptr) != 0 || setgid(launch.user) != 0 || setuid(launch.user) != 0)) {
@@ -118,7 +133,15 @@ Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
             outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
             break;
         }
-        if (launch.quit && !asked && CatchesTerminate(pid)) {
+        if (!launch.killAfterLogLine.empty() && !asked) {
+            const std::vector<fs::path> logs = harness::LogFiles(folder.Program());
+            if (logs.size() == 1 && Contains(harness::ReadLogLines(logs[0]), launch.killAfterLogLine)) {
+                kill(pid, SIGKILL);
+                asked = true;
+            }
+        }
+        if (launch.quit && !asked && CatchesTerminate(pid) &&
+            (launch.quitOnceExists.empty() || fs::exists(launch.quitOnceExists))) {
             // SDL installs its handler as it starts; the frame loop acts on the request in its next frame.
             kill(pid, SIGTERM);
             asked = true;
@@ -131,15 +154,13 @@ Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
     }
     std::ifstream errors(errorsPath, std::ios::binary);
     outcome.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+    std::ifstream output(outputPath, std::ios::binary);
+    outcome.output.assign(std::istreambuf_iterator<char>(output), std::istreambuf_iterator<char>());
     return outcome;
 }
 
 std::string Box(const std::string& title, const std::string& text) {
     return title + "\n" + text + "\n";
-}
-
-bool Contains(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 std::vector<std::string> LogOf(const std::string& folder) {
@@ -161,44 +182,65 @@ class FailurePaths : public ::testing::Test {
 TEST_F(FailurePaths, EveryFatalExitShowsItsMessageAndEnds) {
     struct Case {
         const char* what;
-        std::string pack;  // "built", "none", "garbage", or "without:<entry>" / "broken:<entry>"
+        std::string
+            pack;  // "built", "none", "garbage", "no languages", or "without:<entry>" / "broken:<entry>"
         std::vector<std::string> environment;
-        std::string message;  // what standard error holds
+        std::string before;   // the line before the message box; "%" stands for the program folder
+        std::string message;  // the message box (standard error holds the line before, then it)
         std::string logLine;  // a line the run log ends with, empty for none
     };
+    // The font comes before any language: its message box has the program's own English texts.
     const std::string title = "Skirmora::Error";
+    const std::string font = "Skirmora: could not load \"font\" from %Skirmora.data\n";
     const std::vector<Case> cases{
-        {"no data pack", "none", {}, Box("Skirmora::", ""), ""},
-        {"a data pack of garbage", "garbage", {}, Box("Skirmora::", ""), ""},
-        {"a data pack without the font", "without:BebasNeue-Regular.ttf", {}, Box("Skirmora::", ""), ""},
+        {"no data pack", "none", {}, font, Box(title, AssetText), ""},
+        {"a data pack of garbage", "garbage", {}, font, Box(title, AssetText), ""},
+        {"a data pack without the font",
+         "without:BebasNeue-Regular.ttf",
+         {},
+         font,
+         Box(title, AssetText),
+         ""},
         {"a data pack without a sound",
          "without:music2.ogg",
          {},
+         "Skirmora: could not load \"music2.ogg\" from %Skirmora.data\n",
          Box(title, AssetText),
          "Load asset (music2.ogg):\t\tFAILED"},
         {"a data pack without a picture",
          "without:plane_04_right.png",
          {},
+         "Skirmora: could not load \"plane_04_right.png\" from %Skirmora.data\n",
          Box(title, AssetText),
          "Load asset (plane_04_right.png):\t\tFAILED"},
         {"a picture that is no PNG",
          "broken:object_01.png",
          {},
+         "Skirmora: could not load \"object_01.png\" from %Skirmora.data\n",
          Box(title, AssetText),
          "Load asset (object_01.png):\t\tFAILED"},
         {"a title picture that is no PNG",
          "broken:title_16x9.png",
          {},
+         "Skirmora: could not load \"image - title\" from %Skirmora.data\n",
          Box(title, AssetText),
          "Load asset (image - title):\t\tFAILED"},
         {"no video subsystem",
          "built",
          {"SDL_VIDEODRIVER=no-such-driver"},
+         "Skirmora: there is no display to open (DISPLAY is not set)\n",
          Box(title, std::string(SubsystemText) + "  : Sprite"),
          "InitSprite:\t\tFAILED"},
         {"no sound subsystem",
          "built",
          {"SDL_AUDIODRIVER=no-such-driver"},
+         "",
+         Box(title, std::string(SubsystemText) + "  : Sound"),
+         "InitSound:\t\tFAILED"},
+        {"no sound subsystem and no language",
+         "no languages",
+         {"SDL_AUDIODRIVER=no-such-driver"},
+         "",
          Box(title, std::string(SubsystemText) + "  : Sound"),
          "InitSound:\t\tFAILED"},
     };
@@ -207,6 +249,7 @@ TEST_F(FailurePaths, EveryFatalExitShowsItsMessageAndEnds) {
         harness::ProgramFolder folder;
         if (c.pack != "none") folder.InstallBuiltContent();
         if (c.pack == "garbage") folder.WriteFile("Skirmora.data", std::string(70000, '\x5a'));
+        if (c.pack == "no languages") fs::remove_all(folder.Program() + "Skirmora.languages");
         if (c.pack.rfind("without:", 0) == 0) {
             ASSERT_TRUE(folder.RewriteDataPack({c.pack.substr(8)}, {}));
         }
@@ -220,7 +263,10 @@ TEST_F(FailurePaths, EveryFatalExitShowsItsMessageAndEnds) {
         const Outcome outcome = RunProgram(folder, launch);
         EXPECT_TRUE(outcome.exited) << "status " << outcome.status << "\n" << outcome.errors;
         EXPECT_EQ(outcome.status, FatalStatus);
-        EXPECT_EQ(outcome.errors, c.message);
+        std::string before = c.before;
+        if (const std::size_t at = before.find('%'); at != std::string::npos)
+            before.replace(at, 1, folder.Program());
+        EXPECT_EQ(outcome.errors, before + c.message);
         const std::vector<std::string> log = LogOf(folder.Program());
         if (!c.logLine.empty()) {
             ASSERT_FALSE(log.empty());
@@ -229,6 +275,195 @@ TEST_F(FailurePaths, EveryFatalExitShowsItsMessageAndEnds) {
         EXPECT_EQ(folder.ReadFile("Skirmora.prefs").find("MusicVolume"), std::string::npos)
             << "a fatal exit saved the preferences";
     }
+}
+
+// The command line: the help and the version print and end at once; any other parameter but "/LOG" in first
+// place is named on standard error and the game starts as it would without it.
+TEST_F(FailurePaths, HelpAndVersionPrintAndEndAndOtherParametersAreNamed) {
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    English(folder);
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        Launch launch;
+        launch.parameters = {"/LOG", option};
+        launch.unset = {"SDL_VIDEODRIVER"};  // nothing of the display is touched
+        const Outcome outcome = RunProgram(folder, launch);
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.errors, "");
+        if (std::string(option) == "--version") {
+            EXPECT_EQ(outcome.output, "Skirmora 1.1.0.0\n");
+        } else {
+            EXPECT_EQ(outcome.output.rfind("Usage: skirmora [/LOG] [--help] [--version]\n", 0), 0u)
+                << outcome.output;
+        }
+        EXPECT_TRUE(harness::LogFiles(folder.Program()).empty());
+        EXPECT_EQ(folder.ReadFile("Skirmora.prefs").find("MusicVolume"), std::string::npos);
+    }
+    Launch launch;
+    launch.parameters = {"/LOG", "--fullscreen", "/LOG"};
+    launch.quit = true;
+    const Outcome outcome = RunProgram(folder, launch);
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.errors,
+              "Skirmora: unknown option \"--fullscreen\" ignored (--help lists the options)\n"
+              "Skirmora: unknown option \"/LOG\" ignored (--help lists the options)\n");
+    EXPECT_TRUE(Contains(LogOf(folder.Program()), "Opening screen (Windowed):\t\tOK"));
+}
+
+// Without any display (no video driver asked for, no DISPLAY): SDL would fall back to a screen nobody
+// sees and the game would run there; instead the start ends with the video subsystem's message, after a
+// line that names the display.
+TEST_F(FailurePaths, WithoutADisplayTheFatalExitNamesIt) {
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    English(folder);
+    Launch launch;
+    launch.unset = {"SDL_VIDEODRIVER"};
+    launch.quit = true;
+    const Outcome outcome = RunProgram(folder, launch);
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, FatalStatus);
+    // SDL's Wayland probe may add a line of its own before.
+    EXPECT_NE(outcome.errors.find("Skirmora: there is no display to open (DISPLAY is not set)\n" +
+                                  Box("Skirmora::Error", std::string(SubsystemText) + "  : Sprite")),
+              std::string::npos)
+        << outcome.errors;
+    ASSERT_FALSE(LogOf(folder.Program()).empty());
+    EXPECT_EQ(LogOf(folder.Program()).back(), "InitSprite:\t\tFAILED");
+}
+
+// Hostile files cost nothing: preferences far too large are neither read nor replaced (and the run says
+// so); a language pack too large, or with one overlong line, is refused like a damaged one.
+TEST_F(FailurePaths, OversizedPreferencesAndLanguagePacksAreRefusedUnread) {
+    {
+        SCOPED_TRACE("preferences of 2 GiB");
+        harness::ProgramFolder folder;
+        folder.InstallBuiltContent();
+        const std::string prefs = folder.Program() + "Skirmora.prefs";
+        folder.WriteFile("Skirmora.prefs", "\xEF\xBB\xBF[Settings]\r\nMusic = 0\r\n");
+        fs::resize_file(prefs, std::uintmax_t{2} << 30);  // sparse: costs no disk
+        Launch launch;
+        launch.quit = true;
+        const Outcome outcome = RunProgram(folder, launch);
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.errors,
+                  "Skirmora: the preferences are larger than 65536 bytes and were not read; the "
+                  "file is kept as it is: " +
+                      prefs + "\nSkirmora: the settings could not be saved: " + prefs + "\n");
+        EXPECT_EQ(fs::file_size(prefs), std::uintmax_t{2} << 30);
+        const std::vector<std::string> log = LogOf(folder.Program());
+        EXPECT_TRUE(Contains(log, "Preferences:\t\tnot read, larger than 65536 bytes"));
+        EXPECT_TRUE(Contains(log, "Music:\t\tOn"));  // the default, not the file's first line
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "Saving preferences:\t\tFAILED");
+    }
+    const std::string english = harness::BuiltGameFolder() + "/Skirmora.languages/en_GB.language";
+    struct Case {
+        const char* what;
+        std::uintmax_t sparseSize;  // a pack of this many zero bytes (one line), or 0
+        std::size_t lineLength;     // else the built pack with one more line of this length
+    };
+    const Case cases[] = {{"a pack of one 100 MB line", 100u << 20, 0},
+                          {"a pack with a line of 5000 bytes", 0, 5000},
+                          {"a pack of 1.5 MiB", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness::ProgramFolder folder;
+        folder.InstallBuiltContent();
+        English(folder);
+        const std::string pack = folder.Program() + "Skirmora.languages/en_GB.language";
+        if (c.sparseSize > 0) {
+            folder.WriteFile(pack, "");
+            fs::resize_file(pack, c.sparseSize);
+        } else if (c.lineLength > 0) {
+            folder.WriteFile(
+                pack, folder.ReadFile(english) + "tMenuSTART = " + std::string(c.lineLength, 'x') + "\r\n");
+        } else {
+            std::string lines = folder.ReadFile(english);
+            while (lines.size() < (3u << 19)) lines += "; " + std::string(1000, '-') + "\r\n";
+            folder.WriteFile(pack, lines);
+        }
+        Launch launch;
+        launch.quit = true;
+        const Outcome outcome = RunProgram(folder, launch);
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.status, 0);
+        const std::vector<std::string> log = LogOf(folder.Program());
+        EXPECT_TRUE(Contains(log, "Load language (en_GB):\t\tFAILED"));
+        EXPECT_FALSE(Contains(log, "Language:\t\tEnglish"));
+        EXPECT_TRUE(Contains(log, "Language:\t\tDeutsch"));
+    }
+}
+
+// A run killed outright keeps its log up to the kill: every line reaches the file as it is written.
+TEST_F(FailurePaths, AKilledRunKeepsItsLog) {
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    English(folder);
+    Launch launch;
+    launch.killAfterLogLine = "Joystick:\t\t0";
+    const Outcome outcome = RunProgram(folder, launch);
+    EXPECT_EQ(outcome.status, -SIGKILL);
+    const std::vector<std::string> log = LogOf(folder.Program());
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[0], "Skirmora");
+    EXPECT_EQ(log[3], "[SYSTEM DETAILS]");
+    EXPECT_TRUE(Contains(log, "Opening screen (Windowed):\t\tOK"));
+    EXPECT_TRUE(Contains(log, "Joystick:\t\t0"));
+}
+
+// Two instances on one save folder: the second says the game is already running and, as the player may,
+// starts anyway (without a screen to ask on it says so and starts); when both quit, each has saved only
+// what it changed, so the music switched off in the one that quit first stays off.
+TEST_F(FailurePaths, ASecondInstanceSaysSoAndNeitherLosesTheOthersChanges) {
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    English(folder);
+    const std::string go = (folder.Root() / "first may quit").string();
+    Launch first;
+    first.quit = true;
+    first.quitOnceExists = go;
+    std::future<Outcome> firstRun = std::async(std::launch::async, [&] { return RunProgram(folder, first); });
+    for (int i = 0; i < 3000 && !Contains(LogOf(folder.Program()), "Joystick:\t\t0"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(Contains(LogOf(folder.Program()), "Joystick:\t\t0")) << "the first instance did not start";
+
+    Launch second;
+    second.parameters = {};
+    second.quit = true;
+    const Outcome headless = RunProgram(folder, second);
+    EXPECT_EQ(headless.status, 0);
+    EXPECT_NE(headless.errors.find("Skirmora is already running. Start it a second time anyway?"),
+              std::string::npos)
+        << headless.errors;
+    EXPECT_NE(headless.errors.find("(no screen to ask on: starting anyway)"), std::string::npos);
+
+    {
+        harness::Run third(folder);
+        ASSERT_TRUE(third.Start());
+        ASSERT_EQ(third.MessageBoxes().size(), 1u);
+        EXPECT_EQ(third.MessageBoxes()[0].title, "Skirmora");
+        third.Frames(2);
+        third.Tap(core::KeyM);
+        EXPECT_EQ(third.Game().preferences.music, 0);
+        third.Game().loop.quitRequested = 1;
+        third.Frame();
+        ASSERT_TRUE(third.Ended());
+    }
+    EXPECT_NE(folder.ReadFile("Skirmora.prefs").find("Music = 0\r\n"), std::string::npos);
+
+    folder.WriteFile(go, "");
+    const Outcome outcome = firstRun.get();
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.errors, "");
+    const std::string saved = folder.ReadFile("Skirmora.prefs");
+    EXPECT_NE(saved.find("Music = 0\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Resolution = 0\r\n"), std::string::npos) << saved;
 }
 
 // A display that cannot be opened: an X server of 8 bits per pixel, on which no window of the game's kind
@@ -339,7 +574,16 @@ TEST_F(FailurePaths, AReadOnlySaveFolderWritesNothingAndQuitsNormally) {
     chmod(folder.Program().c_str(), 0755);
     EXPECT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.errors, "");
+    // Each save that fails is said once.
+    const std::string errors = outcome.errors;
+    EXPECT_EQ(errors.substr(0, errors.find(" could not be written: ")), "Skirmora: the run log") << errors;
+    EXPECT_NE(errors.find(" could not be written: " + folder.UserFolder() + "Log "), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find(".log\nSkirmora: the settings could not be saved: " + folder.UserFolder() +
+                          "Skirmora.prefs\n"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2);
     EXPECT_FALSE(fs::exists(folder.UserFolder() + "Skirmora.prefs"));
     EXPECT_FALSE(fs::exists(folder.Program() + "Skirmora.prefs"));
     EXPECT_TRUE(harness::LogFiles(folder.UserFolder()).empty());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -14,6 +15,8 @@
 #include "core/game.h"
 #include "core/screen_state.h"
 #include "core/startup.h"
+#include "duel/pilot_choice.h"
+#include "duel/round_world.h"
 #include "presentation/music.h"
 
 namespace replay {
@@ -159,6 +162,98 @@ void PutBullets(Summary& summary, const std::string& prefix, const std::vector<d
         std::string& lane = summary[prefix + std::to_string(bullet.y)];
         lane += (lane.empty() ? "" : " ") + std::to_string(bullet.x);
     }
+}
+
+// A 64-bit FNV-1a hash of the round's records, field by field in a fixed order, so the summary sees a
+// change of any value of the round (sizes, speeds and spawn points included) however its records are kept.
+class RecordHash {
+  public:
+    void Add(std::int64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash_ ^= static_cast<std::uint64_t>(value >> (8 * byte)) & 0xffu;
+            hash_ *= 0x100000001b3ull;
+        }
+    }
+    void Add(double value) {
+        std::int64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Add(bits);
+    }
+    std::string Text() const {
+        char text[20];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash_));
+        return text;
+    }
+
+  private:
+    std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+void HashPlayer(RecordHash& h, const duel::Player& p) {
+    for (std::int64_t value :
+         {std::int64_t{p.pilot}, std::int64_t{p.x}, std::int64_t{p.y}, std::int64_t{p.planeSprite},
+          std::int64_t{p.frameWidth}, std::int64_t{p.frameHeight}, std::int64_t{p.animationFrame},
+          std::int64_t{p.animationDelay}, std::int64_t{p.portraitSprite}, std::int64_t{p.portraitX},
+          std::int64_t{p.roundHits}, std::int64_t{p.roundsWon}, std::int64_t{p.intensity},
+          std::int64_t{p.bulletSpeed}, std::int64_t{p.fireCooldown}, std::int64_t{p.bulletSprite},
+          std::int64_t{p.bulletSpawnX}}) {
+        h.Add(value);
+    }
+    h.Add(p.speed);
+    h.Add(static_cast<std::int64_t>(p.bullets.size()));
+    for (const duel::Bullet& bullet : p.bullets) {
+        h.Add(std::int64_t{bullet.x});
+        h.Add(std::int64_t{bullet.y});
+    }
+}
+
+// The round's rules state: both players, the grid, the obstacles and the clock.
+std::string RoundChecksum(const core::Game& game) {
+    const duel::RoundWorld& world = game.sim.world;
+    RecordHash h;
+    HashPlayer(h, world.left);
+    HashPlayer(h, world.right);
+    for (const auto& column : world.blocks) {
+        for (const duel::BlockCell& cell : column) {
+            for (std::int64_t value : {std::int64_t{cell.sprite}, std::int64_t{cell.hitPoints},
+                                       std::int64_t{cell.x}, std::int64_t{cell.y}, std::int64_t{cell.alpha}})
+                h.Add(value);
+        }
+    }
+    h.Add(static_cast<std::int64_t>(world.asteroids.size()));
+    for (const duel::Asteroid& asteroid : world.asteroids) {
+        h.Add(std::int64_t{asteroid.x});
+        h.Add(std::int64_t{asteroid.y});
+    }
+    h.Add(static_cast<std::int64_t>(world.enemyCraft.size()));
+    for (const duel::EnemyCraft& craft : world.enemyCraft) {
+        h.Add(std::int64_t{craft.x});
+        h.Add(std::int64_t{craft.y});
+        h.Add(std::int64_t{craft.movingUp});
+    }
+    for (std::int64_t value : {std::int64_t{world.asteroidsEnabled}, std::int64_t{world.enemyCraftEnabled},
+                               std::int64_t{world.asteroidCountdown}, std::int64_t{world.roundBackground},
+                               std::int64_t{game.sim.clock.roundRunning}, game.sim.clock.roundStartTime,
+                               game.sim.clock.remainingTime, std::int64_t{game.sim.clock.alarmStage}})
+        h.Add(value);
+    return h.Text();
+}
+
+// The effects in flight: kind, place in whole pixels and age, oldest first, and the clock glow's pulse.
+std::string EffectsText(const duel::RoundEffects& effects) {
+    std::string text = "glow " + std::to_string(effects.glowFrames);
+    for (const duel::Effect& effect : effects.effects) {
+        text += " " + std::to_string(static_cast<int>(effect.kind)) + ":" + std::to_string(effect.x / 64) +
+                "," + std::to_string(effect.y / 64) + "/" + std::to_string(effect.age);
+    }
+    return text;
+}
+
+// What a computer pilot has decided so far: its frame, the newest shot it looked at, the lane it opens and
+// its aim's error.
+std::string PilotText(const simulation::ComputerPilot& pilot) {
+    return "frame " + std::to_string(pilot.frame) + " shot " + std::to_string(pilot.lastShotSeen) + " lane " +
+           std::to_string(pilot.digLane) + " aim " + std::to_string(pilot.aimError);
 }
 
 // Puts a value that is empty by nature (no bullets, no sounds) only when it holds something.
@@ -450,7 +545,7 @@ Summary SummariseGame(core::Game& game, const std::vector<int>& soundsStarted) {
     Summary s;
     const core::Navigation& nav = game.navigation;
     const duel::RoundState& round = game.round;
-    const duel::RoundWorld& world = game.world;
+    const duel::RoundWorld& world = game.sim.world;
     const settings::Preferences& prefs = game.preferences;
     s["state"] = std::to_string(game.loop.screenState) + " splash " + std::to_string(game.loop.splashCounter);
     s["menu"] = "main " + std::to_string(nav.mainMenuIndex) + " grid " + std::to_string(nav.gridColumn) +
@@ -475,8 +570,9 @@ Summary SummariseGame(core::Game& game, const std::vector<int>& soundsStarted) {
     s["match"] = "length " + std::to_string(round.roundDuration) + " rounds " +
                  std::to_string(round.roundsInMatch) + " round " + std::to_string(round.roundNumber) +
                  " result " + std::to_string(round.roundResult);
-    s["round"] = "running " + std::to_string(round.roundRunning) + " left " +
-                 std::to_string(round.remainingTime) + " alarm " + std::to_string(round.alarmStage);
+    const simulation::RoundClock& clock = game.sim.clock;
+    s["round"] = "running " + std::to_string(clock.roundRunning) + " left " +
+                 std::to_string(clock.remainingTime) + " alarm " + std::to_string(clock.alarmStage);
     PutPlayer(s, "left", world.left);
     PutPlayer(s, "right", world.right);
     // Both planes show the same picture: its number times five plus the frames since it was shown, which
@@ -513,6 +609,14 @@ Summary SummariseGame(core::Game& game, const std::vector<int>& soundsStarted) {
                  std::to_string(world.enemyCraftEnabled) + " background " +
                  std::to_string(world.roundBackground);
     s["asteroid.countdown"] = std::to_string(world.asteroidCountdown);
+    s["checksum"] = RoundChecksum(game);
+    if (!game.effects.effects.empty() || game.effects.glowFrames != 0)
+        s["effects"] = EffectsText(game.effects);
+    for (int side : {duel::LeftSide, duel::RightSide}) {
+        if (!duel::IsComputerSide(game.sim, side)) continue;
+        s[side == duel::LeftSide ? "pilot.left" : "pilot.right"] =
+            PilotText(game.sim.computer.pilots[static_cast<std::size_t>(side)]);
+    }
     const platform::Video& video = game.platform.video;
     s["hud"] = OneLine(platform::SpriteText(video, duel::LeftScoreSprite)) + " | " +
                OneLine(platform::SpriteText(video, duel::ClockSprite)) + " | " +
@@ -628,13 +732,14 @@ bool PlayScript(const Script& script, Expectation& result, std::string& error) {
     return true;
 }
 
-bool CheckReplay(const Script& script, const Expectation& expected, std::string& report) {
+bool CheckReplay(const Script& script, const Expectation& expected, std::string& report, int syncFramesBack) {
     harness::ProgramFolder folder;
     Session session(folder);
     if (!session.Start(script)) {
         report = "start-up ended the program";
         return false;
     }
+    simulation::StartSyncTest(session.Game().syncTest, syncFramesBack);
     if (script.frames.size() != expected.Frames()) {
         report = "the script has " + std::to_string(script.frames.size()) + " frames, the expectation " +
                  std::to_string(expected.Frames());
@@ -675,6 +780,17 @@ bool CheckReplay(const Script& script, const Expectation& expected, std::string&
             return false;
         }
         before = script.frames[i];
+    }
+    const simulation::SyncTest& sync = session.Game().syncTest;
+    if (syncFramesBack > 0 && sync.rollbacks == 0) {
+        report = "the sync test rolled nothing back\n";
+        return false;
+    }
+    if (sync.mismatches != 0) {
+        report = std::to_string(sync.mismatches) + " of " + std::to_string(sync.rollbacks) +
+                 " rollbacks reached another state, the first in frame " +
+                 std::to_string(sync.firstMismatchFrame) + " of a round\n";
+        return false;
     }
     return true;
 }

@@ -138,7 +138,10 @@ bool PlayScript(const Script& script, Expectation& result, std::string& error);
 
 // Plays a script against its expectation. True when every frame matches; otherwise `report` names the
 // first frame that differs, its input, and each value that differs with what was expected and what came.
-bool CheckReplay(const Script& script, const Expectation& expected, std::string& report);
+// With `syncFramesBack` above 0 the game plays under the rules' sync test (every frame stepped again from
+// 1 to that many frames back), which must find no difference and leave every frame's summary as stored.
+bool CheckReplay(const Script& script, const Expectation& expected, std::string& report,
+                 int syncFramesBack = 0);
 
 // A scripted player: sets the input for the frames to come, runs them and records the script as it goes.
 class Recorder {

@@ -82,13 +82,13 @@ class Play {
         return r_.FramesUntil(
             [&] {
                 everyFrame(frame++);
-                return r_.Game().round.remainingTime > 0 && r_.Game().round.remainingTime < ms &&
+                return r_.Game().sim.clock.remainingTime > 0 && r_.Game().sim.clock.remainingTime < ms &&
                        State() == core::RoundPlaying;
             },
             RoundLimit);
     }
-    bool UntilState(int state, const char* step) {
-        r_.FramesUntil([&] { return State() == state; }, RoundLimit);
+    bool UntilState(int state, const char* step, int limit = RoundLimit) {
+        r_.FramesUntil([&] { return State() == state; }, limit);
         return Expect(state, step);
     }
 
@@ -258,6 +258,38 @@ bool SettingsSession(const harness::ProgramFolder& folder, Script& script, Expec
     return ok && r.Ended();
 }
 
+// Both sides flown by the computer: Tab on each pilot screen steps who flies it, `rounds` one-minute
+// rounds, and the match plays itself from the briefing to the result, which Enter leaves.
+bool ComputerMatch(const harness::ProgramFolder& folder, const std::string& preferences, int leftKindSteps,
+                   int rightKindSteps, int countSteps, Script& script, Expectation& summaries,
+                   std::string& error) {
+    Recorder r(folder, preferences);
+    if (!r.Start()) {
+        error = "start-up failed";
+        return false;
+    }
+    Play play(r, error);
+    bool ok = play.Splashes() && play.Tap(core::KeyEnter, core::PilotSelectLeft, "START");
+    for (int i = 0; i < leftKindSteps; ++i) r.Tap(core::KeyTab);
+    for (int i = 0; i < 3; ++i) r.Tap(core::KeyRight);
+    ok = ok && play.Tap(core::KeyEnter, core::PilotSelectRight, "left pilot");
+    for (int i = 0; i < rightKindSteps; ++i) r.Tap(core::KeyTab);
+    r.Tap(core::KeyDown);
+    r.Tap(core::KeyRight);
+    ok = ok && play.Tap(core::KeyEnter, core::MatchTimeSelect, "right pilot");
+    ok = ok && play.Tap(core::KeyEnter, core::RoundCountSelect, "one-minute rounds");
+    for (int i = 0; i < countSteps; ++i) r.Tap(core::KeyDown);
+    ok = ok && play.Tap(core::KeyEnter, core::BriefingScreen, "round count");
+    ok = ok && play.UntilState(core::MatchOverScreen, "the match plays itself", 9 * RoundLimit);
+    r.Frames(30);
+    ok = ok && play.Tap(core::KeyEnter, core::MainMenu, "MENU");
+    r.Frames(10);
+    r.Tap(core::KeyEscape);
+    script = r.Recorded();
+    summaries = r.Summaries();
+    return ok && r.Ended();
+}
+
 }  // namespace
 
 std::vector<Scenario> Scenarios() {
@@ -266,6 +298,17 @@ std::vector<Scenario> Scenarios() {
         {"gamepad_match", "a 3-round match on two pads, the second plugged in during a pause", GamepadMatch},
         {"settings_session", "language, music, effects and window size changed, then a round",
          SettingsSession},
+        {"computer_match", "a 9-round match of an ace against a veteran, every arena",
+         [](const harness::ProgramFolder& folder, Script& script, Expectation& summaries,
+            std::string& error) {
+             return ComputerMatch(folder, WindowedEnglish, 3, 2, 3, script, summaries, error);
+         }},
+        {"computer_match_1080", "a 5-round match of a cadet against an ace in a 1920x1080 window",
+         [](const harness::ProgramFolder& folder, Script& script, Expectation& summaries,
+            std::string& error) {
+             return ComputerMatch(folder, "Language = en_GB\r\nGameScreen = 1\r\nResolution = 4\r\n", 1, 3, 2,
+                                  script, summaries, error);
+         }},
     };
 }
 

@@ -102,13 +102,14 @@ std::string CheckInvariants(core::Game& game) {
     range("SplashCounter", game.loop.splashCounter, 0, 100);
     range("MusicVolume", game.preferences.musicVolume, 0, 100);
     range("RoundNumber", round.roundNumber, 0, 9);  // BACK from the round count sets 0
-    range("AlarmStage", round.alarmStage, 0, 3);
+    range("AlarmStage", game.sim.clock.alarmStage, 0, 3);
     range("RoundResult", round.roundResult, 0, 3);
     for (const core::PadNavigation& pad : nav.pads)
         range("PadRepeatCountdown", pad.padRepeatCountdown, 0, 10);
     const bool roundScreen = state >= core::RoundPlaying && state <= core::RoundQuitConfirm;
-    if (round.roundRunning != 0 && !roundScreen) out << "a round runs in state " << state << "; ";
-    if (round.roundRunning == 0 && roundScreen) out << "state " << state << " without a running round; ";
+    if (game.sim.clock.roundRunning != 0 && !roundScreen) out << "a round runs in state " << state << "; ";
+    if (game.sim.clock.roundRunning == 0 && roundScreen)
+        out << "state " << state << " without a running round; ";
     if (game.end.ended) return out.str();
     platform::Video& video = game.platform.video;
     for (int number : platform::TakeEmptySpriteDraws(video))
@@ -296,7 +297,7 @@ class Soak : public ::testing::TestWithParam<unsigned> {
         }
         // A match played through lets the round keys go before the round ends, so the arrows' release
         // does not move the debriefing's choice.
-        if (monkey.steady && inRound && game.round.remainingTime < 2000) {
+        if (monkey.steady && inRound && game.sim.clock.remainingTime < 2000) {
             for (int key : {KeyW, KeyS, KeyC, KeyRightCtrl, core::KeyUp, core::KeyDown})
                 keys[static_cast<std::size_t>(key)] = 0;
         }

@@ -1,14 +1,11 @@
-// Whole rounds without drawing, for the tournament and the tests of the computer pilot.
+// Whole rounds on the round's rules alone, for the tournament and the tests of the computer pilot.
 #include "round_runner.h"
 
 #include <array>
 
-#include "core/game.h"
-#include "core/screen_state.h"
-#include "duel/computer_pilot.h"
-#include "duel/controls.h"
-#include "duel/round.h"
-#include "duel/round_world.h"
+#include "duel/round_geometry.h"
+#include "simulation/state.h"
+#include "simulation/step.h"
 
 namespace tournament {
 
@@ -16,37 +13,28 @@ namespace {
 
 constexpr std::array<std::string_view, OpponentCount> Names = {"cadet", "veteran", "ace", "idle", "sweeper"};
 
-duel::PilotKind KindOf(Opponent opponent) {
+simulation::PilotKind KindOf(Opponent opponent) {
     switch (opponent) {
         case Opponent::Cadet:
-            return duel::PilotKind::Cadet;
+            return simulation::PilotKind::Cadet;
         case Opponent::Veteran:
-            return duel::PilotKind::Veteran;
+            return simulation::PilotKind::Veteran;
         case Opponent::Ace:
-            return duel::PilotKind::Ace;
+            return simulation::PilotKind::Ace;
         default:
-            return duel::PilotKind::Human;
+            return simulation::PilotKind::Human;
     }
 }
 
-// The sweeper's frame: on down to the lowest place it can reach, then up to the top, firing throughout.
-void Sweep(core::Game& game, int side, bool& goingDown) {
-    duel::Player& plane = side == duel::LeftSide ? game.world.left : game.world.right;
-    const std::int32_t before = plane.y;
-    if (goingDown) {
-        duel::MovePlaneDown(game, side);
-    } else {
-        duel::MovePlaneUp(game, side);
-    }
-    if (plane.y == before) {
-        goingDown = !goingDown;
-        if (goingDown) {
-            duel::MovePlaneDown(game, side);
-        } else {
-            duel::MovePlaneUp(game, side);
-        }
-    }
-    duel::TryFire(game, side);
+// The sweeper's controls: on down to the lowest place it can reach, then up to the top, firing throughout.
+void Sweep(const simulation::Player& plane, const simulation::RoundGeometry& geometry, bool& goingDown,
+           simulation::SideInput& input) {
+    const bool canGoDown = geometry.screenHeight - geometry.planeHeight > plane.y + plane.speed;
+    const bool canGoUp = plane.y - plane.speed >= geometry.playfieldTop;
+    if (goingDown ? !canGoDown : !canGoUp) goingDown = !goingDown;
+    input.padDown = goingDown;
+    input.padUp = !goingDown;
+    input.padFire = true;
 }
 
 }  // namespace
@@ -62,40 +50,34 @@ std::optional<Opponent> OpponentNamed(std::string_view name) {
     return std::nullopt;
 }
 
-RoundOutcome PlayRound(core::Game& game, const RoundSetup& setup) {
-    platform::System& system = game.platform.system;
-    if (!system.scriptedClock) platform::UseScriptedClock(system, 0);
-    platform::SeedRandom(system, setup.seed);
-    game.computer.kinds = {KindOf(setup.left), KindOf(setup.right)};
-    game.world.left.pilot = static_cast<std::uint8_t>(setup.leftPilot);
-    game.world.right.pilot = static_cast<std::uint8_t>(setup.rightPilot);
-    game.round.roundNumber = setup.arena;
-    game.round.roundDuration = setup.durationMs;
-    game.loop.screenState = core::BriefingScreen;
-    // What a round inherits from the one before starts as in a fresh program, so a round plays alike
-    // whatever was played before it.
-    game.world.asteroidCountdown = duel::AsteroidInterval;
-    game.world.left.animationDelay = game.world.right.animationDelay = 0;
+RoundOutcome PlayRound(const platform::Video& video, const presentation::LayoutMetrics& layout,
+                       const RoundSetup& setup) {
+    simulation::RoundSimulation sim;
+    simulation::StartMatch(sim, setup.seed);
+    sim.computer.kinds = {KindOf(setup.left), KindOf(setup.right)};
+    sim.world.left.pilot = static_cast<std::uint8_t>(setup.leftPilot);
+    sim.world.right.pilot = static_cast<std::uint8_t>(setup.rightPilot);
+    const simulation::RoundGeometry geometry = duel::MakeRoundGeometry(video, layout, sim.world);
 
-    const std::int64_t start = system.scriptedMs;
-    duel::StartRound(game);
+    simulation::StepEvents events;
+    simulation::StartRound(sim, geometry, setup.arena, setup.durationMs, 0, events);
     std::array<bool, 2> goingDown{true, true};
     const std::array<Opponent, 2> sides{setup.left, setup.right};
+    simulation::FrameInput input;
     RoundOutcome outcome;
-    while (game.loop.screenState == core::RoundPlaying && game.round.roundRunning == 1) {
+    while (sim.clock.roundRunning == 1) {
         ++outcome.frames;
-        system.scriptedMs = start + outcome.frames * 1000 / 60;
-        duel::UpdateRound(game);
-        if (game.loop.screenState != core::RoundPlaying) break;
-        duel::FlyComputerPilots(game);
-        for (int side : {duel::LeftSide, duel::RightSide}) {
-            if (sides[static_cast<std::size_t>(side)] == Opponent::Sweeper) {
-                Sweep(game, side, goingDown[static_cast<std::size_t>(side)]);
-            }
+        input.clockMs = outcome.frames * 1000 / 60;
+        for (int side : {simulation::LeftSide, simulation::RightSide}) {
+            const std::size_t s = static_cast<std::size_t>(side);
+            if (sides[s] != Opponent::Sweeper) continue;
+            Sweep(side == simulation::LeftSide ? sim.world.left : sim.world.right, geometry, goingDown[s],
+                  input.sides[s]);
         }
+        simulation::Step(sim, geometry, input, events);
     }
-    outcome.leftHits = game.world.left.roundHits;
-    outcome.rightHits = game.world.right.roundHits;
+    outcome.leftHits = sim.world.left.roundHits;
+    outcome.rightHits = sim.world.right.roundHits;
     return outcome;
 }
 

@@ -193,11 +193,12 @@ class Workshop {
     fs::path root_;
 };
 
-PairingResult PlayPairing(core::Game& game, const Options& options, Opponent a, Opponent b) {
+PairingResult PlayPairing(const platform::Video& video, const presentation::LayoutMetrics& layout,
+                          const Options& options, Opponent a, Opponent b) {
     PairingResult result{a, b, {}, true};
     const bool alternate = a != b && !options.fixedSides;
-    const int W = game.display.layout.ScreenWidth;
-    const int H = game.display.layout.ScreenHeight;
+    const int W = layout.ScreenWidth;
+    const int H = layout.ScreenHeight;
     std::printf("\n%s vs %s: %d rounds per arena, %d-minute rounds at %dx%d, seed %llu, %s\n",
                 std::string(NameOf(a)).c_str(), std::string(NameOf(b)).c_str(), options.rounds,
                 options.minutes, W, H, static_cast<unsigned long long>(options.seed),
@@ -218,7 +219,7 @@ PairingResult PlayPairing(core::Game& game, const Options& options, Opponent a, 
             setup.leftPilot = setup.rightPilot = round % 10 + 1;
             // The same round of the same arena gets the same seed in every pairing and every table.
             setup.seed = options.seed * 1000003ULL + static_cast<std::uint64_t>(arena * 1000 + round);
-            const tournament::RoundOutcome outcome = tournament::PlayRound(game, setup);
+            const tournament::RoundOutcome outcome = tournament::PlayRound(video, layout, setup);
             const int aHits = aLeft ? outcome.leftHits : outcome.rightHits;
             const int bHits = aLeft ? outcome.rightHits : outcome.leftHits;
             tally.aHits += aHits;
@@ -293,7 +294,7 @@ int main(int argc, char** argv) {
     const auto began = std::chrono::steady_clock::now();
     std::int64_t rounds = 0;
     if (!options.standard) {
-        PlayPairing(*game, options, *options.a, *options.b);
+        PlayPairing(game->platform.video, game->display.layout, options, *options.a, *options.b);
         rounds = static_cast<std::int64_t>(options.rounds) * static_cast<std::int64_t>(options.arenas.size());
     } else {
         const struct {
@@ -305,7 +306,8 @@ int main(int argc, char** argv) {
                         {Opponent::Ace, Opponent::Cadet},     {Opponent::Ace, Opponent::Ace}};
         std::vector<PairingResult> results;
         for (const auto& pairing : pairings) {
-            results.push_back(PlayPairing(*game, options, pairing.a, pairing.b));
+            results.push_back(
+                PlayPairing(game->platform.video, game->display.layout, options, pairing.a, pairing.b));
             rounds +=
                 static_cast<std::int64_t>(options.rounds) * static_cast<std::int64_t>(options.arenas.size());
         }

@@ -1,9 +1,9 @@
 // Collision masks: building them from alpha, scaling them to a drawn size, and testing two for overlap.
-#include "platform/sprite_mask.h"
+#include "simulation/solid_mask.h"
 
 #include <algorithm>
 
-namespace platform {
+namespace simulation {
 
 namespace {
 
@@ -159,4 +159,4 @@ bool MasksOverlap(const SolidMask& a, int ax, int ay, const SolidMask& b, int bx
     return false;
 }
 
-}  // namespace platform
+}  // namespace simulation

@@ -1,19 +1,15 @@
 // The computer pilot: it remembers what it sees each frame, decides from what it saw its reaction time
 // ago, plans a way clear of the shots it noticed, lines up through open lanes or opens one, and fires when
 // a shot can land or wear a block down.
-#include "duel/computer_pilot.h"
+#include "simulation/computer_pilot.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 
-#include "core/game.h"
-#include "core/screen_state.h"
-#include "duel/controls.h"
-#include "duel/round.h"
-#include "duel/round_world.h"
+#include "simulation/step.h"
 
-namespace duel {
+namespace simulation {
 
 namespace {
 
@@ -23,9 +19,6 @@ constexpr std::array<PilotLevel, PilotKindCount> Levels = {{
     {12, 80, 70, 25, 60},           // veteran
     {6, 100, PlanHorizon, 8, 100},  // ace
 }};
-
-constexpr std::array<std::string_view, PilotKindCount> KindKeys = {"tStartHUMAN", "tStartCADET",
-                                                                   "tStartVETERAN", "tStartACE"};
 
 // Weights of the lane choice, in frames: a hit point in the way costs the ten frames of the shot that
 // wears it off, a position of travel about one frame.
@@ -38,8 +31,8 @@ constexpr int AimRedraw = 30;        // frames between two draws of the aim's er
 
 using Mask = std::uint64_t;
 
-Player& PlayerOf(core::Game& game, int side) {
-    return side == LeftSide ? game.world.left : game.world.right;
+Player& PlayerOf(RoundWorld& world, int side) {
+    return side == LeftSide ? world.left : world.right;
 }
 
 bool Contains(Span span, std::int32_t value) {
@@ -58,13 +51,13 @@ void Widen(Span& span, std::int32_t value) {
 // The offsets (shot y − target y) at which a shot of `shotSprite` flying past `target`, placed as the
 // world places it, touches the target's solid pixels at one of the x positions `xs` (shot x − target x).
 template <typename Xs>
-Span ReachOf(platform::Video& video, int targetSprite, int shotSprite, std::int32_t low, std::int32_t high,
+Span ReachOf(const SpriteShape& target, const SpriteShape& shot, std::int32_t low, std::int32_t high,
              const Xs& xs) {
     constexpr std::int32_t At = 4000;  // any place off the screen's own sprites' way serves
     Span span;
     for (std::int32_t d = low; d <= high; ++d) {
         for (std::int32_t dx : xs) {
-            if (platform::PixelCollision(video, targetSprite, At, At, shotSprite, At + dx, At + d)) {
+            if (Collide(target, At, At, shot, At + dx, At + d)) {
                 Widen(span, d);
                 break;
             }
@@ -94,64 +87,63 @@ std::vector<std::int32_t> AcrossXs(std::int32_t targetWidth, std::int32_t shotWi
     return xs;
 }
 
-void PrepareTables(core::Game& game, int side, PilotTables& t) {
-    platform::Video& video = game.platform.video;
-    const presentation::LayoutMetrics& l = game.display.layout;
-    const Player& me = PlayerOf(game, side);
-    const Player& them = PlayerOf(game, 1 - side);
+void PrepareTables(const RoundGeometry& g, RoundWorld& world, int side, PilotTables& t) {
+    const Player& me = PlayerOf(world, side);
+    const Player& them = PlayerOf(world, 1 - side);
+    const SideShapes& mine = g.sides[static_cast<std::size_t>(side)];
+    const SideShapes& theirs = g.sides[static_cast<std::size_t>(1 - side)];
+    // The planes as they show now; both sides show the same frame.
+    const SpriteShape& myPlane = mine.plane[static_cast<std::size_t>(me.animationFrame % PlaneFrames)];
+    const SpriteShape& theirPlane = theirs.plane[static_cast<std::size_t>(them.animationFrame % PlaneFrames)];
     t = PilotTables{};
 
-    std::int32_t y = l.PlayfieldTop;
+    std::int32_t y = g.playfieldTop;
     for (;;) {
         t.positions[static_cast<std::size_t>(t.positionCount++)] = y;
         const double n = y + me.speed;
-        if (!(l.ScreenHeight - l.PlaneHeight > n) || t.positionCount == MaxPositions) break;
-        const std::int32_t next = presentation::NearestInteger(n);
+        if (!(g.screenHeight - g.planeHeight > n) || t.positionCount == MaxPositions) break;
+        const std::int32_t next = NearestInteger(n);
         if (next <= y) break;
         y = next;
     }
-    t.shotOffset = l.PlaneHeight / 2;
-    t.bulletWidth = platform::SpriteWidth(video, them.bulletSprite);
-    const std::int32_t shotHeight = platform::SpriteHeight(video, them.bulletSprite);
-    const std::int32_t W = l.ScreenWidth;
-    const std::int32_t myWidth = platform::SpriteWidth(video, me.planeSprite);
-    const std::int32_t theirWidth = platform::SpriteWidth(video, them.planeSprite);
+    t.shotOffset = g.planeHeight / 2;
+    t.bulletWidth = theirs.bullet.width;
+    const std::int32_t shotHeight = theirs.bullet.height;
+    const std::int32_t W = g.screenWidth;
+    const std::int32_t myWidth = myPlane.width;
+    const std::int32_t theirWidth = theirPlane.width;
     const std::int32_t myStep = side == LeftSide ? me.bulletSpeed : -me.bulletSpeed;
     const std::int32_t theirStep = side == LeftSide ? -them.bulletSpeed : them.bulletSpeed;
 
-    t.hitsOpponent = ReachOf(video, them.planeSprite, me.bulletSprite, -shotHeight, l.PlaneHeight,
+    t.hitsOpponent = ReachOf(theirPlane, mine.bullet, -shotHeight, g.planeHeight,
                              PassingXs(me.bulletSpawnX, myStep, them.x, theirWidth, t.bulletWidth, W));
-    t.hitsUs = ReachOf(video, me.planeSprite, them.bulletSprite, -shotHeight, l.PlaneHeight,
+    t.hitsUs = ReachOf(myPlane, theirs.bullet, -shotHeight, g.planeHeight,
                        PassingXs(them.bulletSpawnX, theirStep, me.x, myWidth, t.bulletWidth, W));
-    const std::int32_t blockSize = platform::SpriteWidth(video, BlockSprite);
-    t.blockReach = ReachOf(video, BlockSprite, me.bulletSprite, -shotHeight, l.BlockSize,
-                           AcrossXs(blockSize, t.bulletWidth));
-    t.asteroidWidth = platform::SpriteWidth(video, AsteroidSprite);
-    t.asteroidReach =
-        ReachOf(video, AsteroidSprite, me.bulletSprite, -shotHeight,
-                platform::SpriteHeight(video, AsteroidSprite), AcrossXs(t.asteroidWidth, t.bulletWidth));
-    t.craftWidth = platform::SpriteWidth(video, EnemyCraftSprite);
-    t.craftLowest = l.ScreenHeight - platform::SpriteHeight(video, EnemyCraftSprite);
+    t.blockReach =
+        ReachOf(g.block, mine.bullet, -shotHeight, g.blockSize, AcrossXs(g.block.width, t.bulletWidth));
+    t.asteroidWidth = g.asteroid.width;
+    t.asteroidReach = ReachOf(g.asteroid, mine.bullet, -shotHeight, g.asteroid.height,
+                              AcrossXs(t.asteroidWidth, t.bulletWidth));
+    t.craftWidth = g.craft.width;
+    t.craftLowest = g.screenHeight - g.craft.height;
     t.planeWidth = myWidth;
     t.craftReach =
-        ReachOf(video, EnemyCraftSprite, me.bulletSprite, -shotHeight,
-                platform::SpriteHeight(video, EnemyCraftSprite), AcrossXs(t.craftWidth, t.bulletWidth));
+        ReachOf(g.craft, mine.bullet, -shotHeight, g.craft.height, AcrossXs(t.craftWidth, t.bulletWidth));
 
     for (int i = 0; i < t.positionCount; ++i) {
         const std::int32_t shotY = t.positions[static_cast<std::size_t>(i)] + t.shotOffset;
         std::uint16_t rows = 0;
         for (int row = 0; row < GridRows; ++row) {
-            if (Contains(t.blockReach, shotY - (l.GridTop + (row * l.ArenaUnit) / 2))) rows |= 1u << row;
+            if (Contains(t.blockReach, shotY - (g.gridTop + (row * g.arenaUnit) / 2))) rows |= 1u << row;
         }
         t.rowsOfPosition[static_cast<std::size_t>(i)] = rows;
     }
     t.ready = true;
 }
 
-void Remember(core::Game& game, int side, ComputerPilot& pilot) {
-    const RoundWorld& world = game.world;
-    const Player& me = PlayerOf(game, side);
-    const Player& them = PlayerOf(game, 1 - side);
+void Remember(RoundWorld& world, int side, ComputerPilot& pilot) {
+    const Player& me = PlayerOf(world, side);
+    const Player& them = PlayerOf(world, 1 - side);
     Sighting& s = pilot.seen[static_cast<std::size_t>(pilot.frame % SightingHistory)];
     s.opponentY = them.y;
     s.bulletCount = 0;
@@ -177,13 +169,18 @@ void Remember(core::Game& game, int side, ComputerPilot& pilot) {
             s.obstacles[s.obstacleCount++] = {craft.x, craft.y, static_cast<std::int8_t>(dy), 1};
         }
     }
-    for (int column = 0; column < GridColumns; ++column) {
-        for (int row = 0; row < GridRows; ++row) {
+    for (int row = 0; row < GridRows; ++row) {
+        std::uint16_t sum = 0;
+        std::uint16_t live = 0;
+        for (int column = 0; column < GridColumns; ++column) {
             const std::int32_t hp =
                 world.blocks[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)].hitPoints;
-            s.hitPoints[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] =
-                static_cast<std::uint8_t>(std::clamp(hp, 0, 255));
+            const std::uint16_t seen = static_cast<std::uint16_t>(std::clamp(hp, 0, 255));
+            sum = static_cast<std::uint16_t>(sum + seen);
+            if (seen != 0) live = static_cast<std::uint16_t>(live | (1u << column));
         }
+        s.rowHitPoints[static_cast<std::size_t>(row)] = sum;
+        s.rowLive[static_cast<std::size_t>(row)] = live;
     }
 }
 
@@ -246,18 +243,19 @@ Mask PositionsHitBy(const PilotTables& t, std::int32_t shotY) {
 }
 
 struct Frame {
-    core::Game& game;
+    RoundSimulation& sim;
+    StepEvents& out;
     int side;
     const PilotLevel& level;
     ComputerPilot& pilot;
     const PilotTables& t;
-    const presentation::LayoutMetrics& l;
+    const RoundGeometry& l;
     Player& me;
     Player& them;
 };
 
-std::int32_t ColumnX(const presentation::LayoutMetrics& l, int column) {
-    return l.GridLeft + (column * l.ArenaUnit) / 2;
+std::int32_t ColumnX(const RoundGeometry& l, int column) {
+    return l.gridLeft + (column * l.arenaUnit) / 2;
 }
 
 // The live columns of the rows in `rows`, one bit each.
@@ -269,10 +267,10 @@ std::uint16_t LiveColumns(const Picture& p, std::uint16_t rows) {
     return columns;
 }
 
-std::uint16_t RowsOfShot(const PilotTables& t, const presentation::LayoutMetrics& l, std::int32_t shotY) {
+std::uint16_t RowsOfShot(const PilotTables& t, const RoundGeometry& l, std::int32_t shotY) {
     std::uint16_t rows = 0;
     for (int row = 0; row < GridRows; ++row) {
-        if (Contains(t.blockReach, shotY - (l.GridTop + (row * l.ArenaUnit) / 2))) rows |= 1u << row;
+        if (Contains(t.blockReach, shotY - (l.gridTop + (row * l.arenaUnit) / 2))) rows |= 1u << row;
     }
     return rows;
 }
@@ -291,7 +289,7 @@ void See(Frame& f, Picture& p, int age) {
         bool noticed = false;
         if (fired > pilot.lastShotSeen) {
             pilot.lastShotSeen = fired;
-            noticed = platform::RandomInt(f.game.platform.system, 99) < f.level.noticePercent;
+            noticed = DrawRandom(f.sim.random, 99) < f.level.noticePercent;
             const std::size_t slot = static_cast<std::size_t>(fired % RememberedShots);
             pilot.shotFrame[slot] = fired;
             pilot.shotNoticed[slot] = noticed ? 1 : 0;
@@ -306,20 +304,12 @@ void See(Frame& f, Picture& p, int age) {
     }
     for (int i = 0; i < s.obstacleCount; ++i) {
         p.obstacles[static_cast<std::size_t>(i)] =
-            ObstacleAfter(s.obstacles[static_cast<std::size_t>(i)], age, f.l.PlayfieldTop, f.t.craftLowest);
+            ObstacleAfter(s.obstacles[static_cast<std::size_t>(i)], age, f.l.playfieldTop, f.t.craftLowest);
     }
     p.obstacleCount = s.obstacleCount;
     for (int row = 0; row < GridRows; ++row) {
-        std::int32_t sum = 0;
-        std::uint16_t live = 0;
-        for (int column = 0; column < GridColumns; ++column) {
-            const std::uint8_t hp =
-                s.hitPoints[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-            sum += hp;
-            if (hp != 0) live |= static_cast<std::uint16_t>(1u << column);
-        }
-        p.rowHitPoints[static_cast<std::size_t>(row)] = sum;
-        p.rowLive[static_cast<std::size_t>(row)] = live;
+        p.rowHitPoints[static_cast<std::size_t>(row)] = s.rowHitPoints[static_cast<std::size_t>(row)];
+        p.rowLive[static_cast<std::size_t>(row)] = s.rowLive[static_cast<std::size_t>(row)];
     }
 }
 
@@ -384,7 +374,7 @@ bool Swallowed(const Frame& f, const Picture& p, std::int32_t shotY) {
         const Span reach = o.craft != 0 ? f.t.craftReach : f.t.asteroidReach;
         // A block met before the obstacle takes the shot first.
         if (blockX >= 0) {
-            if (f.side == LeftSide && blockX + f.l.BlockSize <= o.x) continue;
+            if (f.side == LeftSide && blockX + f.l.blockSize <= o.x) continue;
             if (f.side == RightSide && blockX >= o.x + ow) continue;
         }
         for (int k = 1; k < PlanHorizon; ++k) {
@@ -393,7 +383,7 @@ bool Swallowed(const Frame& f, const Picture& p, std::int32_t shotY) {
             if (before) continue;
             const bool past = step > 0 ? x >= o.x + ow : x + width <= o.x;
             if (past) break;
-            if (Contains(reach, shotY - ObstacleAfter(o, k, f.l.PlayfieldTop, f.t.craftLowest).y))
+            if (Contains(reach, shotY - ObstacleAfter(o, k, f.l.playfieldTop, f.t.craftLowest).y))
                 return true;
         }
     }
@@ -401,25 +391,26 @@ bool Swallowed(const Frame& f, const Picture& p, std::int32_t shotY) {
 }
 
 // What the side sees this frame goes into its memory; the first look of a round works out its tables.
-void Observe(core::Game& game, int side) {
-    ComputerPilot& pilot = game.computer.pilots[static_cast<std::size_t>(side)];
-    if (!pilot.tables.ready) PrepareTables(game, side, pilot.tables);
-    if (pilot.tables.positionCount > 0) Remember(game, side, pilot);
+void Observe(RoundSimulation& sim, const RoundGeometry& geometry, int side) {
+    ComputerPilot& pilot = sim.computer.pilots[static_cast<std::size_t>(side)];
+    if (!pilot.tables.ready) PrepareTables(geometry, sim.world, side, pilot.tables);
+    if (pilot.tables.positionCount > 0) Remember(sim.world, side, pilot);
 }
 
 // The side's decision from what it saw its reaction time ago, and its moves and shot.
-void Decide(core::Game& game, int side, PilotKind kind) {
-    ComputerPilot& pilot = game.computer.pilots[static_cast<std::size_t>(side)];
+void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, PilotKind kind, StepEvents& out) {
+    ComputerPilot& pilot = sim.computer.pilots[static_cast<std::size_t>(side)];
     const PilotTables& t = pilot.tables;
     if (!t.ready || t.positionCount == 0) return;
-    Frame f{game,
+    Frame f{sim,
+            out,
             side,
             LevelOf(kind),
             pilot,
             t,
-            game.display.layout,
-            PlayerOf(game, side),
-            PlayerOf(game, 1 - side)};
+            geometry,
+            PlayerOf(sim.world, side),
+            PlayerOf(sim.world, 1 - side)};
     const int age = static_cast<int>(std::min<std::int64_t>(f.level.reactionFrames, pilot.frame));
     Picture p;
     See(f, p, age);
@@ -441,7 +432,7 @@ void Decide(core::Game& game, int side, PilotKind kind) {
         for (int column = 0; column < GridColumns && !blocked; ++column) {
             if (((live >> column) & 1u) == 0) continue;
             const std::int32_t x = ColumnX(f.l, column);
-            blocked = side == LeftSide ? x < b.x + width : x + f.l.BlockSize > b.x;
+            blocked = side == LeftSide ? x < b.x + width : x + f.l.blockSize > b.x;
         }
         if (blocked) continue;
         const Mask hit = PositionsHitBy(t, b.y);
@@ -463,7 +454,7 @@ void Decide(core::Game& game, int side, PilotKind kind) {
     // A shot meets the opponent about when its middle passes the middle of their plane.
     const std::int32_t shotMiddle = f.me.bulletSpawnX + t.bulletWidth / 2;
     const std::int32_t targetMiddle =
-        f.them.x + platform::SpriteWidth(game.platform.video, f.them.planeSprite) / 2;
+        f.them.x + geometry.sides[static_cast<std::size_t>(1 - side)].plane[0].width / 2;
     const std::int32_t flight =
         f.me.bulletSpeed != 0 ? std::abs(targetMiddle - shotMiddle) / f.me.bulletSpeed : 0;
     const std::int32_t predicted = PredictOpponent(f, age, age + 1 + flight) + pilot.aimError;
@@ -545,8 +536,8 @@ void Decide(core::Game& game, int side, PilotKind kind) {
             }
         }
     }
-    if (move < 0) MovePlaneUp(game, side);
-    if (move > 0) MovePlaneDown(game, side);
+    if (move < 0) MovePlaneUp(f.me, geometry);
+    if (move > 0) MovePlaneDown(f.me, geometry);
 
     // Fire: into the lane being opened, or at the opponent through an open lane, never into an obstacle.
     const int at = NearestPosition(t, f.me.y);
@@ -563,10 +554,10 @@ void Decide(core::Game& game, int side, PilotKind kind) {
     }
     if (fire && Swallowed(f, p, shotY)) fire = false;
     // The aim wanders: drawn anew after each shot and twice a second.
-    if (fire) TryFire(game, side);
+    if (fire) TryFire(f.me, side, geometry, out);
     if (fire || pilot.frame % AimRedraw == 0) {
-        const std::int32_t spread = f.level.aimErrorPercent * f.l.PlaneHeight / 100;
-        pilot.aimError = spread > 0 ? platform::RandomInt(game.platform.system, 2 * spread) - spread : 0;
+        const std::int32_t spread = f.level.aimErrorPercent * f.l.planeHeight / 100;
+        pilot.aimError = spread > 0 ? DrawRandom(sim.random, 2 * spread) - spread : 0;
     }
     ++pilot.frame;
 }
@@ -581,33 +572,29 @@ const PilotLevel& LevelOf(PilotKind kind) {
     return Levels[static_cast<std::size_t>(kind) % Levels.size()];
 }
 
-std::string_view PilotKindTextKey(PilotKind kind) {
-    return KindKeys[static_cast<std::size_t>(kind) % KindKeys.size()];
+bool IsComputerSide(const ComputerPilots& computer, int side) {
+    return computer.kinds[static_cast<std::size_t>(side)] != PilotKind::Human;
 }
 
-bool IsComputerSide(const core::Game& game, int side) {
-    return game.computer.kinds[static_cast<std::size_t>(side)] != PilotKind::Human;
+void ResetComputerPilots(ComputerPilots& computer) {
+    for (ComputerPilot& pilot : computer.pilots) pilot = ComputerPilot{};
 }
 
-void ResetComputerPilots(core::Game& game) {
-    for (ComputerPilot& pilot : game.computer.pilots) pilot = ComputerPilot{};
-}
-
-void FlyComputerPilots(core::Game& game) {
-    if (game.loop.screenState != core::RoundPlaying || game.round.roundRunning != 1) return;
+void FlyComputerPilots(RoundSimulation& sim, const RoundGeometry& geometry, StepEvents& out) {
     // Every computer side looks before any acts, so neither sees the other's move of this frame.
     for (int side : {LeftSide, RightSide}) {
-        if (IsComputerSide(game, side)) Observe(game, side);
+        if (IsComputerSide(sim.computer, side)) Observe(sim, geometry, side);
     }
     for (int side : {LeftSide, RightSide}) {
-        const PilotKind kind = game.computer.kinds[static_cast<std::size_t>(side)];
-        if (kind != PilotKind::Human) Decide(game, side, kind);
+        const PilotKind kind = sim.computer.kinds[static_cast<std::size_t>(side)];
+        if (kind != PilotKind::Human) Decide(sim, geometry, side, kind, out);
     }
 }
 
-void FlyComputerPilot(core::Game& game, int side, PilotKind kind) {
-    Observe(game, side);
-    Decide(game, side, kind);
+void FlyComputerPilot(RoundSimulation& sim, const RoundGeometry& geometry, int side, PilotKind kind,
+                      StepEvents& out) {
+    Observe(sim, geometry, side);
+    Decide(sim, geometry, side, kind, out);
 }
 
-}  // namespace duel
+}  // namespace simulation

@@ -4,15 +4,10 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
-#include "duel/round_world.h"
+#include "simulation/records.h"
 
-namespace core {
-struct Game;
-}
-
-namespace duel {
+namespace simulation {
 
 // Who flies a side. The order is the order the pilot screens step through.
 enum class PilotKind : std::uint8_t { Human = 0, Cadet = 1, Veteran = 2, Ace = 3 };
@@ -48,19 +43,21 @@ struct SeenBullet {
 struct SeenObstacle {
     std::int32_t x = 0;
     std::int32_t y = 0;
-    std::int8_t dy = 0;      // pixels per frame, up negative
-    std::uint8_t craft = 0;  // 1 an enemy craft, 0 an asteroid
+    std::int8_t dy = 0;        // pixels per frame, up negative
+    std::uint8_t craft = 0;    // 1 an enemy craft, 0 an asteroid
+    std::uint16_t unused = 0;  // fills the record out, so it is saved as it is, without padding
 };
 
-// One frame of the round as a player sees it: the blocks and their wear, the opponent's plane and shots,
-// the asteroids and enemy craft.
+// One frame of the round as a player sees it: the opponent's plane and shots, the asteroids and enemy
+// craft, and the blocks' wear, row by row (all a pilot reads of the grid).
 struct Sighting {
     std::int32_t opponentY = 0;
     std::uint8_t bulletCount = 0;
     std::uint8_t obstacleCount = 0;
     std::array<SeenBullet, MaxSeenBullets> bullets{};  // the opponent's, oldest first
     std::array<SeenObstacle, MaxSeenObstacles> obstacles{};
-    std::array<std::array<std::uint8_t, GridRows>, GridColumns> hitPoints{};  // [column][row]
+    std::array<std::uint16_t, GridRows> rowHitPoints{};  // the hit points of each row's blocks, added up
+    std::array<std::uint16_t, GridRows> rowLive{};       // a bit per column with a block
 };
 
 // A span of offsets, both ends included; empty while first > last.
@@ -104,24 +101,23 @@ struct ComputerPilot {
 struct ComputerPilots {
     std::array<PilotKind, 2> kinds{PilotKind::Human, PilotKind::Human};
     std::array<ComputerPilot, 2> pilots{};
-    // Per pad (left player's, right player's): 1 while its fire button has been seen up since it last
-    // stepped a choice, so a press steps once.
-    std::array<int, 2> fireButtonArmed{1, 1};
 };
 
-// The text key of a kind's label on the pilot screens.
-std::string_view PilotKindTextKey(PilotKind kind);
-
-bool IsComputerSide(const core::Game& game, int side);
+bool IsComputerSide(const ComputerPilots& computer, int side);
 
 // A new round: every computer pilot forgets the last one.
-void ResetComputerPilots(core::Game& game);
+void ResetComputerPilots(ComputerPilots& computer);
 
-// Each computer side sees the round and acts through MovePlaneUp, MovePlaneDown and TryFire, once per
-// frame, only in `RoundPlaying` with the round running. Both sides look before either acts.
-void FlyComputerPilots(core::Game& game);
+struct RoundSimulation;
+struct RoundGeometry;
+struct StepEvents;
+
+// Each computer side sees the round and acts through the plane operations, once per frame of play. Both
+// sides look before either acts.
+void FlyComputerPilots(RoundSimulation& sim, const RoundGeometry& geometry, StepEvents& out);
 
 // One side's frame: what it sees is remembered, then it decides from what it saw its reaction time ago.
-void FlyComputerPilot(core::Game& game, int side, PilotKind kind);
+void FlyComputerPilot(RoundSimulation& sim, const RoundGeometry& geometry, int side, PilotKind kind,
+                      StepEvents& out);
 
-}  // namespace duel
+}  // namespace simulation

@@ -4,11 +4,11 @@
 #include <array>
 #include <cstdint>
 
-namespace core {
-struct Game;
-}
+#include "simulation/geometry.h"
+#include "simulation/records.h"
+#include "simulation/state.h"
 
-namespace duel {
+namespace simulation {
 
 inline constexpr int ArenaCount = 9;
 inline constexpr int ArenaMapSize = 224;  // 14 rows of 16 bytes, top row first
@@ -17,8 +17,8 @@ inline constexpr int ArenaMapSize = 224;  // 14 rows of 16 bytes, top row first
 // Any other r gives an empty map.
 const std::array<std::uint8_t, ArenaMapSize>& ArenaMap(int r);
 
-// Sets the world up for round `RoundNumber` with both players' `pilot`: planes, portraits, bullets,
-// the background, the block grid and the obstacles.
-void SetUpRoundWorld(core::Game& game);
+// Sets the world up for round `roundNumber` with both players' `pilot`: planes, portraits, bullets,
+// the background (a random draw), the block grid and the obstacles.
+void SetUpRoundWorld(RoundSimulation& sim, const RoundGeometry& geometry, std::int32_t roundNumber);
 
-}  // namespace duel
+}  // namespace simulation

@@ -1,13 +1,9 @@
 // The arena maps as text, turned into map bytes once, and the round set-up that builds the world from them.
-#include "duel/arena.h"
+#include "simulation/arena.h"
 
 #include <string_view>
 
-#include "core/game.h"
-#include "duel/round_world.h"
-#include "presentation/catalogue.h"
-
-namespace duel {
+namespace simulation {
 
 namespace {
 
@@ -184,14 +180,13 @@ constexpr std::array<Obstacles, ArenaCount> kArenaObstacles{
     Obstacles::None,       Obstacles::Asteroids,  Obstacles::Asteroids,
     Obstacles::EnemyCraft, Obstacles::EnemyCraft, Obstacles::EnemyCraft};
 
-// The pilot's plane and portrait; a pilot outside 1 to 10 flies plane 1.
-void SetUpPlayer(Player& player, bool rightPlayer) {
-    if (player.pilot < 1 || player.pilot > presentation::PlaneCount) player.pilot = 1;
-    const presentation::Size frame = presentation::PlaneFrameSize(player.pilot);
-    player.planeSprite = presentation::PlaneSprite(player.pilot, rightPlayer);
-    player.portraitSprite = presentation::PortraitSprite(player.pilot, rightPlayer);
-    player.frameWidth = frame.width;
-    player.frameHeight = frame.height;
+// The pilot's plane and portrait, as the round's shapes give them; a pilot outside 1 to 10 flies plane 1.
+void SetUpPlayer(Player& player, const SideShapes& shapes) {
+    player.pilot = ValidPilot(player.pilot);
+    player.planeSprite = shapes.planeSprite;
+    player.portraitSprite = shapes.portraitSprite;
+    player.frameWidth = shapes.frameWidth;
+    player.frameHeight = shapes.frameHeight;
 }
 
 }  // namespace
@@ -200,50 +195,44 @@ const std::array<std::uint8_t, ArenaMapSize>& ArenaMap(int r) {
     return kArenaBytes[(r >= 1 && r <= ArenaCount) ? static_cast<std::size_t>(r - 1) : ArenaCount];
 }
 
-void SetUpRoundWorld(core::Game& game) {
-    RoundWorld& world = game.world;
+void SetUpRoundWorld(RoundSimulation& sim, const RoundGeometry& geometry, std::int32_t roundNumber) {
+    RoundWorld& world = sim.world;
     Player& left = world.left;
     Player& right = world.right;
-    platform::Video& video = game.platform.video;
-    const presentation::LayoutMetrics& layout = game.display.layout;
-    const std::int32_t W = layout.ScreenWidth;
-    const std::int32_t H = layout.ScreenHeight;
-    const std::int32_t unit = layout.ArenaUnit;
+    const RoundGeometry& layout = geometry;
+    const std::int32_t W = layout.screenWidth;
+    const std::int32_t H = layout.screenHeight;
+    const std::int32_t unit = layout.arenaUnit;
 
-    SetUpPlayer(left, false);
-    SetUpPlayer(right, true);
+    SetUpPlayer(left, geometry.sides[LeftSide]);
+    SetUpPlayer(right, geometry.sides[RightSide]);
 
-    const std::int32_t leftWidth = layout.PlaneHeight * left.frameWidth / left.frameHeight;
-    const std::int32_t rightWidth = layout.PlaneHeight * right.frameWidth / right.frameHeight;
+    const std::int32_t leftWidth = layout.planeHeight * left.frameWidth / left.frameHeight;
+    const std::int32_t rightWidth = layout.planeHeight * right.frameWidth / right.frameHeight;
     left.x = unit / 2;
-    left.y = layout.PlayfieldTop;
+    left.y = layout.playfieldTop;
     right.x = W - rightWidth - unit / 2;
-    right.y = layout.PlayfieldTop;
+    right.y = layout.playfieldTop;
 
     for (Player* player : {&left, &right}) {
         player->bulletSpeed = W / 96;
         player->fireCooldown = FireCooldownFrames;
-        player->speed = layout.PlaneSpeed;
+        player->speed = layout.planeSpeed;
         player->roundHits = 0;
         player->intensity = FullIntensity;
         player->animationFrame = 0;
         player->bullets.clear();
-        // The sheet shows frame 0 at its drawn size, as the record says.
-        platform::ClipSprite(video, player->planeSprite, {0, 0, player->frameWidth, player->frameHeight});
-        platform::ZoomSprite(video, player->planeSprite,
-                             layout.PlaneHeight * player->frameWidth / player->frameHeight,
-                             layout.PlaneHeight);
     }
     left.portraitX = 0;
-    right.portraitX = W - platform::SpriteWidth(video, right.portraitSprite);
+    right.portraitX = W - geometry.sides[RightSide].portraitWidth;
     left.bulletSprite = LeftBulletSprite;
     right.bulletSprite = RightBulletSprite;
-    left.bulletSpawnX = left.x + leftWidth - platform::SpriteWidth(video, LeftBulletSprite);
+    left.bulletSpawnX = left.x + leftWidth - geometry.sides[LeftSide].bullet.width;
     right.bulletSpawnX = right.x;
 
-    world.roundBackground = FirstRoundBackground + platform::RandomInt(game.platform.system, 5);
+    world.roundBackground = FirstRoundBackground + DrawRandom(sim.random, RoundBackgrounds - 1);
 
-    const int r = game.round.roundNumber;
+    const int r = roundNumber;
     const MapBytes& map = ArenaMap(r);
     for (int row = 0; row < GridRows; ++row) {
         for (int column = 0; column < GridColumns; ++column) {
@@ -252,8 +241,8 @@ void SetUpRoundWorld(core::Game& game) {
                 cell.sprite = BlockSprite;
                 cell.hitPoints = BlockHitPoints;
                 cell.alpha = FullIntensity;
-                cell.x = layout.GridLeft + (column * unit) / 2;
-                cell.y = layout.GridTop + (row * unit) / 2;
+                cell.x = layout.gridLeft + (column * unit) / 2;
+                cell.y = layout.gridTop + (row * unit) / 2;
             } else {
                 cell.hitPoints = 0;
                 cell.sprite = -1;
@@ -267,18 +256,17 @@ void SetUpRoundWorld(core::Game& game) {
     world.asteroidsEnabled = obstacles == Obstacles::Asteroids ? 1 : 0;
     world.enemyCraftEnabled = obstacles == Obstacles::EnemyCraft ? 1 : 0;
     world.asteroids.clear();
-    ClearRoundEffects(world.effects);
     world.enemyCraft.clear();
 
     if (world.enemyCraftEnabled == 1) {
-        const std::int32_t cw = platform::SpriteWidth(video, EnemyCraftSprite);
-        const std::int32_t ch = platform::SpriteHeight(video, EnemyCraftSprite);
+        const std::int32_t cw = geometry.craft.width;
+        const std::int32_t ch = geometry.craft.height;
         world.enemyCraft.push_back({W / 2 - cw / 2, H - ch, 1});
         if (r != 7) {
-            world.enemyCraft.push_back({layout.GridLeft + unit, layout.PlayfieldTop, 0});
-            world.enemyCraft.push_back({layout.GridLeft + 7 * unit - cw, (H - layout.PlayfieldTop) / 2, 0});
+            world.enemyCraft.push_back({layout.gridLeft + unit, layout.playfieldTop, 0});
+            world.enemyCraft.push_back({layout.gridLeft + 7 * unit - cw, (H - layout.playfieldTop) / 2, 0});
         }
     }
 }
 
-}  // namespace duel
+}  // namespace simulation

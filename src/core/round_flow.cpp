@@ -1,0 +1,142 @@
+// A round seen from the game: start, step, pause, resume and end, over the rules, the HUD and the music.
+#include "core/round_flow.h"
+
+#include "core/game.h"
+#include "core/navigation.h"
+#include "core/screen_state.h"
+#include "duel/controls.h"
+#include "duel/debriefing.h"
+#include "duel/round_effects.h"
+#include "duel/round_geometry.h"
+#include "presentation/catalogue.h"
+#include "presentation/music.h"
+
+namespace core {
+
+namespace {
+
+constexpr int kShotVolume = 50;
+
+std::int64_t Now(const Game& game) {
+    return platform::Milliseconds(game.platform.system);
+}
+
+}  // namespace
+
+void StartRound(Game& game) {
+    duel::RoundState& round = game.round;
+    presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::ConfirmationClick);
+    if (game.preferences.music == 1) {
+        presentation::StopMusic(game.platform.audio, game.music, presentation::MenuMusic);
+        presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume,
+                                presentation::RoundMusic);
+    }
+    game.display.padCount = platform::InitGamepads(game.platform.input);
+    round.pauseChoice = 0;
+    duel::PrepareRoundSprites(game.platform.video, game.display.layout, game.sim.world);
+    game.geometry = duel::MakeRoundGeometry(game.platform.video, game.display.layout, game.sim.world);
+    duel::PrepareRoundSceneSprites(game.platform.video);
+    simulation::StartRound(game.sim, game.geometry, round.roundNumber, round.roundDuration, Now(game),
+                           game.stepEvents);
+    duel::ClearRoundEffects(game.effects);
+    duel::DrawScoreCounter(game.platform.video, game.display.layout, duel::LeftSide, 0);
+    duel::DrawScoreCounter(game.platform.video, game.display.layout, duel::RightSide, 0);
+    round.clockText.clear();
+    PresentRoundEvents(game, game.stepEvents);
+    game.loop.screenState = RoundPlaying;
+}
+
+void UpdateRound(Game& game) {
+    if (game.loop.screenState != RoundPlaying || game.sim.clock.roundRunning != 1) return;
+    simulation::FrameInput input = duel::ReadRoundInput(game.platform.input, game.display.padCount,
+                                                        game.preferences, game.sim, game.round);
+    input.clockMs = Now(game);
+    // Under a sync test the frame is also stepped again from states saved before it; what the frames
+    // stepped again did is shown once only.
+    simulation::SyncStep(game.syncTest, game.sim, game.geometry, input, game.stepEvents,
+                         [&game](const simulation::StepEvents& step) { PresentRoundEvents(game, step); });
+}
+
+void PresentRoundEvents(Game& game, const simulation::StepEvents& step) {
+    duel::RoundEffects& effects = game.effects;
+    if (step.frame <= effects.shownFrame) return;
+    effects.shownFrame = step.frame;
+    int alarms = 0;
+    for (const simulation::Event& event : step.events) alarms += event.kind == simulation::EventKind::Alarm;
+    // The glow pulses from the frame after the first alarm.
+    if (step.frame > 0)
+        duel::StepRoundEffects(game.effects, game.display.layout, game.sim.clock.alarmStage - alarms >= 1);
+    bool ended = false;
+    std::int32_t result = 0;
+    for (const simulation::Event& event : step.events) {
+        switch (event.kind) {
+            case simulation::EventKind::Shot:
+                presentation::PlayEffect(
+                    game.platform.audio, game.preferences.soundFx,
+                    event.side == duel::LeftSide ? presentation::LeftShot : presentation::RightShot,
+                    kShotVolume);
+                break;
+            case simulation::EventKind::Alarm:
+                presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::Alarm);
+                break;
+            case simulation::EventKind::PlaneHit:
+                duel::AddPlaneHit(game.effects, game.platform.video, game.display.layout, event.side, event.x,
+                                  event.y);
+                // The event's side is the shooter's: the pad that rumbles is the other player's.
+                duel::RumbleForHit(game.platform.input, game.display.padCount, game.preferences, game.sim,
+                                   event.side == duel::LeftSide ? duel::RightSide : duel::LeftSide);
+                break;
+            case simulation::EventKind::ScoreChanged:
+                duel::DrawScoreCounter(game.platform.video, game.display.layout, event.side, event.value);
+                break;
+            case simulation::EventKind::BlockBroken:
+                duel::AddBlockBreak(game.effects, game.display.layout, event.x, event.y);
+                break;
+            case simulation::EventKind::ShotSwallowed:
+                duel::AddSwallowedShot(game.effects, game.display.layout, event.x, event.y);
+                break;
+            case simulation::EventKind::RoundEnded:
+                ended = true;
+                result = event.value;
+                break;
+        }
+    }
+    duel::DrawClock(game.platform.video, game.display.layout, game.round, game.sim.clock.remainingTime);
+    if (ended) EndRound(game, result);
+}
+
+void PauseRound(Game& game) {
+    game.round.pauseStartTime = Now(game);
+    game.loop.screenState = RoundPaused;
+    game.round.pauseChoice = 0;
+    duel::HighlightPauseMenu(game.display.layout, 0);
+}
+
+void ResumeRound(Game& game, bool withClick) {
+    duel::RoundState& round = game.round;
+    if (withClick)
+        presentation::PlayEffect(game.platform.audio, game.preferences.soundFx,
+                                 presentation::ConfirmationClick);
+    // A pad plugged in during the pause is found here.
+    game.display.padCount = platform::InitGamepads(game.platform.input);
+    round.pauseChoice = 0;
+    game.loop.screenState = RoundPlaying;
+    simulation::ResumeClock(game.sim.clock, Now(game) - round.pauseStartTime);
+}
+
+void EndRound(Game& game, std::int32_t result) {
+    duel::RoundState& round = game.round;
+    round.roundResult = result;
+    round.debriefChoice = 0;
+    round.debriefRoundSprite = duel::FirstDebriefRoundSprite + round.roundNumber;
+    if (game.preferences.music == 1) {
+        presentation::StopMusic(game.platform.audio, game.music, presentation::RoundMusic);
+        presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume,
+                                presentation::MenuMusic);
+    }
+    duel::PrepareDebriefing(game.platform.video, game.display.layout, round, game.sim.world);
+    HighlightDebriefing(game, 0);
+    game.loop.screenState = DebriefingScreen;
+}
+
+}  // namespace core

@@ -1,0 +1,39 @@
+// A round seen from the game: its start, each frame's step with what it did played and shown, the pause,
+// the resume and the end, each reaching the music, the controls, the rules, the HUD and the screen state.
+#pragma once
+
+#include <cstdint>
+
+#include "simulation/step.h"
+
+namespace core {
+
+struct Game;
+
+// What Enter in the briefing does once the input step has decided to start: the confirmation click, the
+// round music in place of the menu music, `PadCount` afresh, the round's shapes from the display, the
+// world of arena `RoundNumber`, zero counters, the clock at the full length, then `RoundPlaying` with
+// `RoundRunning` = 1.
+void StartRound(Game& game);
+
+// Steps the round one frame with this frame's controls and clock when `ScreenState` is `RoundPlaying` and
+// the round runs, then plays and shows what the step did.
+void UpdateRound(Game& game);
+
+// Plays the sounds of a step and shows its effects, score and clock, and ends the round the step ended;
+// a frame already shown shows nothing again.
+void PresentRoundEvents(Game& game, const simulation::StepEvents& step);
+
+// Pauses a running round (Esc, the pad's Enter button, the window losing the focus): the pause overlay
+// with RESUME selected and highlighted. No click.
+void PauseRound(Game& game);
+
+// Back from the pause to the round: the confirmation click when RESUME was chosen, `PadCount` afresh, and
+// the clock's start moved on by the time paused, so a pause costs the round no time.
+void ResumeRound(Game& game, bool withClick);
+
+// The time-out the rules gave: `RoundResult` as they found it, the menu music back, and the debriefing
+// screen with NEXT selected.
+void EndRound(Game& game, std::int32_t result);
+
+}  // namespace core

@@ -1,0 +1,38 @@
+# Fails when a file of the round's rules (src/simulation/) includes anything but the standard library and the
+# rules' own headers: no SDL, nothing of the platform, presentation, core or settings, and no other library.
+# Usage: cmake -DROOT=<source tree> -P simulation_includes.cmake
+if(NOT ROOT)
+  message(FATAL_ERROR "simulation_includes.cmake: ROOT is not set")
+endif()
+
+file(GLOB sources LIST_DIRECTORIES false ${ROOT}/src/simulation/*)
+set(offenders)
+set(checked 0)
+foreach(source IN LISTS sources)
+  if(NOT source MATCHES "\\.(h|cpp)$")
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  file(RELATIVE_PATH relative ${ROOT} ${source})
+  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line MATCHES "^#[ \t]*include[ \t]*\"simulation/[a-z_]+\\.h\"$")
+      continue()
+    endif()
+    # A standard header: <name> with no folder and no extension (the C++ library's own spelling).
+    if(line MATCHES "^#[ \t]*include[ \t]*<[a-z_]+>$")
+      continue()
+    endif()
+    list(APPEND offenders "${relative}: ${line}")
+  endforeach()
+endforeach()
+
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no sources found under ${ROOT}/src/simulation")
+endif()
+if(offenders)
+  list(JOIN offenders "\n  " listing)
+  message(FATAL_ERROR "the round's rules include something outside themselves and the standard library:\n  ${listing}")
+endif()
+message(STATUS "${checked} files of src/simulation include only the standard library and each other")
