@@ -273,4 +273,26 @@ TEST(Preferences, KeepInRangeMakesEverySwitchUsable) {
     EXPECT_EQ(preferences.resolution, 9);
 }
 
+// At quit the keys and the rumble switch are merged one by one like the other settings: what this run
+// changed wins, what another instance saved meanwhile stays, and a key then held twice is settled.
+TEST(PreferencesMerge, TheKeysAndTheRumbleSwitchAreMergedOneByOne) {
+    const settings::Preferences asRead;
+    settings::Preferences current = asRead;
+    current.keys[0][settings::UpAction] = 18;  // E
+    current.rumble = 0;
+    settings::Preferences onDisk = asRead;
+    onDisk.keys[1][settings::FireAction] = 57;  // space, set by the other instance
+    settings::Preferences merged = settings::MergeChanges(current, asRead, onDisk);
+    EXPECT_EQ(merged.keys[0][settings::UpAction], 18);
+    EXPECT_EQ(merged.keys[1][settings::FireAction], 57);
+    EXPECT_EQ(merged.keys[0][settings::DownAction], settings::DefaultKeyBindings[0][settings::DownAction]);
+    EXPECT_EQ(merged.rumble, 0);
+
+    // Both took E: this run's choice for the left side's up stays, the other falls back to its default.
+    onDisk.keys[1][settings::FireAction] = 18;
+    merged = settings::MergeChanges(current, asRead, onDisk);
+    EXPECT_EQ(merged.keys[0][settings::UpAction], 18);
+    EXPECT_EQ(merged.keys[1][settings::FireAction], settings::DefaultKeyBindings[1][settings::FireAction]);
+}
+
 }  // namespace
