@@ -15,8 +15,8 @@ void RunInputStep(Game& game) {
         game.loop.inputStale = false;
     }
     platform::ExamineKeyboard(game.platform.input);
-    WatchPads(
-        game);  // a pad plugged in this frame is read in it, and one gone pauses the round before its step
+    // A pad plugged in this frame is read in it, and one gone pauses the round before its step.
+    WatchPads(game);
     // The round's world moves on before the menus read the keys, and its planes take this frame's controls.
     UpdateRound(game);
     RunNavigation(game);
