@@ -1,11 +1,13 @@
 // Drawing the picture of the current `ScreenState`, back to front.
 #include <span>
 
+#include "core/controls_flow.h"
 #include "core/frame_loop.h"
 #include "core/game.h"
 #include "core/screen_state.h"
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
+#include "duel/pad_watch.h"
 #include "duel/pilot_choice.h"
 #include "duel/round_world.h"
 #include "duel/screen_extras.h"
@@ -136,6 +138,11 @@ void DrawScreenState(Game& game) {
         duel::DrawRoundWorld(video, layout, game.sim, state <= RoundQuitConfirm ? &game.effects : nullptr);
     }
     if (DrawRoundScreen(game, state)) return;
+    if (state == ControlsScreen) {
+        platform::DrawSpriteOpaque(video, kMenuBackground, 0, 0);
+        settings::DrawControlsPage(ControlsScreenOf(game));
+        return;
+    }
     for (const ScreenPicture& screen : kScreens) {
         if (screen.state != game.loop.screenState) continue;
         if (screen.background) platform::DrawSpriteOpaque(video, kMenuBackground, 0, 0);
@@ -145,6 +152,9 @@ void DrawScreenState(Game& game) {
         for (const presentation::ButtonSlot& slot : screen.slots(layout)) {
             Draw(video, slot.sprite, {slot.x, slot.y}, screen.slotMode);
         }
+        if (state == SettingsScreen)
+            settings::DrawSettingsControlsButton(video, layout, game.navigation.settingsIndex);
+        if (state == RoundPaused) duel::DrawPadLostMessage(video, layout, game.padWatch);
         if (state == PilotSelectLeft || state == PilotSelectRight) {
             const bool right = state == PilotSelectRight;
             duel::DrawPilotGrid(video, layout);

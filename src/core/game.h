@@ -7,6 +7,7 @@
 
 #include "core/navigation.h"
 #include "diagnostics/run_log.h"
+#include "duel/pad_watch.h"
 #include "duel/round.h"
 #include "duel/round_effects.h"
 #include "localisation/language.h"
@@ -14,6 +15,7 @@
 #include "platform/platform.h"
 #include "presentation/display.h"
 #include "presentation/music.h"
+#include "settings/controls_screen.h"
 #include "settings/preferences.h"
 #include "settings/settings_screen.h"
 #include "simulation/geometry.h"
@@ -53,6 +55,7 @@ struct Game {
     settings::PreferencesOrigin preferencesOrigin;  // what start-up found in the file, for the save at quit
     platform::InstanceLock instanceLock;            // held on the save folder while this instance runs
     settings::PendingSettings pendingSettings;  // the settings screen's working copy
+    settings::ControlsPage controls;            // the controls page's cursor and capture
     diagnostics::RunLog runLog;
     localisation::Localisation localisation;
     presentation::Display display;
@@ -63,6 +66,7 @@ struct Game {
     simulation::StepEvents stepEvents;   // what the last step did
     duel::RoundEffects effects;          // what the round shows on top of its rules
     simulation::SyncTest syncTest;       // off unless a test switches it on
+    duel::PadWatch padWatch;             // the pads as they come and go
     FrameLoop loop;
     Navigation navigation;
     ProgramEnd end;

@@ -1,5 +1,5 @@
-// The input step of every frame: the keyboard read, a running round stepped with this frame's controls,
-// then the keyboard and the gamepads through the screen state machine.
+// The input step of every frame: the keyboard read, the pads' comings and goings, a running round stepped
+// with this frame's controls, then the keyboard and the gamepads through the screen state machine.
 #include "core/frame_loop.h"
 #include "core/game.h"
 #include "core/navigation.h"
@@ -15,6 +15,8 @@ void RunInputStep(Game& game) {
         game.loop.inputStale = false;
     }
     platform::ExamineKeyboard(game.platform.input);
+    // A pad plugged in this frame is read in it, and one gone pauses the round before its step.
+    WatchPads(game);
     // The round's world moves on before the menus read the keys, and its planes take this frame's controls.
     UpdateRound(game);
     RunNavigation(game);

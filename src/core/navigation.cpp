@@ -1,8 +1,11 @@
 // The screen state machine: menu moves, confirmations, Esc, the global keys and the gamepads, by state table.
 #include "core/navigation.h"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 
+#include "core/controls_flow.h"
 #include "core/game.h"
 #include "core/round_flow.h"
 #include "core/screen_state.h"
@@ -11,6 +14,7 @@
 #include "duel/controls.h"
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
+#include "duel/pad_watch.h"
 #include "duel/pilot_choice.h"
 #include "duel/round.h"
 #include "duel/screen_extras.h"
@@ -186,6 +190,7 @@ void MoveInList(Game& game, const StateRule& rule, Direction direction);
 void MoveInGrid(Game& game, const StateRule& rule, Direction direction);
 void MoveInSettings(Game& game, const StateRule& rule, Direction direction);
 void MoveInMatchOver(Game& game, const StateRule& rule, Direction direction);
+void MoveInControls(Game& game, const StateRule& rule, Direction direction);
 
 // ---------------------------------------------------------------------------------------------------------
 // Enter, per state (fromPad: the gamepad's Enter button rather than a key).
@@ -283,6 +288,10 @@ void EnterBackToMainMenu(Game& game, bool /*fromPad*/) {
 
 void EnterSettings(Game& game, bool /*fromPad*/) {
     SettingsEnter(game);
+}
+
+void EnterControls(Game& game, bool /*fromPad*/) {
+    EnterOnControlsPage(game);
 }
 
 void EnterQuitConfirm(Game& game, bool /*fromPad*/) {
@@ -405,6 +414,10 @@ void EscapeToMainMenu(Game& game) {
 
 void EscapeNothing(Game& /*game*/) {}
 
+void EscapeControls(Game& game) {
+    EscapeOnControlsPage(game);
+}
+
 void EscapeRoundPlaying(Game& game) {
     PauseRound(game);
 }
@@ -465,13 +478,14 @@ constexpr StateRule kStates[] = {
     {DebriefingQuitConfirm, QuitList, MoveInList, AtOnce, Ignored, EnterDebriefingQuitConfirm,
      EscapeDebriefingQuitConfirm},
     {MatchOverScreen, NoList, MoveInMatchOver, Ignored, Countdown, EnterMatchOver, EscapeToMainMenu},
+    {ControlsScreen, NoList, MoveInControls, Countdown, Countdown, EnterControls, EscapeControls},
 };
-static_assert(std::size(kStates) == MatchOverScreen + 1);
+static_assert(std::size(kStates) == ControlsScreen + 1);
 
 // The rule of the current state; a state outside the table acts like a splash without Esc.
 const StateRule* CurrentRule(const Game& game) {
     const int state = game.loop.screenState;
-    if (state < 0 || state > MatchOverScreen) return nullptr;
+    if (state < 0 || state > ControlsScreen) return nullptr;
     return &kStates[state];
 }
 
@@ -515,6 +529,12 @@ void MoveInMatchOver(Game& game, const StateRule& /*rule*/, Direction direction)
     if (direction != Direction::Left && direction != Direction::Right) return;
     MoveSelection(game, game.round.matchOverChoice, direction == Direction::Right ? 1 : -1,
                   duel::MatchOverRematchChoice);
+}
+
+void MoveInControls(Game& game, const StateRule& /*rule*/, Direction direction) {
+    constexpr int kSteps[][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};  // Left, Right, Up, Down
+    const int* step = kSteps[static_cast<int>(direction)];
+    settings::MoveOnControlsPage(ControlsScreenOf(game), step[0], step[1]);
 }
 
 void Move(Game& game, Direction direction) {
@@ -583,9 +603,8 @@ bool InMenus(const Game& game) {
 }
 
 // A hand key acts on its release like the menu key it stands for, but only after it went down in a menu.
-bool HandKeyActs(Game& game, std::size_t index, int key) {
+bool KeyActsInMenus(Game& game, bool& armed, int key) {
     const platform::Input& input = game.platform.input;
-    bool& armed = game.navigation.handKeysArmed[index];
     if (!InMenus(game)) {
         armed = false;
         return false;
@@ -596,8 +615,54 @@ bool HandKeyActs(Game& game, std::size_t index, int key) {
     return true;
 }
 
+bool HandKeyActs(Game& game, std::size_t index, int key) {
+    return KeyActsInMenus(game, game.navigation.handKeysArmed[index], key);
+}
+
+// The keys that act in the menus whatever the bindings.
+constexpr int kMenuKeys[] = {KeyUp, KeyDown, KeyLeft, KeyRight, KeyEnter, KeyPadEnter,
+                             KeyW,  KeyS,    KeyA,    KeyD,     KeyC};
+
+// A side's bound keys move and confirm in the menus as well: up and down like Up and Down, fire like
+// Enter. A key left at its default adds nothing (the left side's are the hand keys already, the right
+// side's fire key stays a round key), nor does one that is a menu key already.
+void RunBoundKeys(Game& game) {
+    const settings::KeyBindings& keys = game.preferences.keys;
+    for (std::size_t side = 0; side < keys.size(); ++side) {
+        for (std::size_t action = 0; action < settings::KeyActionCount; ++action) {
+            const int key = keys[side][action];
+            if (key == settings::DefaultKeyBindings[side][action] ||
+                std::find(std::begin(kMenuKeys), std::end(kMenuKeys), key) != std::end(kMenuKeys)) {
+                continue;
+            }
+            if (!KeyActsInMenus(
+                    game, game.navigation.boundKeysArmed[side * settings::KeyActionCount + action], key))
+                continue;
+            if (action == settings::FireAction) {
+                Enter(game, false);
+            } else {
+                Move(game, action == settings::UpAction ? Direction::Up : Direction::Down);
+            }
+        }
+    }
+}
+
+// F2: a failed screenshot is only logged.
+void SaveScreenshot(Game& game) {
+    diagnostics::SaveScreenshot(game.platform.video, game.platform.system, game.folders.saveFolder,
+                                {game.display.screenWidth, game.display.screenHeight},
+                                presentation::ScreenshotSprite, game.runLog);
+}
+
 void RunKeyboard(Game& game) {
     platform::Input& input = game.platform.input;
+    if (game.loop.screenState == ControlsScreen &&
+        settings::ControlsPageTakesKeyboard(ControlsScreenOf(game))) {
+        // A key being set, or one just set and still held: the page has the keys, screenshots aside.
+        if (platform::KeyReleased(input, KeyF2)) SaveScreenshot(game);
+        TakeBindingsChange(game);
+        return;
+    }
     for (const KeyDirection& key : kKeyDirections) {
         if (platform::KeyReleased(input, key.key)) Move(game, key.direction);
     }
@@ -607,12 +672,8 @@ void RunKeyboard(Game& game) {
     if (platform::KeyReleased(input, KeyEnter) || platform::KeyReleased(input, KeyPadEnter))
         Enter(game, false);
     if (HandKeyActs(game, kHandEnter, KeyC)) Enter(game, false);
-    // A failed screenshot is only logged.
-    if (platform::KeyReleased(input, KeyF2)) {
-        diagnostics::SaveScreenshot(game.platform.video, game.platform.system, game.folders.saveFolder,
-                                    {game.display.screenWidth, game.display.screenHeight},
-                                    presentation::ScreenshotSprite, game.runLog);
-    }
+    RunBoundKeys(game);
+    if (platform::KeyReleased(input, KeyF2)) SaveScreenshot(game);
     if (platform::KeyReleased(input, KeyM)) ToggleMusic(game);
     if (platform::KeyReleased(input, KeyN)) ToggleSoundEffects(game);
     if (platform::KeyReleased(input, KeyEscape)) Escape(game);
@@ -652,6 +713,18 @@ struct PadSettings {
 void RunGamepad(Game& game, int side, const PadSettings& settings) {
     platform::Input& input = game.platform.input;
     if (!platform::ExamineGamepad(input, settings.gamepad)) return;
+    if (game.loop.screenState == ControlsScreen &&
+        settings::ControlsPageTakesPad(ControlsScreenOf(game), side, settings.gamepad)) {
+        if (game.controls.bindingsChanged) {
+            // The press or push that set the row is used up: it neither confirms, steps a choice nor
+            // moves the cursor once the page has the pad back.
+            PadNavigation& pad = game.navigation.pads[static_cast<std::size_t>(side)];
+            pad.padRepeatCountdown = pad.padRepeatDelay;
+            game.navigation.fireButtonArmed[static_cast<std::size_t>(side)] = 0;
+            TakeBindingsChange(game);
+        }
+        return;
+    }
     PadNavigation& pad = game.navigation.pads[static_cast<std::size_t>(side)];
     const int x = platform::GamepadStickX(input, settings.gamepad, settings.stick);
     const int y = platform::GamepadStickY(input, settings.gamepad, settings.stick);
@@ -731,6 +804,18 @@ void HighlightDebriefing(Game& game, int choice) {
 int TrackOfState(int state) {
     return state >= RoundPlaying && state <= RoundQuitConfirm ? presentation::RoundMusic
                                                               : presentation::MenuMusic;
+}
+
+void WatchPads(Game& game) {
+    const int state = game.loop.screenState;
+    const duel::RoundPhase phase{state >= RoundPlaying && state <= RoundQuitConfirm, state == RoundPlaying,
+                                 state == RoundPaused};
+    const duel::PadWatchOutcome outcome = duel::WatchPads(
+        game.padWatch, game.platform.input, game.display.padCount, game.preferences, game.sim, phase);
+    if (outcome.pause) PauseRound(game);
+    if (outcome.message)
+        duel::BuildPadLostMessage(game.platform.video, game.display.layout, game.localisation, game.padWatch);
+    if (outcome.resume) ResumeRound(game, true);
 }
 
 void RunNavigation(Game& game) {

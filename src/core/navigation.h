@@ -29,6 +29,8 @@ struct Navigation {
     std::array<PadNavigation, 2> pads{};  // the left player's pad, then the right player's
     // W, S, A, D and C: set while the key went down in a menu, so one held in a round never acts there.
     std::array<bool, 5> handKeysArmed{};
+    // The same for each side's bound up, down and fire keys where they are keys of their own.
+    std::array<bool, 6> boundKeysArmed{};
     // A match between two computer sides goes on by itself: the screen the pause is counted on, and the
     // frames it has waited there.
     int unattendedState = -1;
@@ -78,5 +80,10 @@ int TrackOfState(int state);
 // The input step: the keyboard's released and held keys, then the left and the right player's gamepad.
 // Runs once per frame while the display is active.
 void RunNavigation(Game& game);
+
+// The pads as they come and go, before anything reads them in a frame: a pad plugged in or unplugged counts
+// from this frame on, and a round whose player's pad went is paused (resumed by that player's fire key, or
+// the pad's fire button once it is back).
+void WatchPads(Game& game);
 
 }  // namespace core

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/controls_flow.h"
 #include "core/game.h"
 #include "core/settings_apply.h"
 #include "core/startup.h"
@@ -15,6 +16,7 @@
 #include "presentation/display.h"
 #include "presentation/display_modes.h"
 #include "presentation/labels.h"
+#include "settings/key_names.h"
 
 namespace core {
 
@@ -42,6 +44,14 @@ bool BuildOnDisplay(Game& game, bool atStartup) {
 
 }  // namespace
 
+void BuildHelpPage(Game& game) {
+    // The page names the keys as the keyboard layout and the bindings have them.
+    presentation::BuildHelpLabels(
+        game.platform.video, game.localisation, game.display.layout,
+        settings::FillKeyNames(game.localisation, game.preferences,
+                               localisation::LookupText(game.localisation, "tHelpTEXT")));
+}
+
 void BuildEveryLabel(Game& game, bool roundScreensLater) {
     platform::Video& video = game.platform.video;
     const presentation::LayoutMetrics& layout = game.display.layout;
@@ -49,8 +59,9 @@ void BuildEveryLabel(Game& game, bool roundScreensLater) {
     presentation::BuildMainMenuLabels(video, game.localisation, layout);
     presentation::BuildQuitLabels(video, game.localisation, layout);
     presentation::BuildCreditsLabels(video, game.localisation, layout);
-    presentation::BuildHelpLabels(video, game.localisation, layout);
+    BuildHelpPage(game);
     settings::BuildSettingsLabels(SettingsScreenOf(game));
+    settings::BuildControlsLabels(ControlsScreenOf(game));
     duel::BuildPauseLabels(video, game.localisation, layout);
     duel::BuildMatchSetupLabels(video, game.localisation, layout);
     if (roundScreensLater) {

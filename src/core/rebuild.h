@@ -10,6 +10,8 @@ struct Game;
 // Renders every label sprite of the menus and screens in the current language. With `roundScreensLater`
 // the briefing, debriefing and match result labels are left to the frame loop to build a step at a time.
 void BuildEveryLabel(Game& game, bool roundScreensLater = false);
+// The help page alone, again from the current bindings.
+void BuildHelpPage(Game& game);
 
 // Start-up: opens the display in the chosen mode and size and builds everything on it. False when the
 // program ended through a fatal exit.

@@ -82,6 +82,9 @@ void PresentRoundEvents(Game& game, const simulation::StepEvents& step) {
             case simulation::EventKind::PlaneHit:
                 duel::AddPlaneHit(game.effects, game.platform.video, game.display.layout, event.side, event.x,
                                   event.y);
+                // The event's side is the shooter's: the pad that rumbles is the other player's.
+                duel::RumbleForHit(game.platform.input, game.display.padCount, game.preferences, game.sim,
+                                   event.side == duel::LeftSide ? duel::RightSide : duel::LeftSide);
                 break;
             case simulation::EventKind::ScoreChanged:
                 duel::DrawScoreCounter(game.platform.video, game.display.layout, event.side, event.value);

@@ -22,6 +22,7 @@ enum ScreenStateId : int {
     DebriefingScreen = 15,
     DebriefingQuitConfirm = 16,
     MatchOverScreen = 17,
+    ControlsScreen = 18,  // the controls page, reached from the settings screen
 };
 
 }  // namespace core

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "core/controls_flow.h"
 #include "core/game.h"
 #include "core/navigation.h"
 #include "core/rebuild.h"
@@ -21,13 +22,17 @@ void LogSwitch(Game& game, std::string_view label, int on) {
 }  // namespace
 
 settings::SettingsScreen SettingsScreenOf(Game& game) {
-    return {game.platform.video,           game.display.layout,     game.platform.audio,
-            game.preferences.soundFx,      game.localisation,       game.pendingSettings,
-            game.navigation.settingsIndex, game.display.aspectClass};
+    return {game.platform.video,           game.display.layout,      game.platform.audio,
+            game.preferences.soundFx,      game.localisation,        game.pendingSettings,
+            game.navigation.settingsIndex, game.display.aspectClass, game.controls.settingsReturn};
 }
 
 void EnterInSettings(Game& game) {
-    if (game.navigation.settingsIndex == settings::OkEntry) {
+    if (game.navigation.settingsIndex == settings::ControlsEntry) {
+        presentation::PlayEffect(game.platform.audio, game.preferences.soundFx,
+                                 presentation::ConfirmationClick);
+        OpenControlsPage(game);
+    } else if (game.navigation.settingsIndex == settings::OkEntry) {
         ApplySettings(game);
     } else if (game.navigation.settingsIndex == settings::CancelEntry) {
         presentation::PlayEffect(game.platform.audio, game.preferences.soundFx,

@@ -12,23 +12,6 @@ namespace {
 // Esc, whose release pauses the round (DirectInput scan code).
 constexpr int EscapeKey = 1;
 
-enum class Action { Up, Down, Fire };
-
-struct RoundKey {
-    int key;  // DirectInput scan code
-    int side;
-    Action action;
-};
-
-constexpr std::array<RoundKey, 6> RoundKeys = {{
-    {17, LeftSide, Action::Up},      // W
-    {31, LeftSide, Action::Down},    // S
-    {200, RightSide, Action::Up},    // Up arrow
-    {208, RightSide, Action::Down},  // Down arrow
-    {46, LeftSide, Action::Fire},    // C
-    {157, RightSide, Action::Fire},  // right Ctrl
-}};
-
 // A side's pad settings from the preferences.
 struct PadSettings {
     int gamepad;
@@ -53,10 +36,12 @@ simulation::FrameInput ReadRoundInput(platform::Input& input, int padCount,
                                       const settings::Preferences& preferences,
                                       const simulation::RoundSimulation& sim, const RoundState& round) {
     simulation::FrameInput frame;
-    for (const RoundKey& key : RoundKeys) {
-        if (!platform::KeyHeld(input, key.key)) continue;
-        simulation::SideInput& side = frame.sides[static_cast<std::size_t>(key.side)];
-        (key.action == Action::Up ? side.up : key.action == Action::Down ? side.down : side.fire) = true;
+    for (int sideNumber : {LeftSide, RightSide}) {
+        const settings::SideKeys& keys = preferences.keys[static_cast<std::size_t>(sideNumber)];
+        simulation::SideInput& side = frame.sides[static_cast<std::size_t>(sideNumber)];
+        side.up = platform::KeyHeld(input, keys[settings::UpAction]);
+        side.down = platform::KeyHeld(input, keys[settings::DownAction]);
+        side.fire = platform::KeyHeld(input, keys[settings::FireAction]);
     }
     // Esc let go pauses the round before the pads are read.
     if (platform::KeyReleased(input, EscapeKey)) return frame;
@@ -98,6 +83,15 @@ bool ReadRoundPad(platform::Input& input, int padCount, const settings::Preferen
         return true;
     }
     return false;
+}
+
+void RumbleForHit(platform::Input& input, int padCount, const settings::Preferences& preferences,
+                  const simulation::RoundSimulation& sim, int side) {
+    constexpr int Strength = 700;      // of 1000
+    constexpr int Milliseconds = 180;  // about eleven frames
+    if (preferences.rumble != 1 || !PadRead(padCount, side) || simulation::IsComputerSide(sim.computer, side))
+        return;
+    platform::RumbleGamepad(input, PadSettingsOf(preferences, side).gamepad, Strength, Milliseconds);
 }
 
 }  // namespace duel

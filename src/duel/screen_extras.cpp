@@ -14,6 +14,7 @@
 #include "presentation/catalogue.h"
 #include "presentation/formatted_text.h"
 #include "presentation/labels.h"
+#include "settings/key_names.h"
 
 namespace duel {
 
@@ -175,16 +176,24 @@ std::string KeysHintText(const localisation::Localisation& texts, const settings
                          bool rightPlayer, bool withPad) {
     const auto text = [&](std::string_view key) { return localisation::LookupText(texts, key); };
     const std::string gap = "   \u00B7   ";  // a middle dot between the groups
-    std::string line = text("tHintFLY") + " ";
-    line += rightPlayer ? text("tHintUP") + " / " + text("tHintDOWN") : text("tHintLEFTKEYS");
-    line += gap + text("tHintFIRE") + " " + (rightPlayer ? text("tHintRIGHTCTRL") : text("tHintLEFTFIRE"));
+    const settings::SideKeys& keys = prefs.keys[rightPlayer ? 1 : 0];
+    const auto key = [&](int action) {
+        return settings::KeyCaption(texts, keys[static_cast<std::size_t>(action)]);
+    };
+    std::string line = text("tHintFLY") + " " + key(settings::UpAction) + " / " + key(settings::DownAction);
+    line += gap + text("tHintFIRE") + " " + key(settings::FireAction);
     if (withPad) {
         const int fire = rightPlayer ? prefs.fireRight : prefs.fireLeft;
         const int select = rightPlayer ? prefs.buttonRight : prefs.buttonLeft;
         const std::string button = text("tHintBUTTON") + " ";
-        line += gap + text("tHintPAD") + ":  " + text("tHintFLY") + " " + text("tHintSTICK") + gap +
-                text("tHintFIRE") + " " + button + std::to_string(fire) + gap + text("tHintSELECT") + " " +
-                button + std::to_string(select);
+        // The first stick is "the stick" of the hint; the others are named.
+        const int stick = rightPlayer ? prefs.padRight : prefs.padLeft;
+        const std::string steering = stick == 1   ? text("tControlsRIGHTSTICK")
+                                     : stick == 2 ? text("tControlsDPAD")
+                                                  : text("tHintSTICK");
+        line += gap + text("tHintPAD") + ":  " + text("tHintFLY") + " " + steering + gap + text("tHintFIRE") +
+                " " + button + std::to_string(fire) + gap + text("tHintSELECT") + " " + button +
+                std::to_string(select);
     }
     return line;
 }
@@ -230,6 +239,16 @@ void BuildScreenExtras(platform::Video& video, const localisation::Localisation&
     MakeTextBox(video, DebriefDrawSprite, l.ButtonWidth, l.ButtonHeight / 2,
                 Text(localisation, "tDebriefingDRAW"));
 
+    BuildKeyHints(video, l, localisation, preferences);
+    for (int plane = 1; plane <= presentation::PlaneCount; ++plane) {
+        for (const bool right : {false, true}) {
+            MakePlaneBadge(video, display, PlaneBadge(plane, right), plane, right);
+        }
+    }
+}
+
+void BuildKeyHints(platform::Video& video, const LayoutMetrics& l,
+                   const localisation::Localisation& localisation, const settings::Preferences& preferences) {
     const HintStrip strip = PilotHintStrip(l);
     const std::int32_t height = strip.height * 4 / 5;
     const std::array<std::pair<int, bool>, 4> hints = {{{LeftKeysHintSprite, false},
@@ -240,11 +259,6 @@ void BuildScreenExtras(platform::Video& video, const localisation::Localisation&
         MakeHintLine(video, hints[i].first,
                      KeysHintText(localisation, preferences, hints[i].second, i % 2 == 1), strip.width,
                      height);
-    }
-    for (int plane = 1; plane <= presentation::PlaneCount; ++plane) {
-        for (const bool right : {false, true}) {
-            MakePlaneBadge(video, display, PlaneBadge(plane, right), plane, right);
-        }
     }
 }
 

@@ -45,8 +45,8 @@ struct HintStrip {
 };
 HintStrip PilotHintStrip(const presentation::LayoutMetrics& layout);
 
-// The hint lines of the pilot screens in the current language: the side's keys, and with `withPad` the
-// side's gamepad buttons after them.
+// The hint lines of the pilot screens in the current language: the side's bound keys by the names the
+// keyboard layout gives them, and with `withPad` the side's gamepad controls after them.
 std::string KeysHintText(const localisation::Localisation& texts, const settings::Preferences& prefs,
                          bool rightPlayer, bool withPad);
 
@@ -54,6 +54,9 @@ std::string KeysHintText(const localisation::Localisation& texts, const settings
 // other label builders. The planes' badges take the first frames the display's pictures left.
 void BuildScreenExtras(platform::Video& video, const localisation::Localisation& localisation,
                        presentation::Display& display, const settings::Preferences& preferences);
+// The four hint lines alone, again from the current bindings.
+void BuildKeyHints(platform::Video& video, const presentation::LayoutMetrics& layout,
+                   const localisation::Localisation& localisation, const settings::Preferences& preferences);
 
 // The additions of the pilot screens (states 3 and 4; the computer's side shows no keys), the debriefing
 // (15) and the match result (17), drawn after the screen itself.

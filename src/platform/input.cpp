@@ -184,16 +184,19 @@ SDL_Joystick* JoystickOf(const Gamepad& pad) {
     return SDL_JoystickFromInstanceID(pad.instanceId);
 }
 
-void ClosePads(Input& input) {
-    for (const Gamepad& pad : input.gamepads) {
-        if (pad.controller) {
-            if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(pad.instanceId)) {
-                SDL_GameControllerClose(controller);
-            }
-        } else if (SDL_Joystick* joystick = SDL_JoystickFromInstanceID(pad.instanceId)) {
-            SDL_JoystickClose(joystick);
+void ClosePad(const Gamepad& pad) {
+    if (pad.instanceId < 0) return;
+    if (pad.controller) {
+        if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(pad.instanceId)) {
+            SDL_GameControllerClose(controller);
         }
+    } else if (SDL_Joystick* joystick = SDL_JoystickFromInstanceID(pad.instanceId)) {
+        SDL_JoystickClose(joystick);
     }
+}
+
+void ClosePads(Input& input) {
+    for (const Gamepad& pad : input.gamepads) ClosePad(pad);
     input.gamepads.clear();
 }
 
@@ -212,6 +215,8 @@ int WatchKeyEvents(void* userdata, SDL_Event* event) {
     if (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) {
         const int key = KeyOfScancode(event->key.keysym.scancode);
         if (key >= 0) input.keysDown[static_cast<std::size_t>(key)] = event->type == SDL_KEYDOWN ? 1 : 0;
+    } else if (event->type == SDL_JOYDEVICEADDED || event->type == SDL_JOYDEVICEREMOVED) {
+        input.padsChanged = true;
     } else if (event->type == SDL_WINDOWEVENT) {
         if (event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             input.keyboardFocus = true;
@@ -317,39 +322,102 @@ std::string KeyName(int key) {
     return SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
 }
 
+std::string KeyLayoutName(int key) {
+    const int scancode = ScancodeOfKey(key);
+    if (scancode == SDL_SCANCODE_UNKNOWN) return {};
+    const SDL_Keycode keycode = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
+    const char* name = keycode != SDLK_UNKNOWN ? SDL_GetKeyName(keycode) : "";
+    if (name == nullptr || name[0] == '\0') return KeyName(key);
+    return name;
+}
+
 int InitGamepads(Input& input) {
     if (!input.gamepadsOpen) {
         // The frame loop reads the pads only while the display is active. SDL's own focus filter would
         // also hide them from a window the system has not focused, as the headless test display never is.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         if (SDL_InitSubSystem(GamepadSubsystems) != 0) return 0;
-        // The pads are read by state, not by events: keep their events out of the queue.
+        // The pads are read by state, not by events: keep their events out of the queue, all but their
+        // plugging, which the event watch follows.
         SDL_JoystickEventState(SDL_IGNORE);
         SDL_GameControllerEventState(SDL_IGNORE);
+        SDL_EventState(SDL_JOYDEVICEADDED, SDL_ENABLE);
+        SDL_EventState(SDL_JOYDEVICEREMOVED, SDL_ENABLE);
         input.gamepadsOpen = true;
     }
-    ClosePads(input);
-    SDL_JoystickUpdate();  // lets SDL notice devices plugged in since the last look
-    int count = SDL_NumJoysticks();
+    SDL_JoystickUpdate();  // lets SDL notice devices plugged in or unplugged since the last look
+    // Pads still connected keep their numbers; the others are closed and their numbers freed.
+    for (Gamepad& pad : input.gamepads) {
+        if (pad.instanceId < 0) continue;
+        SDL_Joystick* joystick = JoystickOf(pad);
+        if (joystick == nullptr || SDL_JoystickGetAttached(joystick) != SDL_TRUE) {
+            ClosePad(pad);
+            pad = Gamepad{};
+        }
+    }
+    const int count = SDL_NumJoysticks();
     for (int index = 0; index < count; ++index) {
+        const int instance = SDL_JoystickGetDeviceInstanceID(index);
+        const bool known = std::any_of(input.gamepads.begin(), input.gamepads.end(),
+                                       [instance](const Gamepad& pad) { return pad.instanceId == instance; });
+        if (known) continue;
         Gamepad pad;
-        pad.instanceId = SDL_JoystickGetDeviceInstanceID(index);
+        pad.instanceId = instance;
+        bool opened = false;
         if (SDL_IsGameController(index)) {
             if (SDL_GameController* controller = SDL_GameControllerOpen(index)) {
                 pad.controller = true;
                 const char* name = SDL_GameControllerName(controller);
                 pad.name = name != nullptr ? name : "";
-                input.gamepads.push_back(pad);
-                continue;
+                opened = true;
             }
         }
-        if (SDL_Joystick* joystick = SDL_JoystickOpen(index)) {
-            const char* name = SDL_JoystickName(joystick);
-            pad.name = name != nullptr ? name : "";
+        if (!opened) {
+            if (SDL_Joystick* joystick = SDL_JoystickOpen(index)) {
+                const char* name = SDL_JoystickName(joystick);
+                pad.name = name != nullptr ? name : "";
+                opened = true;
+            }
+        }
+        if (!opened) continue;
+        auto free = std::find_if(input.gamepads.begin(), input.gamepads.end(),
+                                 [](const Gamepad& slot) { return slot.instanceId < 0; });
+        if (free != input.gamepads.end()) {
+            *free = pad;
+        } else {
             input.gamepads.push_back(pad);
         }
     }
+    while (!input.gamepads.empty() && input.gamepads.back().instanceId < 0) input.gamepads.pop_back();
     return GamepadCount(input);
+}
+
+bool TakeGamepadChange(Input& input) {
+    if (!input.gamepadsOpen) return false;
+    SDL_JoystickUpdate();  // SDL posts a plugging event when it notices the device
+    const bool changed = input.padsChanged;
+    input.padsChanged = false;
+    return changed;
+}
+
+int GamepadInstance(const Input& input, int pad) {
+    const Gamepad* found = FindPad(input, pad);
+    return found != nullptr ? found->instanceId : -1;
+}
+
+bool RumbleGamepad(const Input& input, int pad, int strength, int milliseconds) {
+    const Gamepad* found = FindPad(input, pad);
+    if (found == nullptr || found->instanceId < 0) return false;
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0, 1000) * 65535 / 1000);
+    const auto duration = static_cast<Uint32>(std::max(milliseconds, 0));
+    if (found->controller) {
+        SDL_GameController* controller = SDL_GameControllerFromInstanceID(found->instanceId);
+        return controller != nullptr && SDL_GameControllerHasRumble(controller) == SDL_TRUE &&
+               SDL_GameControllerRumble(controller, level, level, duration) == 0;
+    }
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(found->instanceId);
+    return joystick != nullptr && SDL_JoystickHasRumble(joystick) == SDL_TRUE &&
+           SDL_JoystickRumble(joystick, level, level, duration) == 0;
 }
 
 int GamepadCount(const Input& input) {
@@ -447,11 +515,31 @@ bool PostKeyEvent(int key, bool down) {
     return SDL_PushEvent(&event) == 1;
 }
 
-bool AttachVirtualGamepad(VirtualGamepad& pad, bool controller, int axes, int buttons, int hats) {
+bool AttachVirtualGamepad(VirtualGamepad& pad, bool controller, int axes, int buttons, int hats,
+                          bool rumble) {
     DetachVirtualGamepad(pad);
     if (SDL_InitSubSystem(GamepadSubsystems) != 0) return false;
     SDL_JoystickType type = controller ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN;
-    int index = SDL_JoystickAttachVirtual(type, axes, buttons, hats);
+    int index = -1;
+    if (rumble) {
+        pad.rumbles = std::make_shared<std::array<int, 2>>();
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = static_cast<Uint16>(type);
+        desc.naxes = static_cast<Uint16>(axes);
+        desc.nbuttons = static_cast<Uint16>(buttons);
+        desc.nhats = static_cast<Uint16>(hats);
+        desc.userdata = pad.rumbles.get();
+        desc.Rumble = [](void* userdata, Uint16 low, Uint16 high) {
+            auto& log = *static_cast<std::array<int, 2>*>(userdata);
+            if (low != 0 || high != 0) ++log[0];
+            log[1] = std::max(low, high);
+            return 0;
+        };
+        index = SDL_JoystickAttachVirtualEx(&desc);
+    } else {
+        index = SDL_JoystickAttachVirtual(type, axes, buttons, hats);
+    }
     SDL_Joystick* joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
     if (joystick == nullptr) {
         if (index >= 0) SDL_JoystickDetachVirtual(index);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace platform {
 inline constexpr int KeyCount = 256;
 
 // One gamepad found by InitGamepads: SDL's instance id, and whether SDL's game-controller layout applies.
+// A slot whose pad was unplugged keeps its place with instance id -1 while a pad after it is still there.
 struct Gamepad {
     int instanceId = -1;
     bool controller = false;
@@ -30,6 +32,7 @@ struct Input {
     bool keyboardFocus = true;  // the window had the keyboard focus at the last focus event
     bool focusChanged = false;  // a focus event came since the last examine
     bool keyEventsWatched = false;
+    bool padsChanged = false;  // SDL reported a pad plugged in or unplugged since TakeGamepadChange
     // Test seam: when scripted, ExamineKeyboard reads scriptedKeys instead of SDL's keys.
     bool scriptedKeyboard = false;
     std::array<std::uint8_t, KeyCount> scriptedKeys{};
@@ -65,11 +68,25 @@ void ClearScriptedKeys(Input& input);
 int ScancodeOfKey(int key);
 // SDL's name of the key ("Escape", "Return", "Keypad Enter", "Right Ctrl", ...), empty when unmapped.
 std::string KeyName(int key);
+// The name of the key under the keyboard layout in use: the character it types for a character key ("Z"
+// for key 17 on a French keyboard, "W" on an English one), SDL's name otherwise ("Right Ctrl", "Up");
+// empty when unmapped.
+std::string KeyLayoutName(int key);
 
-// Starts SDL's joystick and game-controller subsystems on first use, closes the gamepads found before and
-// opens every gamepad connected now. Returns how many were found (the program's PadCount). The pads are
-// read by state (ExamineGamepad), also while the window lacks the focus; SDL posts no pad events.
+// Starts SDL's joystick and game-controller subsystems on first use and opens every gamepad connected
+// now. Returns how many were found (the program's PadCount). The pads are read by state
+// (ExamineGamepad), also while the window lacks the focus; SDL posts only their plugging events. A pad
+// found before that is still connected keeps its number, so a player keeps their pad when another one is
+// unplugged: the unplugged pad's number stays free (and counts) while a pad after it is there, and a new
+// pad takes the first free number.
 int InitGamepads(Input& input);
+// Whether SDL has reported a pad plugged in or unplugged since the last call (the events are watched as
+// SDL posts them, whoever takes them from the queue).
+bool TakeGamepadChange(Input& input);
+// The SDL instance id of gamepad `pad`, -1 for none or a free number.
+int GamepadInstance(const Input& input, int pad);
+// Starts a short rumble on the pad when it has one; false when it has none or SDL refuses.
+bool RumbleGamepad(const Input& input, int pad, int strength, int milliseconds);
 int GamepadCount(const Input& input);
 // Reads the current state of gamepad `pad` (counting from 0). False when there is no such pad or it has
 // been unplugged; the pad is then to be skipped this frame.
@@ -101,9 +118,13 @@ bool PostKeyEvent(int key, bool down);
 // 13 left, 14 right) and its axes left X, left Y, right X, right Y, left trigger, right trigger.
 struct VirtualGamepad {
     int instanceId = -1;
+    // With rumble: the rumbles asked of the device so far (strength of the last, 0-65535).
+    std::shared_ptr<std::array<int, 2>> rumbles;
 };
-// Attaches and holds open a virtual device; InitGamepads then finds it. False when SDL refuses.
-bool AttachVirtualGamepad(VirtualGamepad& pad, bool controller, int axes, int buttons, int hats);
+// Attaches and holds open a virtual device; InitGamepads then finds it. False when SDL refuses. With
+// `rumble` the device has a rumble motor, which counts in `rumbles`.
+bool AttachVirtualGamepad(VirtualGamepad& pad, bool controller, int axes, int buttons, int hats,
+                          bool rumble = false);
 // Sets an axis on the -1000..+1000 scale; the pad reads it after the next ExamineGamepad.
 bool SetVirtualAxis(const VirtualGamepad& pad, int axis, int value);
 // Sets a button (counting from 0, in the device's own order) down or up.

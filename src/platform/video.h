@@ -85,8 +85,11 @@ bool OpenGlOnlyInSoftware(const char* libglAlwaysSoftware, bool x11, bool dri3, 
 // Opens the display in the given mode with a drawing area of exactly width x height pixels, presenting
 // synchronised to the retrace. Windows (modes 1 and 2) are created hidden; ShowAndActivateWindow shows
 // them. Mode 2 hides the pointer; showing it again is the caller's (ShowPointer). An open display is
-// closed first (every sprite goes with it). False on failure or an unknown mode.
-bool OpenScreen(Video& video, int mode, int width, int height, std::string_view caption);
+// closed first (every sprite goes with it). False on failure or an unknown mode. A full screen larger
+// than the drawing area (windowWidth x windowHeight) shows the area centred with black bars around it;
+// drawing, reading the frame and screenshots stay in the area's own pixels.
+bool OpenScreen(Video& video, int mode, int width, int height, std::string_view caption, int windowWidth = 0,
+                int windowHeight = 0);
 // Closes the display and its window and frees every sprite (their textures belong to the display).
 void CloseScreen(Video& video);
 bool ScreenOpen(const Video& video);

@@ -23,7 +23,9 @@ bool GrabFrame(Video& video, int id, Rect rect) {
     const int y1 =
         static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rect.y} + rect.height, 0, state.height));
     if (x1 <= x0 || y1 <= y0) return false;
-    const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+    // The window itself is read in its own pixels: a letterboxed area lies off its corner.
+    const int dx = state.frame == nullptr ? state.areaX : 0, dy = state.frame == nullptr ? state.areaY : 0;
+    const SDL_Rect area{x0 + dx, y0 + dy, x1 - x0, y1 - y0};
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.w) * area.h);
     if (SDL_RenderReadPixels(state.renderer, &area, PixelFormat, pixels.data(), area.w * 4) != 0)
         return false;
@@ -112,7 +114,8 @@ bool ReadFramePixels(Video& video, std::vector<std::uint32_t>& pixels) {
     VideoState& state = *video.state;
     FlushDraws(state);
     pixels.resize(static_cast<std::size_t>(state.width) * state.height);
-    const SDL_Rect area{0, 0, state.width, state.height};
+    const int dx = state.frame == nullptr ? state.areaX : 0, dy = state.frame == nullptr ? state.areaY : 0;
+    const SDL_Rect area{dx, dy, state.width, state.height};
     return SDL_RenderReadPixels(state.renderer, &area, PixelFormat, pixels.data(), state.width * 4) == 0;
 }
 

@@ -123,7 +123,8 @@ SDL_Texture* MakeFrame(SDL_Renderer* renderer, int width, int height) {
     return nullptr;
 }
 
-// Copies the kept frame to the window's back buffer, at the top left as the drawing area sits.
+// Copies the kept frame to the window's back buffer where the drawing area sits (its top left, or the
+// letterboxed area's place).
 void CopyFrameToWindow(VideoState& state) {
     SDL_SetRenderTarget(state.renderer, nullptr);
     int outputWidth = 0, outputHeight = 0;
@@ -133,7 +134,7 @@ void CopyFrameToWindow(VideoState& state) {
         SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
         SDL_RenderClear(state.renderer);
     }
-    const SDL_Rect area{0, 0, state.width, state.height};
+    const SDL_Rect area{state.areaX, state.areaY, state.width, state.height};
     SDL_RenderCopy(state.renderer, state.frame, nullptr, &area);
 }
 
@@ -312,11 +313,18 @@ void OverrideDesktopScale(Video& video, double scaleX, double scaleY) {
 
 // ---- Display ----
 
-bool OpenScreen(Video& video, int mode, int width, int height, std::string_view caption) {
+bool OpenScreen(Video& video, int mode, int width, int height, std::string_view caption, int windowWidth,
+                int windowHeight) {
     if (!video.state) return false;
     CloseScreen(video);
     VideoState& state = *video.state;
     if (!state.videoStarted || state.refuseScreenOpens || !ValidSize(width, height)) return false;
+    const bool letterbox = mode == ScreenFullscreen && windowWidth >= width && windowHeight >= height &&
+                           (windowWidth > width || windowHeight > height);
+    state.areaX = letterbox ? (windowWidth - width) / 2 : 0;
+    state.areaY = letterbox ? (windowHeight - height) / 2 : 0;
+    const int outerWidth = letterbox ? windowWidth : width;
+    const int outerHeight = letterbox ? windowHeight : height;
     const std::string title(caption);
     Uint32 flags = 0;
     switch (mode) {
@@ -333,15 +341,15 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
             return false;
     }
     // SDL sizes windows in pixels here (no high-DPI mode), so the client area is exactly width x height.
-    state.window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, outerWidth,
+                                    outerHeight, flags);
     if (state.window == nullptr) return false;
     const bool knownSoftware = state.softwareRasteriser;
     state.renderer = MakeRenderer(state.window, state.softwareRasteriser);
     if (state.renderer == nullptr && state.softwareRasteriser && !knownSoftware) {
         SDL_DestroyWindow(state.window);
-        state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                        height, flags);
+        state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        outerWidth, outerHeight, flags);
         if (state.window == nullptr) return false;
         state.renderer = MakeRenderer(state.window, state.softwareRasteriser);
     }
@@ -456,6 +464,11 @@ void Present(Video& video, bool repaint) {
     if (onlyChanges) {
         SDL_RenderFlush(state.renderer);
         if (!state.changedRects.empty()) {
+            // The rectangles are the drawing area's; the window's surface is pushed in its own pixels.
+            for (SDL_Rect& rect : state.changedRects) {
+                rect.x += state.areaX;
+                rect.y += state.areaY;
+            }
             SDL_UpdateWindowSurfaceRects(state.window, state.changedRects.data(),
                                          static_cast<int>(state.changedRects.size()));
         }

@@ -304,10 +304,19 @@ void Issue(VideoState& state, const PendingDraw& draw, const SDL_Rect* clip = nu
 
 }  // namespace
 
+void UseDrawingArea(VideoState& state) {
+    if (state.frame == nullptr && (state.areaX != 0 || state.areaY != 0)) {
+        // Drawn straight into a letterboxed window: into the area (SDL resets the viewport on resizes).
+        const SDL_Rect area{state.areaX, state.areaY, state.width, state.height};
+        SDL_RenderSetViewport(state.renderer, &area);
+    }
+}
+
 void FlushDraws(VideoState& state) {
     if (state.pending.empty()) return;
     if (!state.issuedThisFrame) state.onScreen.clear();
     state.issuedThisFrame = true;
+    UseDrawingArea(state);
     state.frameOnScreenValid = false;
     for (const PendingDraw& draw : state.pending) Issue(state, draw);
     state.onScreen.insert(state.onScreen.end(), state.pending.begin(), state.pending.end());
@@ -325,6 +334,7 @@ void FlushDrawsOf(VideoState& state, const SpriteRecord* sprite) {
 }
 
 void RedrawWithin(VideoState& state, const std::vector<SDL_Rect>& rects) {
+    UseDrawingArea(state);  // the clip rectangles are the area's, as the viewport makes them
     for (const SDL_Rect& rect : rects) {
         for (const PendingDraw& draw : state.pending) {
             const SDL_Rect drawn{draw.x, draw.y, draw.drawnWidth, draw.drawnHeight};

@@ -146,6 +146,8 @@ struct VideoState {
     // two formats.
     Uint32 opaqueFormat = PixelFormat;
     int mode = -1;
+    int areaX = 0;  // the drawing area's place in a letterboxed full screen
+    int areaY = 0;
     int width = 0;
     int height = 0;
     bool focused = false;
@@ -219,6 +221,8 @@ void SettleDrawnSprites(VideoState& state);
 // Hands every collected draw to the renderer, in order; called before anything that must see them or
 // changes what they show (a texture's new pixels, a freed sprite, reading the frame back).
 void FlushDraws(VideoState& state);
+// Draws straight into a letterboxed window go into the drawing area: the renderer's viewport set on it.
+void UseDrawingArea(VideoState& state);
 // The same, only when one of them draws `sprite` (which is about to change or go).
 void FlushDrawsOf(VideoState& state, const SpriteRecord* sprite);
 // Draws the collected draws again only within `rects` of the frame on screen, which then shows what

@@ -22,8 +22,11 @@ void ReadDesktop(const platform::Video& video, Display& display) {
 bool OpenScreenInMode(platform::Video& video, const Display& display, std::int32_t gameScreen, bool reopening,
                       diagnostics::RunLog& runLog) {
     const std::int32_t mode = ValidGameScreen(gameScreen);
+    // Full screen covers the desktop; an area smaller than it (not 16:9) is shown letterboxed.
+    const bool fullScreen = mode == FullscreenMode;
     const bool opened =
-        platform::OpenScreen(video, mode, display.screenWidth, display.screenHeight, WindowCaption);
+        platform::OpenScreen(video, mode, display.screenWidth, display.screenHeight, WindowCaption,
+                             fullScreen ? display.desktopWidth : 0, fullScreen ? display.desktopHeight : 0);
     if (mode == WindowedMode && reopening) platform::ShowPointer(video, true);
     if (mode == BorderlessMode) platform::ShowPointer(video, false);
     diagnostics::LogEntry(runLog, OpeningScreenLabel(mode), opened ? "OK" : "FAILED");

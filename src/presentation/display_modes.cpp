@@ -80,6 +80,13 @@ std::string OpeningScreenLabel(std::int32_t gameScreen) {
     return "Opening screen (" + std::string(GameScreenName(gameScreen)) + "):";
 }
 
+Size LetterboxSize(Size desktop) {
+    if (desktop.width <= 0 || desktop.height <= 0) return desktop;
+    const std::int64_t width = desktop.width, height = desktop.height;
+    if (width * 9 <= height * 16) return {desktop.width, static_cast<std::int32_t>(width * 9 / 16)};
+    return {static_cast<std::int32_t>(height * 16 / 9), desktop.height};
+}
+
 DisplayChoice ChooseDisplaySize(Size desktop, std::int32_t gameScreen, std::int32_t resolution) {
     DisplayChoice choice{desktop, ValidGameScreen(gameScreen), ValidResolution(resolution)};
     if (AspectClass(desktop.width, desktop.height) == WideScreenAspectClass) {
@@ -89,6 +96,11 @@ DisplayChoice ChooseDisplaySize(Size desktop, std::int32_t gameScreen, std::int3
     if (choice.gameScreen == WindowedMode) {
         // The preferred window is opened as asked, even when larger than the desktop.
         choice.size = ResolutionSize(choice.resolution);
+        return choice;
+    }
+    if (choice.gameScreen == FullscreenMode) {
+        // Full screen, chosen on the settings screen, keeps its mode: a 16:9 area with black bars.
+        choice.size = LetterboxSize(desktop);
         return choice;
     }
     choice.gameScreen = WindowedMode;
@@ -104,7 +116,11 @@ DisplayChoice ChooseDisplaySize(Size desktop, std::int32_t gameScreen, std::int3
 }
 
 Size DisplaySizeForMode(std::int32_t gameScreen, std::int32_t resolution, Size desktop) {
-    return ValidGameScreen(gameScreen) == WindowedMode ? ResolutionSize(resolution) : desktop;
+    if (ValidGameScreen(gameScreen) == WindowedMode) return ResolutionSize(resolution);
+    if (ValidGameScreen(gameScreen) == FullscreenMode &&
+        AspectClass(desktop.width, desktop.height) != WideScreenAspectClass)
+        return LetterboxSize(desktop);
+    return desktop;
 }
 
 }  // namespace presentation

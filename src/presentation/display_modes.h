@@ -56,15 +56,19 @@ struct DisplayChoice {
     std::int32_t resolution = DefaultResolution;
 };
 
+// The largest 16:9 area that fits the desktop (its width, or its height, whole): the drawing area of the
+// full screen on a desktop that is not 16:9, shown centred with black bars.
+Size LetterboxSize(Size desktop);
+
 // Start-up choice of the display size from the desktop's size and the preferences. Out-of-range
 // preferences are first replaced by their defaults, so the result always names a valid mode and entry.
 // A desktop that is not 16:9 keeps the game in a window: the preferred entry when the window mode was
-// chosen, else the largest entry strictly smaller than the desktop in both directions (or the desktop's
-// own size when none is).
+// chosen, the letterboxed 16:9 area when full screen was, else the largest entry strictly smaller than
+// the desktop in both directions (or the desktop's own size when none is).
 DisplayChoice ChooseDisplaySize(Size desktop, std::int32_t gameScreen, std::int32_t resolution);
 
 // The drawing area's size when the display is (re)opened in a mode: the list entry in the window mode,
-// the desktop's size otherwise.
+// the letterboxed area in full screen on a desktop that is not 16:9, the desktop's size otherwise.
 Size DisplaySizeForMode(std::int32_t gameScreen, std::int32_t resolution, Size desktop);
 
 }  // namespace presentation

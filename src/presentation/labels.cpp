@@ -185,11 +185,10 @@ void BuildCreditsLabels(platform::Video& video, const localisation::Localisation
 }
 
 void BuildHelpLabels(platform::Video& video, const localisation::Localisation& localisation,
-                     const LayoutMetrics& layout) {
+                     const LayoutMetrics& layout, const std::string& pageText) {
     BuildLabels(video, localisation, layout, Help);
     const std::int32_t unit = layout.ButtonHeight;
-    MakeFormattedPage(video, layout, HelpPageSprite, unit * 8, unit * 7,
-                      localisation::LookupText(localisation, "tHelpTEXT"));
+    MakeFormattedPage(video, layout, HelpPageSprite, unit * 8, unit * 7, pageText);
 }
 
 }  // namespace presentation

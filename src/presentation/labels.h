@@ -80,8 +80,8 @@ void BuildQuitLabels(platform::Video& video, const localisation::Localisation& l
 // Its two labels, then the credits page.
 void BuildCreditsLabels(platform::Video& video, const localisation::Localisation& localisation,
                         const LayoutMetrics& layout);
-// Its two labels, then the help page.
+// Its two labels, then the help page with `pageText` (its text in the current language, the keys named).
 void BuildHelpLabels(platform::Video& video, const localisation::Localisation& localisation,
-                     const LayoutMetrics& layout);
+                     const LayoutMetrics& layout, const std::string& pageText);
 
 }  // namespace presentation

@@ -42,6 +42,7 @@ struct PilotCell {
     std::int32_t buttonX = 0;
     std::int32_t buttonY = 0;
     std::int32_t buttonSprite = 0;
+    friend bool operator==(const PilotCell&, const PilotCell&) = default;
 };
 
 // One place of a match result medal grid.
@@ -49,6 +50,7 @@ struct MedalPlace {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::uint8_t shown = 0;
+    friend bool operator==(const MedalPlace&, const MedalPlace&) = default;
 };
 
 inline constexpr int PilotGridColumns = 5;
@@ -160,6 +162,8 @@ struct LayoutMetrics {
     // Medal grids of the match result.
     MedalGrid LeftMedalGrid{};
     MedalGrid RightMedalGrid{};
+
+    friend bool operator==(const LayoutMetrics&, const LayoutMetrics&) = default;
 };
 
 // Fills every metric, point, slot list and grid for a display of width x height pixels. The sprites of

@@ -2,8 +2,12 @@
 #include "settings/preferences.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/system.h"
 #include "presentation/display_modes.h"
 
@@ -38,6 +42,75 @@ constexpr IntegerKey kIntegerKeys[] = {
 
 constexpr const char* kGroupName = "Settings";
 
+// The keys of the planes by side and action, and the rumble switch; written after the others.
+constexpr std::array<std::array<const char*, KeyActionCount>, 2> kKeyNames = {{
+    {"KeyUpLeft", "KeyDownLeft", "KeyFireLeft"},
+    {"KeyUpRight", "KeyDownRight", "KeyFireRight"},
+}};
+constexpr const char* kRumbleName = "Rumble";
+
+// Esc, Tab, F2, M, N, keypad +, keypad -, "=" and "-": the game's own keys (DirectInput numbers).
+constexpr int kGameKeys[] = {1, 15, 60, 50, 49, 78, 74, 13, 12};
+
+// A whole decimal number and nothing else (blanks around it aside); false for anything else.
+bool ParseWholeNumber(std::string_view text, int& value) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 9) return false;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+    }
+    value = ParseInteger(text);
+    return true;
+}
+
+// Two actions on one key: the later falls back to its default, or the earlier when the later has its
+// own already (defaults never share a key, so this ends with every key held once).
+void SettleDuplicateKeys(KeyBindings& keys) {
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (int j = 0; j < 2 * KeyActionCount && !changed; ++j) {
+            for (int i = 0; i < j && !changed; ++i) {
+                int& earlier = keys[static_cast<std::size_t>(i / KeyActionCount)]
+                                   [static_cast<std::size_t>(i % KeyActionCount)];
+                int& later = keys[static_cast<std::size_t>(j / KeyActionCount)]
+                                 [static_cast<std::size_t>(j % KeyActionCount)];
+                if (earlier != later) continue;
+                const int laterDefault = DefaultKeyBindings[static_cast<std::size_t>(j / KeyActionCount)]
+                                                           [static_cast<std::size_t>(j % KeyActionCount)];
+                if (later != laterDefault) {
+                    later = laterDefault;
+                } else {
+                    earlier = DefaultKeyBindings[static_cast<std::size_t>(i / KeyActionCount)]
+                                                [static_cast<std::size_t>(i % KeyActionCount)];
+                }
+                changed = true;
+            }
+        }
+    }
+}
+
+void ReadKeyBindings(Preferences& preferences, const TextGroup* group) {
+    for (std::size_t side = 0; side < 2; ++side) {
+        for (std::size_t action = 0; action < KeyActionCount; ++action) {
+            int& key = preferences.keys[side][action];
+            key = DefaultKeyBindings[side][action];
+            const TextKey* found = group ? FindKey(*group, kKeyNames[side][action]) : nullptr;
+            int value = 0;
+            if (found && ParseWholeNumber(found->value, value) && IsBindableKey(value)) key = value;
+        }
+    }
+    SettleDuplicateKeys(preferences.keys);
+    const TextKey* rumble = group ? FindKey(*group, kRumbleName) : nullptr;
+    int value = 0;
+    preferences.rumble = rumble && ParseWholeNumber(rumble->value, value) && (value == 0 || value == 1)
+                             ? value
+                             : Preferences{}.rumble;
+}
+
 }  // namespace
 
 bool PreferencesFileTooLarge(const std::string& folder) {
@@ -61,7 +134,25 @@ bool ReadPreferences(Preferences& preferences, const std::string& folder) {
         const TextKey* found = group ? FindKey(*group, key.readName) : nullptr;
         preferences.*key.field = found ? ParseInteger(found->value) : defaults.*key.field;
     }
+    ReadKeyBindings(preferences, group);
     return true;
+}
+
+bool IsGameKey(int key) {
+    return std::find(std::begin(kGameKeys), std::end(kGameKeys), key) != std::end(kGameKeys);
+}
+
+bool IsBindableKey(int key) {
+    return key > 0 && key < platform::KeyCount && platform::ScancodeOfKey(key) != 0 && !IsGameKey(key);
+}
+
+int BindingOfKey(const KeyBindings& keys, int key) {
+    for (std::size_t side = 0; side < keys.size(); ++side) {
+        for (std::size_t action = 0; action < KeyActionCount; ++action) {
+            if (keys[side][action] == key) return static_cast<int>(side * KeyActionCount + action);
+        }
+    }
+    return -1;
 }
 
 void KeepInRange(Preferences& preferences) {
@@ -77,6 +168,15 @@ Preferences MergeChanges(const Preferences& current, const Preferences& asRead, 
     for (const IntegerKey& key : kIntegerKeys) {
         if (current.*key.field != asRead.*key.field) merged.*key.field = current.*key.field;
     }
+    // The keys one by one, as their own settings; a key then held twice is settled as on reading.
+    for (std::size_t side = 0; side < 2; ++side) {
+        for (std::size_t action = 0; action < KeyActionCount; ++action) {
+            if (current.keys[side][action] != asRead.keys[side][action])
+                merged.keys[side][action] = current.keys[side][action];
+        }
+    }
+    SettleDuplicateKeys(merged.keys);
+    if (current.rumble != asRead.rumble) merged.rumble = current.rumble;
     return merged;
 }
 
@@ -86,6 +186,15 @@ std::string FormatPreferences(const Preferences& preferences) {
     for (const IntegerKey& key : kIntegerKeys) {
         text += std::string(key.writeName) + " = " + std::to_string(preferences.*key.field) + "\r\n";
     }
+    for (std::size_t side = 0; side < 2; ++side) {
+        for (std::size_t action = 0; action < KeyActionCount; ++action) {
+            const int key = preferences.keys[side][action];
+            if (key != DefaultKeyBindings[side][action])
+                text += std::string(kKeyNames[side][action]) + " = " + std::to_string(key) + "\r\n";
+        }
+    }
+    if (preferences.rumble != Preferences{}.rumble)
+        text += std::string(kRumbleName) + " = " + std::to_string(preferences.rumble) + "\r\n";
     return text;
 }
 

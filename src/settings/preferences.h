@@ -1,10 +1,22 @@
 // The player's settings and the "Skirmora.prefs" file that keeps them between runs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 namespace settings {
+
+// The planes' keyboard actions, in the order of a side's bindings.
+enum KeyAction : int { UpAction = 0, DownAction = 1, FireAction = 2 };
+inline constexpr int KeyActionCount = 3;
+
+// A side's keys by action: DirectInput key numbers.
+using SideKeys = std::array<int, KeyActionCount>;
+using KeyBindings = std::array<SideKeys, 2>;  // the left side's, then the right side's
+
+// W, S and C for the left plane; Up, Down and right Ctrl for the right one.
+inline constexpr KeyBindings DefaultKeyBindings = {{{17, 31, 46}, {200, 208, 157}}};
 
 struct Preferences {
     std::string language;  // code of the active language pack, e.g. "en_GB"; may be empty
@@ -21,7 +33,18 @@ struct Preferences {
     int buttonRight = 1;
     int fireRight = 2;
     int musicVolume = 100;  // 0 to 100
+    // Kept under keys of their own that are written only when they differ from the default, so a file
+    // of a player who changed none of them is the same as before they existed.
+    KeyBindings keys = DefaultKeyBindings;
+    int rumble = 1;  // 1: a hit gives a short rumble on the pad of a player who uses one
 };
+
+// The game's own keys, which no plane may take: Esc, Tab, F2, M, N and the volume keys.
+bool IsGameKey(int key);
+// A key a plane may be given: a key of the keyboard table that is not one of the game's own.
+bool IsBindableKey(int key);
+// The side and action that hold `key` in `keys`, as side * KeyActionCount + action; -1 for none.
+int BindingOfKey(const KeyBindings& keys, int key);
 
 inline constexpr const char* kPreferencesFileName = "Skirmora.prefs";
 

@@ -9,6 +9,7 @@
 #include "presentation/formatted_text.h"
 #include "presentation/labels.h"
 #include "presentation/music.h"
+#include "settings/controls_screen.h"
 
 namespace settings {
 
@@ -149,8 +150,17 @@ bool ChangeRow(const SettingsScreen& screen, int row, int step) {
             return true;
         }
         case ScreenModeRow: {
-            // The mode can only be changed on a 16:9 display.
-            if (screen.aspectClass != presentation::WideScreenAspectClass) return false;
+            // On a display of another shape only full screen (letterboxed) and the window are offered.
+            if (screen.aspectClass != presentation::WideScreenAspectClass) {
+                const int wanted = step < 0 ? presentation::FullscreenMode : presentation::WindowedMode;
+                if (pending.gameScreen == wanted || (pending.gameScreen != presentation::FullscreenMode &&
+                                                     pending.gameScreen != presentation::WindowedMode)) {
+                    return false;
+                }
+                Click(screen);
+                pending.gameScreen = wanted;
+                return true;
+            }
             const int next = pending.gameScreen + step;
             if ((step < 0 && pending.gameScreen <= 0) || (step > 0 && pending.gameScreen >= 2)) return false;
             Click(screen);
@@ -323,6 +333,23 @@ void PrepareSettingsScreen(const SettingsScreen& screen, const Preferences& pref
 }
 
 void MoveInSettings(const SettingsScreen& screen, SettingsDirection direction) {
+    int& index = screen.settingsIndex;
+    // The CONTROLS button stands to the right of OK and CANCEL: Right from either reaches it, Left goes
+    // back to the one it came from; Up and Down do nothing on it.
+    if (index == ControlsEntry) {
+        if (direction != SettingsDirection::Left) return;
+        Click(screen);
+        index = screen.controlsReturn;
+        HighlightSettings(screen, index);
+        return;
+    }
+    if (direction == SettingsDirection::Right && (index == OkEntry || index == CancelEntry)) {
+        Click(screen);
+        screen.controlsReturn = index;
+        index = ControlsEntry;
+        HighlightSettings(screen, index);
+        return;
+    }
     bool changed = false;
     switch (direction) {
         case SettingsDirection::Up:

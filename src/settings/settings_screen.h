@@ -24,7 +24,7 @@ enum class SettingsDirection { Left, Right, Up, Down };
 
 // What the screen's labels and moves touch: the video layer and the layout (whose settings slots it
 // sets), the mixer for its clicks with `SoundEffectsOn`, the language list and its cursor, the working
-// copy, `SettingsIndex` and the display's aspect class.
+// copy, `SettingsIndex`, the display's aspect class and where the CONTROLS button leads back to.
 struct SettingsScreen {
     platform::Video& video;
     presentation::LayoutMetrics& layout;
@@ -34,6 +34,7 @@ struct SettingsScreen {
     PendingSettings& pending;
     int& settingsIndex;
     int aspectClass;
+    int& controlsReturn;  // the entry (OK or CANCEL) that Left on the CONTROLS button goes back to
 };
 
 // Entries of `SettingsIndex`.

@@ -82,6 +82,42 @@ protected:
     harness::ProgramFolder folder_;
 };
 
+// Full screen on the dummy 4:3 desktop (1024 x 768): a 1024 x 576 area with the layout of a 16:9 display
+// of that size, drawing the very pixels a 1024 x 576 window draws, and screenshots of the area alone.
+TEST_F(Display, FullScreenOnADesktopOfAnotherShapeIsTheLargest16By9AreaLetterboxed) {
+    std::vector<std::uint32_t> windowPixels;
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        folder_.WritePreferences(folder_.Program(), "Language = en_GB\r\nGameScreen = " +
+                                                        std::to_string(mode) + "\r\nResolution = 0\r\n");
+        harness::Run run(folder_);
+        ASSERT_TRUE(run.Start());
+        core::Game& game = run.Game();
+        EXPECT_EQ(game.preferences.gameScreen, mode);
+        ASSERT_EQ(game.display.screenWidth, 1024);
+        ASSERT_EQ(game.display.screenHeight, 576);
+        EXPECT_EQ(platform::ScreenSize(game.platform.video).width, 1024);
+        EXPECT_EQ(platform::ScreenSize(game.platform.video).height, 576);
+        presentation::LayoutMetrics expected = presentation::ComputeLayout(1024, 576);
+        expected.SettingsSlots =
+            game.display.layout.SettingsSlots;  // their sprites are the settings screen's
+        EXPECT_TRUE(game.display.layout == expected);
+        run.Frames(202);
+        ASSERT_EQ(game.loop.screenState, core::MainMenu);
+        std::vector<std::uint32_t> pixels;
+        ASSERT_TRUE(platform::ReadFramePixels(game.platform.video, pixels));
+        ASSERT_EQ(pixels.size(), 1024u * 576u);
+        if (mode == 1) {
+            windowPixels = pixels;
+        } else {
+            EXPECT_TRUE(pixels == windowPixels) << "the letterboxed area differs from the window";
+            ASSERT_TRUE(platform::GrabFrame(game.platform.video, 9000, {0, 0, 1024, 576}));
+            EXPECT_EQ(platform::SpriteWidth(game.platform.video, 9000), 1024);
+            EXPECT_EQ(platform::SpriteHeight(game.platform.video, 9000), 576);
+        }
+    }
+}
+
 TEST_F(Display, FirstFramesAt1920x1080ShowLogoTitleThenMenu) {
     folder_.WritePreferences(folder_.Program(), "Language = en_GB\r\nGameScreen = 1\r\nResolution = 4\r\n");
     harness::Run run(folder_);

@@ -10,6 +10,7 @@
 #include "archive/data_pack.h"
 #include "core/rebuild.h"
 #include "core/screen_state.h"
+#include "duel/controls.h"
 #include "duel/pilot_choice.h"
 #include "duel/screen_extras.h"
 #include "harness.h"
@@ -20,6 +21,7 @@
 #include "presentation/formatted_text.h"
 #include "presentation/labels.h"
 #include "presentation/layout.h"
+#include "settings/key_names.h"
 #include "settings/preferences.h"
 
 namespace {
@@ -288,7 +290,9 @@ TEST_F(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
                 return button.y - text.y;
             };
             const auto check = [&](Fit& fit, const std::string& key, int boxWidth, int boxHeight) {
-                const std::string text = localisation::LookupText(texts, key);
+                // As shown: the help page's key marks filled with the default keys' names.
+                const std::string text = settings::FillKeyNames(texts, settings::Preferences{},
+                                                                localisation::LookupText(texts, key));
                 EXPECT_FALSE(text.empty()) << language.code << " " << key;
                 const presentation::TextLayout laid = presentation::LayOutFormattedText(
                     0, 0, boxWidth, presentation::PageLineHeight(l), text, width);

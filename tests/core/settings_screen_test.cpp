@@ -283,12 +283,16 @@ TEST_F(SettingsScreen, OkSwitchesTheMenuMusicAndTheEffectsAndLogsThem) {
     EXPECT_EQ(Count(lines, "Opening screen (Windowed):\t\tOK"), 1);
 }
 
-TEST_F(SettingsScreen, TheScreenModeIsLockedOffWideScreensUntilAWindowSizeIsApplied) {
+TEST_F(SettingsScreen, OffWideScreensTheModeRowOffersFullScreenAndTheWindowUntilAWindowSizeIsApplied) {
     Start();
-    // The dummy desktop is 1024x768, so the first display is not 16:9.
+    // The dummy desktop is 1024x768, so the first display is not 16:9: the letterboxed full screen and
+    // the window are offered, the borderless window is not.
     ASSERT_NE(Game().display.aspectClass, presentation::WideScreenAspectClass);
     TapTimes(KeyDown, 3);
+    EXPECT_EQ(TapAndListen(KeyLeft), std::vector<int>{kNav});
+    EXPECT_EQ(Pending().gameScreen, 0);
     EXPECT_EQ(TapAndListen(KeyLeft), std::vector<int>{});
+    EXPECT_EQ(TapAndListen(KeyRight), std::vector<int>{kNav});
     EXPECT_EQ(TapAndListen(KeyRight), std::vector<int>{});
     EXPECT_EQ(Pending().gameScreen, 1);
 

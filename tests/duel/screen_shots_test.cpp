@@ -3,6 +3,7 @@
 // real window's renderer); otherwise it is skipped.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "duel/round.h"
 #include "duel/round_world.h"
 #include "harness.h"
+#include "platform/input.h"
 #include "platform/png_codec.h"
 #include "simulation/arena.h"
 
@@ -58,6 +60,34 @@ class Shots {
     bool started_ = false;
     std::string size_;
 };
+
+// The pause of a round whose right pilot's pad was unplugged, then plugged back.
+TEST(ScreenShots, OfThePadLostMessage) {
+    const char* folder = std::getenv("SKIRMORA_SHOTS");
+    if (folder == nullptr || !harness::BuiltContentAvailable()) GTEST_SKIP() << "SKIRMORA_SHOTS not set";
+    for (const int resolution : {0, 4}) {
+        std::array<platform::VirtualGamepad, 2> pads{};
+        for (platform::VirtualGamepad& pad : pads)
+            ASSERT_TRUE(platform::AttachVirtualGamepad(pad, true, 6, 15, 0));
+        {
+            Shots shots(resolution, folder);
+            ASSERT_TRUE(shots.Started());
+            core::Game& game = shots.Game();
+            game.round.roundDuration = 60000;
+            game.round.roundNumber = 2;
+            game.loop.screenState = core::BriefingScreen;
+            core::StartRound(game);
+            shots.Run().Frames(30);
+            platform::DetachVirtualGamepad(pads[1]);
+            shots.Run().Frames(2);
+            shots.Save("pad_lost");
+            ASSERT_TRUE(platform::AttachVirtualGamepad(pads[1], true, 6, 15, 0));
+            shots.Run().Frames(2);
+            shots.Save("pad_back");
+        }
+        for (platform::VirtualGamepad& pad : pads) platform::DetachVirtualGamepad(pad);
+    }
+}
 
 TEST(ScreenShots, OfTheAdditions) {
     const char* folder = std::getenv("SKIRMORA_SHOTS");

@@ -79,7 +79,10 @@ bool LoadPicture(Video& video, int id, const Picture& picture, unsigned options)
     return !png.empty() && LoadSprite(video, id, png.data(), png.size(), options);
 }
 
-TEST(WindowPush, TheXServerShowsEachFrameAlsoWhereOnlyItsChangesWerePushed) {
+// Draws 12 frames of a box moving over a detailed picture and a soft box moving across it into a drawing
+// area of `width` x `height`, at (areaX, areaY) of the server's screen, and compares what the server shows
+// with the frame drawn; outside the area it shows black.
+void PushFramesAndCompare(int mode, int width, int height, int areaX, int areaY) {
     if (std::system("command -v Xvfb >/dev/null && command -v import >/dev/null") != 0) {
         GTEST_SKIP() << "needs Xvfb and ImageMagick's import";
     }
@@ -90,13 +93,14 @@ TEST(WindowPush, TheXServerShowsEachFrameAlsoWhereOnlyItsChangesWerePushed) {
     TempFolder folder;
     Video video;
     ASSERT_TRUE(InitVideo(video));
-    ASSERT_TRUE(OpenScreen(video, ScreenWindowed, Width, Height, "Skirmora push test"));
-    ShowAndActivateWindow(video);
+    ASSERT_TRUE(OpenScreen(video, mode, width, height, "Skirmora push test",
+                           mode == ScreenFullscreen ? Width : 0, mode == ScreenFullscreen ? Height : 0));
+    if (mode != ScreenFullscreen) ShowAndActivateWindow(video);
     SetFrameCap(video, false);
     // A picture with detail everywhere, an opaque box, and a box with soft alpha that moves across it.
-    Picture background{Width, Height, {}};
-    for (int y = 0; y < Height; ++y) {
-        for (int x = 0; x < Width; ++x) {
+    Picture background{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             background.pixels.push_back(0xFF000000u | static_cast<std::uint32_t>((x * 7) & 255) << 16 |
                                         static_cast<std::uint32_t>((y * 5) & 255) << 8 |
                                         static_cast<std::uint32_t>((x + y) & 255));
@@ -119,13 +123,33 @@ TEST(WindowPush, TheXServerShowsEachFrameAlsoWhereOnlyItsChangesWerePushed) {
     ASSERT_EQ(shown.width, Width);
     ASSERT_EQ(shown.height, Height);
     const std::vector<std::uint32_t>& drawn = PresentedPixels(video);
-    ASSERT_EQ(drawn.size(), shown.pixels.size());
+    ASSERT_EQ(drawn.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     int differing = 0;
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        if ((drawn[i] & 0xFFFFFFu) != (shown.pixels[i] & 0xFFFFFFu)) ++differing;
+    int barsLit = 0;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const std::uint32_t seen = shown.pixels[static_cast<std::size_t>(y * Width + x)] & 0xFFFFFFu;
+            const int ax = x - areaX, ay = y - areaY;
+            if (ax < 0 || ay < 0 || ax >= width || ay >= height) {
+                barsLit += seen != 0;
+            } else if ((drawn[static_cast<std::size_t>(ay * width + ax)] & 0xFFFFFFu) != seen) {
+                ++differing;
+            }
+        }
     }
     EXPECT_EQ(differing, 0) << "pixels the X server shows otherwise than the frame drawn";
+    EXPECT_EQ(barsLit, 0) << "pixels of the bars around the drawing area that are not black";
     QuitVideo(video);
+}
+
+TEST(WindowPush, TheXServerShowsEachFrameAlsoWhereOnlyItsChangesWerePushed) {
+    PushFramesAndCompare(ScreenWindowed, Width, Height, 0, 0);
+}
+
+// Full screen on a screen of another shape: the 16:9 area centred with black bars, its changed rectangles
+// pushed at the area's place.
+TEST(WindowPush, ALetterboxedFullScreenIsPushedAtTheAreasPlace) {
+    PushFramesAndCompare(ScreenFullscreen, Width, Width * 9 / 16, 0, (Height - Width * 9 / 16) / 2);
 }
 
 }  // namespace

@@ -59,7 +59,11 @@ TEST(ChooseDisplaySize, DesktopsAndPreferences) {
         {"16:10 desktop, defaults: largest strictly smaller window", {1920, 1200}, 2, 1, {1600, 900}, 1, 3},
         {"5:4 desktop", {1280, 1024}, 2, 1, {1024, 576}, 1, 0},
         {"4:3 desktop fits no entry", {1024, 768}, 2, 1, {1024, 768}, 1, 1},
-        {"4:3 desktop from full screen", {1024, 768}, 0, 5, {1024, 768}, 1, 5},
+        {"4:3 desktop, full screen: letterboxed", {1024, 768}, 0, 5, {1024, 576}, 0, 5},
+        {"16:10 desktop, full screen: letterboxed", {1280, 800}, 0, 1, {1280, 720}, 0, 1},
+        {"16:10 desktop, defaults: still a window", {1280, 800}, 2, 1, {1024, 576}, 1, 0},
+        {"21:9 desktop, full screen: bars at the sides", {2560, 1080}, 0, 1, {1920, 1080}, 0, 1},
+        {"5:4 desktop, full screen: letterboxed", {1280, 1024}, 0, 1, {1280, 720}, 0, 1},
         {"window on a non-16:9 desktop is not compared", {1920, 1200}, 1, 6, {2560, 1440}, 1, 6},
         {"16:9 borderless", {1920, 1080}, 2, 1, {1920, 1080}, 2, 1},
         {"16:9 full screen", {2560, 1440}, 0, 3, {2560, 1440}, 0, 3},
@@ -79,6 +83,21 @@ TEST(ChooseDisplaySize, DesktopsAndPreferences) {
         EXPECT_EQ(choice.gameScreen, c.chosenScreen);
         EXPECT_EQ(choice.resolution, c.chosenResolution);
     }
+}
+
+TEST(LetterboxSize, TheLargest16By9AreaThatFits) {
+    const struct {
+        Size desktop, area;
+    } cases[] = {{{1280, 800}, {1280, 720}},   {{2560, 1080}, {1920, 1080}}, {{1280, 1024}, {1280, 720}},
+                 {{1920, 1200}, {1920, 1080}}, {{3440, 1440}, {2560, 1440}}, {{1024, 768}, {1024, 576}},
+                 {{1920, 1080}, {1920, 1080}}, {{1366, 1024}, {1366, 768}}};
+    for (const auto& c : cases) {
+        const Size area = LetterboxSize(c.desktop);
+        EXPECT_EQ(area, c.area) << c.desktop.width << "x" << c.desktop.height;
+        EXPECT_EQ(AspectClass(area.width, area.height), WideScreenAspectClass);
+    }
+    EXPECT_EQ(DisplaySizeForMode(FullscreenMode, 4, {1280, 800}), (Size{1280, 720}));
+    EXPECT_EQ(DisplaySizeForMode(BorderlessMode, 4, {1280, 800}), (Size{1280, 800}));
 }
 
 TEST(DisplaySizeForMode, WindowUsesTheListOthersTheDesktop) {

@@ -184,6 +184,64 @@ TEST_F(PreferencesFile, TheFileKeepsItsModeAndAReadOnlyFileStaysAsItIs) {
     EXPECT_TRUE(fs::is_symlink(folder_ / "Skirmora.prefs"));
 }
 
+// The plane keys and the rumble switch: each value that is broken, names no key, names one of the game's
+// own keys or a key an earlier action holds falls back to its own default alone; written back, only the
+// values that differ from the default appear, after the keys of before.
+TEST_F(PreferencesFile, PlaneKeysFallBackPerActionAndOnlyChangedOnesAreWritten) {
+    using Keys = settings::KeyBindings;
+    struct Case {
+        const char* lines;
+        Keys keys;
+        int rumble;
+    };
+    const Case cases[] = {
+        {"", settings::DefaultKeyBindings, 1},
+        {"keyupleft = 18\r\nKeyFireRight =  57 \r\nRumble = 0\r\n", {{{18, 31, 46}, {200, 208, 57}}}, 0},
+        // Letters, a fraction, Esc, M, an unmapped number, one beyond the keys, an empty value.
+        {"KeyUpLeft = E\r\nKeyDownLeft = 18.5\r\nKeyFireLeft = 1\r\nKeyUpRight = 50\r\n"
+         "KeyDownRight = 84\r\nKeyFireRight = 999\r\nRumble = 2\r\n",
+         settings::DefaultKeyBindings, 1},
+        {"KeyDownLeft = -31\r\nKeyFireLeft =\r\nRumble = on\r\n", settings::DefaultKeyBindings, 1},
+        // The later of two actions on one key falls back...
+        {"KeyUpLeft = 18\r\nKeyUpRight = 18\r\n", {{{18, 31, 46}, {200, 208, 157}}}, 1},
+        // ...or the earlier, when the later holds its own default: S stays down, up gets W again.
+        {"KeyUpLeft = 31\r\n", settings::DefaultKeyBindings, 1},
+        // A swap is two changed keys, both kept.
+        {"KeyUpRight = 208\r\nKeyDownRight = 200\r\n", {{{17, 31, 46}, {208, 200, 157}}}, 1},
+        // A key that is another action's default is free once that action has moved away.
+        {"KeyFireLeft = 57\r\nKeyFireRight = 46\r\n", {{{17, 31, 57}, {200, 208, 46}}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        Write(std::string("[Settings]\r\n") + c.lines);
+        settings::Preferences preferences;
+        ASSERT_TRUE(settings::ReadPreferences(preferences, Folder()));
+        EXPECT_EQ(preferences.keys, c.keys);
+        EXPECT_EQ(preferences.rumble, c.rumble);
+    }
+
+    settings::Preferences changed;
+    changed.keys[0][settings::UpAction] = 18;
+    changed.keys[1][settings::FireAction] = 57;
+    changed.rumble = 0;
+    const std::string text = settings::FormatPreferences(changed);
+    const std::string before = settings::FormatPreferences(settings::Preferences{});
+    ASSERT_EQ(text.substr(0, before.size()), before);  // the file of before, then the new keys alone
+    EXPECT_EQ(text.substr(before.size()), "KeyUpLeft = 18\r\nKeyFireRight = 57\r\nRumble = 0\r\n");
+    ASSERT_TRUE(settings::WritePreferences(changed, Folder()));
+    settings::Preferences back;
+    ASSERT_TRUE(settings::ReadPreferences(back, Folder()));
+    EXPECT_EQ(back.keys, changed.keys);
+    EXPECT_EQ(back.rumble, 0);
+}
+
+TEST(Preferences, TheGamesOwnKeysAndUnmappedNumbersCannotBeBound) {
+    for (int key : {1, 15, 60, 50, 49, 78, 74, 13, 12, 0, 84, 256, -1})
+        EXPECT_FALSE(settings::IsBindableKey(key)) << key;
+    for (int key : {17, 31, 46, 200, 208, 157, 57, 28, 156, 18})
+        EXPECT_TRUE(settings::IsBindableKey(key)) << key;
+}
+
 TEST(TextFormat, IntegersReadAsTheGameReadsThem) {
     struct Case {
         const char* text;
@@ -213,6 +271,28 @@ TEST(Preferences, KeepInRangeMakesEverySwitchUsable) {
     settings::KeepInRange(preferences);
     EXPECT_EQ(preferences.musicVolume, 0);
     EXPECT_EQ(preferences.resolution, 9);
+}
+
+// At quit the keys and the rumble switch are merged one by one like the other settings: what this run
+// changed wins, what another instance saved meanwhile stays, and a key then held twice is settled.
+TEST(PreferencesMerge, TheKeysAndTheRumbleSwitchAreMergedOneByOne) {
+    const settings::Preferences asRead;
+    settings::Preferences current = asRead;
+    current.keys[0][settings::UpAction] = 18;  // E
+    current.rumble = 0;
+    settings::Preferences onDisk = asRead;
+    onDisk.keys[1][settings::FireAction] = 57;  // space, set by the other instance
+    settings::Preferences merged = settings::MergeChanges(current, asRead, onDisk);
+    EXPECT_EQ(merged.keys[0][settings::UpAction], 18);
+    EXPECT_EQ(merged.keys[1][settings::FireAction], 57);
+    EXPECT_EQ(merged.keys[0][settings::DownAction], settings::DefaultKeyBindings[0][settings::DownAction]);
+    EXPECT_EQ(merged.rumble, 0);
+
+    // Both took E: this run's choice for the left side's up stays, the other falls back to its default.
+    onDisk.keys[1][settings::FireAction] = 18;
+    merged = settings::MergeChanges(current, asRead, onDisk);
+    EXPECT_EQ(merged.keys[0][settings::UpAction], 18);
+    EXPECT_EQ(merged.keys[1][settings::FireAction], settings::DefaultKeyBindings[1][settings::FireAction]);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ constexpr int KeyC = 46;
 constexpr int KeyTab = 15;
 constexpr int KeyRightCtrl = 157;
 constexpr int MaxPads = 3;
-constexpr int StateCount = 18;
+constexpr int StateCount = 19;
 
 // The keys the monkey plays: the menu keys, the round keys and the global keys.
 constexpr std::array<int, 17> PlayedKeys{core::KeyUp,
@@ -95,7 +95,10 @@ std::string CheckInvariants(core::Game& game) {
     range("QuitChoice", nav.quitChoice, 0, 1);
     range("PauseChoice", round.pauseChoice, 0, 1);
     range("DebriefChoice", round.debriefChoice, 0, 1);
-    range("SettingsIndex", nav.settingsIndex, 0, 6);
+    range("SettingsIndex", nav.settingsIndex, 0, settings::ControlsEntry);
+    range("ControlsRow", game.controls.row, 0, settings::ControlsFootRow);
+    range("ControlsColumn", game.controls.column, 0, 1);
+    range("ControlsCapturing", game.controls.capturing, -1, settings::ControlsPadFireRow);
     range("SplashCounter", game.loop.splashCounter, 0, 100);
     range("MusicVolume", game.preferences.musicVolume, 0, 100);
     range("RoundNumber", round.roundNumber, 0, 9);  // BACK from the round count sets 0
