@@ -22,42 +22,38 @@ std::vector<std::string> StoredReplays() {
     return names;
 }
 
-class GoldenReplay : public ::testing::TestWithParam<std::string> {};
+// A stored replay's script and expectation, played through the real program headless, the rules under the
+// sync test when `syncFramesBack` is above 0.
+class GoldenReplay : public ::testing::TestWithParam<std::string> {
+  protected:
+    void Check(int syncFramesBack) {
+        if (!harness::BuiltContentAvailable()) GTEST_SKIP() << "the data pack has not been built";
+        const std::string base = std::string(SKIRMORA_REPLAY_DIR) + "/" + GetParam();
+        std::string text;
+        std::string error;
+        replay::Script script;
+        ASSERT_TRUE(replay::ReadTextFile(base + ".replay", text));
+        ASSERT_TRUE(replay::ParseScript(text, script, error)) << error;
+        replay::Expectation expectation;
+        ASSERT_TRUE(replay::ReadGzipFile(base + ".expect.gz", text))
+            << "no expectation; make bless-replays writes it";
+        ASSERT_TRUE(expectation.Parse(text, error)) << error;
+        std::string report;
+        EXPECT_TRUE(replay::CheckReplay(script, expectation, report, syncFramesBack))
+            << GetParam() << ": " << report
+            << "(after an intended change of the game, `make bless-replays` stores what it does now)";
+    }
+};
 
 TEST_P(GoldenReplay, PlaysAsRecorded) {
-    if (!harness::BuiltContentAvailable()) GTEST_SKIP() << "the data pack has not been built";
-    const std::string base = std::string(SKIRMORA_REPLAY_DIR) + "/" + GetParam();
-    std::string text;
-    std::string error;
-    replay::Script script;
-    ASSERT_TRUE(replay::ReadTextFile(base + ".replay", text));
-    ASSERT_TRUE(replay::ParseScript(text, script, error)) << error;
-    replay::Expectation expectation;
-    ASSERT_TRUE(replay::ReadGzipFile(base + ".expect.gz", text))
-        << "no expectation; make bless-replays writes it";
-    ASSERT_TRUE(expectation.Parse(text, error)) << error;
-    std::string report;
-    EXPECT_TRUE(replay::CheckReplay(script, expectation, report))
-        << GetParam() << ": " << report
-        << "(after an intended change of the game, `make bless-replays` stores what it does now)";
+    Check(0);
 }
 
 // The same replays with every frame of play also stepped again from 1 to 8 frames back: the states the
 // rollbacks reach are those of the first steps, and the sounds and effects of a frame stepped again are
 // not played or shown twice, so every frame's summary stays as stored.
 TEST_P(GoldenReplay, PlaysAsRecordedUnderTheSyncTest) {
-    if (!harness::BuiltContentAvailable()) GTEST_SKIP() << "the data pack has not been built";
-    const std::string base = std::string(SKIRMORA_REPLAY_DIR) + "/" + GetParam();
-    std::string text;
-    std::string error;
-    replay::Script script;
-    ASSERT_TRUE(replay::ReadTextFile(base + ".replay", text));
-    ASSERT_TRUE(replay::ParseScript(text, script, error)) << error;
-    replay::Expectation expectation;
-    ASSERT_TRUE(replay::ReadGzipFile(base + ".expect.gz", text));
-    ASSERT_TRUE(expectation.Parse(text, error)) << error;
-    std::string report;
-    EXPECT_TRUE(replay::CheckReplay(script, expectation, report, 8)) << GetParam() << ": " << report;
+    Check(8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, GoldenReplay, ::testing::ValuesIn(StoredReplays()),
