@@ -91,6 +91,21 @@ std::vector<std::filesystem::path> LogFiles(const std::string& folder);
 // A memory figure of this process in bytes ("VmRSS", "VmHWM", ...), from /proc/self/status; 0 when absent.
 std::int64_t ProcessMemory(const std::string& field);
 
+// True in a build under AddressSanitizer, which runs everything many times slower: long tests play less.
+constexpr bool UnderAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 // Puts arena r on screen as a running round without the briefing's start: the round's shapes from the
 // display, the world of arena r for the players' pilots, and the clock running for ten minutes from now.
 void SetUpArena(core::Game& game, int arena);

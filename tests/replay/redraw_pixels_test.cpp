@@ -21,17 +21,7 @@ namespace fs = std::filesystem;
 
 // Frames played of each replay, from its start: its menus, its first round and more. Every frame is drawn
 // twice, whole and in part, and rasterised, so under the sanitizers fewer are played.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t MostFrames = 2500;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::size_t MostFrames = 2500;
-#else
-constexpr std::size_t MostFrames = 6000;
-#endif
-#else
-constexpr std::size_t MostFrames = 6000;
-#endif
+constexpr std::size_t MostFrames = harness::UnderAddressSanitizer() ? 2500 : 6000;
 
 std::vector<std::string> StoredReplays() {
     std::vector<std::string> names;

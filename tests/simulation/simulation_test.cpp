@@ -20,17 +20,7 @@
 namespace {
 
 // Under the sanitizers, which run every step many times slower, the sync test's rounds are shorter.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t SyncTestFrames = 1200;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::size_t SyncTestFrames = 1200;
-#else
-constexpr std::size_t SyncTestFrames = 3650;
-#endif
-#else
-constexpr std::size_t SyncTestFrames = 3650;
-#endif
+constexpr std::size_t SyncTestFrames = harness::UnderAddressSanitizer() ? 1200 : 3650;
 
 using simulation::FrameInput;
 using simulation::PilotKind;

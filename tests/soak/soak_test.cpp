@@ -29,17 +29,7 @@ namespace {
 // under the sanitizers, which run every frame many times slower, fewer frames are played. The environment
 // variable SKIRMORA_SOAK_FRAMES sets another count.
 constexpr long FullFrames = 100000;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long DefaultFrames = 15000;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr long DefaultFrames = 15000;
-#else
-constexpr long DefaultFrames = FullFrames;
-#endif
-#else
-constexpr long DefaultFrames = FullFrames;
-#endif
+constexpr long DefaultFrames = harness::UnderAddressSanitizer() ? 15000 : FullFrames;
 
 long FramesPerShard() {
     const char* text = std::getenv("SKIRMORA_SOAK_FRAMES");
