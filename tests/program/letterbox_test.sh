@@ -27,9 +27,10 @@ saves=$work/data/Vantrel/Skirmora
 mkdir -p "$saves"
 printf '\xef\xbb\xbf[Settings]\r\nLanguage = en_GB\r\nGameScreen = 0\r\n' > "$saves/Skirmora.prefs"
 cd "$work"
-env HOME="$work" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy "$program" &
+# SKIRMORA_LAUNCHER: the emulator a cross-built program runs under (empty natively).
+env HOME="$work" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy ${SKIRMORA_LAUNCHER:-} "$program" &
 pid=$!
-xdotool search --sync --name Skirmora >/dev/null
+timeout 120 xdotool search --sync --name Skirmora >/dev/null || { echo "letterbox_test $desktop: no window"; exit 1; }
 sleep 6  # the splashes, then the main menu
 xdotool keydown F2; sleep 0.1; xdotool keyup F2; sleep 1
 import -window root "$work/root.png"
