@@ -92,7 +92,17 @@ void PushFramesAndCompare(int mode, int width, int height, int areaX, int areaY)
     setenv("SDL_VIDEODRIVER", "x11", 1);
     TempFolder folder;
     Video video;
-    ASSERT_TRUE(InitVideo(video));
+    // A server that has just said its number may still refuse the first connection on a loaded machine:
+    // SDL is let try again for a few seconds.
+    bool started = false;
+    for (int attempt = 0; attempt < 50 && !started; ++attempt) {
+        started = InitVideo(video);
+        if (!started) {
+            QuitVideo(video);
+            usleep(100000);
+        }
+    }
+    ASSERT_TRUE(started) << "SDL's X11 driver did not reach the private X server " << server.Display();
     ASSERT_TRUE(OpenScreen(video, mode, width, height, "Skirmora push test",
                            mode == ScreenFullscreen ? Width : 0, mode == ScreenFullscreen ? Height : 0));
     if (mode != ScreenFullscreen) ShowAndActivateWindow(video);
