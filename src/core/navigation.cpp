@@ -412,6 +412,10 @@ void EscapeToMainMenu(Game& game) {
     GoTo(game, MainMenu);
 }
 
+void EscapeSettingsScreen(Game& game) {
+    EscapeSettings(game);
+}
+
 void EscapeNothing(Game& /*game*/) {}
 
 void EscapeControls(Game& game) {
@@ -467,7 +471,7 @@ constexpr StateRule kStates[] = {
     {MatchTimeSelect, RoundLengthList, MoveInList, Countdown, Ignored, EnterMatchTime, EscapeMatchTime},
     {RoundCountSelect, RoundCountList, MoveInList, Countdown, Ignored, EnterRoundCount, EscapeRoundCount},
     {CreditsScreen, NoList, nullptr, Ignored, Ignored, EnterBackToMainMenu, EscapeToMainMenu},
-    {SettingsScreen, NoList, MoveInSettings, Countdown, Countdown, EnterSettings, EscapeToMainMenu},
+    {SettingsScreen, NoList, MoveInSettings, Countdown, Countdown, EnterSettings, EscapeSettingsScreen},
     {HelpScreen, NoList, nullptr, Ignored, Ignored, EnterBackToMainMenu, EscapeToMainMenu},
     {QuitConfirm, QuitList, MoveInList, AtOnce, Ignored, EnterQuitConfirm, EscapeToMainMenu},
     {BriefingScreen, NoList, nullptr, Ignored, Ignored, EnterBriefing, EscapeNothing},

@@ -37,9 +37,21 @@ void EnterInSettings(Game& game) {
     } else if (game.navigation.settingsIndex == settings::CancelEntry) {
         presentation::PlayEffect(game.platform.audio, game.preferences.soundFx,
                                  presentation::ConfirmationClick);
-        game.navigation.settingsIndex = 0;
-        game.loop.screenState = MainMenu;
+        CancelSettings(game);
     }
+}
+
+void EscapeSettings(Game& game) {
+    if (settings::RestoreBindingsAtOpen(game.pendingSettings, game.preferences)) {
+        game.controls.bindingsChanged = true;
+        TakeBindingsChange(game);
+    }
+    game.loop.screenState = MainMenu;
+}
+
+void CancelSettings(Game& game) {
+    EscapeSettings(game);
+    game.navigation.settingsIndex = 0;
 }
 
 bool ApplySettings(Game& game) {

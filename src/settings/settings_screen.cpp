@@ -328,8 +328,28 @@ void HighlightSettings(const SettingsScreen& screen, int index) {
 void PrepareSettingsScreen(const SettingsScreen& screen, const Preferences& prefs) {
     localisation::PointListAtLanguage(screen.localisation, prefs.language);
     LabelLanguageUnderCursor(screen);
-    screen.pending = {prefs.language, prefs.music, prefs.soundFx, prefs.gameScreen, prefs.resolution};
+    screen.pending = {
+        prefs.language,
+        prefs.music,
+        prefs.soundFx,
+        prefs.gameScreen,
+        prefs.resolution,
+        {prefs.keys, prefs.padLeft, prefs.fireLeft, prefs.padRight, prefs.fireRight, prefs.rumble}};
     HighlightSettings(screen, 0);
+}
+
+bool RestoreBindingsAtOpen(const PendingSettings& pending, Preferences& prefs) {
+    const BindingsAtOpen& was = pending.bindingsAtOpen;
+    const BindingsAtOpen now{prefs.keys,     prefs.padLeft,   prefs.fireLeft,
+                             prefs.padRight, prefs.fireRight, prefs.rumble};
+    if (now == was) return false;
+    prefs.keys = was.keys;
+    prefs.padLeft = was.padLeft;
+    prefs.fireLeft = was.fireLeft;
+    prefs.padRight = was.padRight;
+    prefs.fireRight = was.fireRight;
+    prefs.rumble = was.rumble;
+    return true;
 }
 
 void MoveInSettings(const SettingsScreen& screen, SettingsDirection direction) {

@@ -11,6 +11,18 @@
 
 namespace settings {
 
+// The controls page's bindings as they were when the settings screen opened: the page changes them at
+// once, so that the menus follow them, and CANCEL or Esc on the settings screen puts these back.
+struct BindingsAtOpen {
+    KeyBindings keys = DefaultKeyBindings;
+    int padLeft = 0;
+    int fireLeft = 2;
+    int padRight = 0;
+    int fireRight = 2;
+    int rumble = 1;
+    bool operator==(const BindingsAtOpen&) const = default;
+};
+
 // The values the settings screen edits; taken from the current settings on every entry and applied on OK.
 struct PendingSettings {
     std::string language;  // code of the chosen language
@@ -18,6 +30,7 @@ struct PendingSettings {
     int soundEffects = 1;  // 1 on, 0 off
     int gameScreen = 2;    // 0 full screen, 1 window, 2 borderless window
     int resolution = 1;    // index into the resolution list
+    BindingsAtOpen bindingsAtOpen;
 };
 
 enum class SettingsDirection { Left, Right, Up, Down };
@@ -72,6 +85,8 @@ void HighlightSettings(const SettingsScreen& screen, int index);
 // Entry from the main menu: the list cursor on the active language, the working copy taken from the
 // current settings and the slots set for entry 0. The caller sets `SettingsIndex` and the state.
 void PrepareSettingsScreen(const SettingsScreen& screen, const Preferences& preferences);
+// Puts back the bindings the settings screen opened with; true when that changed any.
+bool RestoreBindingsAtOpen(const PendingSettings& pending, Preferences& preferences);
 
 // A move on the screen: the click, the change and the new slots when it changes something.
 void MoveInSettings(const SettingsScreen& screen, SettingsDirection direction);

@@ -151,7 +151,8 @@ TEST_F(ControlsPage, TheBindingsSurviveARestartAndWorkInTheMenusAndTheRound) {
     Tap(KeySpace);  // left fire
     ASSERT_EQ(Keys()[0], (settings::SideKeys{KeyE, 31, KeySpace}));
     Tap(KeyEscape);
-    Tap(KeyEscape);
+    Tap(KeyLeft);  // back to OK
+    Tap(KeyEnter);
     ASSERT_EQ(State(), core::MainMenu);
     Tap(KeyEscape);  // quit, which saves the preferences
     EXPECT_TRUE(run_->Ended());
@@ -187,6 +188,43 @@ TEST_F(ControlsPage, TheBindingsSurviveARestartAndWorkInTheMenusAndTheRound) {
     ASSERT_TRUE(platform::PostKeyEvent(KeyE, false));
     run_->Frame();
     EXPECT_LT(left.y, 500);
+}
+
+// The page's changes belong to the settings screen's visit: OK keeps them, CANCEL and Esc put back the
+// bindings the screen opened with, and the hints follow.
+TEST_F(ControlsPage, CancelAndEscOnTheSettingsScreenUndoThePagesChanges) {
+    enum Exit { Ok, Cancel, Escape };
+    struct Case {
+        const char* name;
+        Exit exit;  // how the settings screen is left after coming back from the page
+        bool kept;
+    };
+    const Case cases[] = {{"OK", Ok, true}, {"CANCEL", Cancel, false}, {"Esc", Escape, false}};
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenPage();
+        Tap(KeyEnter);
+        Tap(KeyE);  // left up
+        ASSERT_EQ(Keys()[0][settings::UpAction], KeyE);
+        Tap(KeyEscape);
+        ASSERT_EQ(State(), core::SettingsScreen);
+        if (c.exit == Escape) {
+            Tap(KeyEscape);
+        } else {
+            Tap(KeyLeft);  // from CONTROLS back to OK
+            if (c.exit == Cancel) Tap(KeyDown);
+            Tap(KeyEnter);
+        }
+        ASSERT_EQ(State(), core::MainMenu);
+        EXPECT_EQ(Keys()[0][settings::UpAction] == KeyE, c.kept);
+        EXPECT_EQ(duel::KeysHintText(Game().localisation, Game().preferences, false, false),
+                  c.kept ? "FLY E / S   ·   FIRE C" : "FLY W / S   ·   FIRE C");
+        Keys() = settings::DefaultKeyBindings;
+        Game().navigation.mainMenuIndex = 0;
+        duel::BuildKeyHints(Game().platform.video, Game().display.layout, Game().localisation,
+                            Game().preferences);
+    }
 }
 
 // The hints and the help page in each language name the bound keys: characters as the layout types
