@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test asan tsan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots aarch64 windows windows-smoke windows-test
+.PHONY: all deps configure build run test asan tsan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots layout-screenshots aarch64 windows windows-smoke windows-test
 
 all: build
 
@@ -55,6 +55,10 @@ package: deps
 # The README's screenshots in docs/, taken from the built game running headless under Xvfb.
 screenshots: build
 	scripts/screenshots $(BUILD)/game/skirmora docs
+
+# The key hints on AZERTY and QWERTZ keyboards, under X.Org's dummy driver (Xvfb keeps a US keymap).
+layout-screenshots: build
+	scripts/layout-screenshots $(BUILD)/game/skirmora $(BUILD)/layout-screenshots
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: export LSAN_OPTIONS = suppressions=$(CURDIR)/.lsan-suppressions
