@@ -28,7 +28,9 @@ constexpr int kRound = 64;
 // A relay whose pairs are relaying: pair p is addresses 2p (host) and 2p + 1; forwarding unlimited by rate.
 void MakeRelaying(relay::RelayServer& server, const std::vector<net::RelayAddress>& addresses) {
     const int pairs = static_cast<int>(addresses.size() / 2);
-    const auto side = [&addresses](int pair, int which) { return addresses[static_cast<std::size_t>(2 * pair + which)]; };
+    const auto side = [&addresses](int pair, int which) {
+        return addresses[static_cast<std::size_t>(2 * pair + which)];
+    };
     relay::RelayLimits limits;
     limits.maxMatches = pairs;
     limits.forwardPerSecond = 1000000;
@@ -46,20 +48,24 @@ void MakeRelaying(relay::RelayServer& server, const std::vector<net::RelayAddres
         m.type = net::RelayMessageType::HostRequest;
         m.nonce = 1;
         std::array<std::uint8_t, net::kRelayMaxMessageSize> out{};
-        relay::ReceiveAtRelay(server, 0, side(p, 0), std::span(out.data(), net::WriteRelayMessage(m, out)), keep);
+        relay::ReceiveAtRelay(server, 0, side(p, 0), std::span(out.data(), net::WriteRelayMessage(m, out)),
+                              keep);
         m.type = net::RelayMessageType::JoinRequest;
         m.code = net::ReadRelayMessage(last)->code;
-        relay::ReceiveAtRelay(server, 0, side(p, 1), std::span(out.data(), net::WriteRelayMessage(m, out)), keep);
+        relay::ReceiveAtRelay(server, 0, side(p, 1), std::span(out.data(), net::WriteRelayMessage(m, out)),
+                              keep);
         m.type = net::RelayMessageType::RelayRequest;
         m.token = net::ReadRelayMessage(last)->token;
-        relay::ReceiveAtRelay(server, 0, side(p, 1), std::span(out.data(), net::WriteRelayMessage(m, out)), keep);
+        relay::ReceiveAtRelay(server, 0, side(p, 1), std::span(out.data(), net::WriteRelayMessage(m, out)),
+                              keep);
     }
 }
 
 void RelayRules(benchmark::State& state) {
     std::vector<net::RelayAddress> addresses;
     for (int p = 0; p < 2 * kPairs; ++p) {
-        addresses.push_back({0x0a000000u + static_cast<std::uint32_t>(p / 2), static_cast<std::uint16_t>(2000 + p % 2)});
+        addresses.push_back(
+            {0x0a000000u + static_cast<std::uint32_t>(p / 2), static_cast<std::uint16_t>(2000 + p % 2)});
     }
     relay::RelayServer server;
     MakeRelaying(server, addresses);
@@ -71,11 +77,13 @@ void RelayRules(benchmark::State& state) {
     int i = 0;
     std::int64_t now = 1;
     for (auto _ : state) {
-        relay::ReceiveAtRelay(server, now, addresses[static_cast<std::size_t>(i % (2 * kPairs))], datagram, send);
+        relay::ReceiveAtRelay(server, now, addresses[static_cast<std::size_t>(i % (2 * kPairs))], datagram,
+                              send);
         if (++i % 4096 == 0) ++now;
     }
     benchmark::DoNotOptimize(bytes);
-    if (server.counters.forwarded != static_cast<std::uint64_t>(state.iterations())) state.SkipWithError("not forwarded");
+    if (server.counters.forwarded != static_cast<std::uint64_t>(state.iterations()))
+        state.SkipWithError("not forwarded");
     state.SetItemsProcessed(state.iterations());
     state.counters["matches_at_60_per_side"] =
         benchmark::Counter(static_cast<double>(state.iterations()) / 120.0, benchmark::Counter::kIsRate);
@@ -105,8 +113,8 @@ struct Loopback {
     void SendRound(const std::vector<std::uint8_t>& datagram, int round) {
         const net::RelayAddress to = relay::BoundAddress(relaySocket);
         for (int i = 0; i < kRound; ++i) {
-            relay::SendDatagram(sides[static_cast<std::size_t>((round + i) % static_cast<int>(sides.size()))], to,
-                                datagram);
+            relay::SendDatagram(sides[static_cast<std::size_t>((round + i) % static_cast<int>(sides.size()))],
+                                to, datagram);
         }
     }
     void Drain() {
@@ -149,19 +157,24 @@ void OverLoopback(benchmark::State& state, bool rules) {
             } else {
                 // The yardstick: back to the sender's partner with no rules.
                 const auto it = std::find(addresses.begin(), addresses.end(), from);
-                relay::SendDatagram(net.relaySocket, addresses[static_cast<std::size_t>((it - addresses.begin()) ^ 1)],
-                                    bytes);
+                relay::SendDatagram(net.relaySocket,
+                                    addresses[static_cast<std::size_t>((it - addresses.begin()) ^ 1)], bytes);
             }
         }
     }
     if (handled != state.iterations() * kRound) state.SkipWithError("datagrams were lost on loopback");
-    if (rules && server.counters.forwarded != static_cast<std::uint64_t>(handled)) state.SkipWithError("not forwarded");
+    if (rules && server.counters.forwarded != static_cast<std::uint64_t>(handled))
+        state.SkipWithError("not forwarded");
     state.SetItemsProcessed(handled);
     state.counters["matches_at_60_per_side"] =
         benchmark::Counter(static_cast<double>(handled) / 120.0, benchmark::Counter::kIsRate);
 }
-void RelayOverLoopback(benchmark::State& state) { OverLoopback(state, true); }
-void BareUdpForwardYardstick(benchmark::State& state) { OverLoopback(state, false); }
+void RelayOverLoopback(benchmark::State& state) {
+    OverLoopback(state, true);
+}
+void BareUdpForwardYardstick(benchmark::State& state) {
+    OverLoopback(state, false);
+}
 BENCHMARK(RelayOverLoopback);
 BENCHMARK(BareUdpForwardYardstick);
 

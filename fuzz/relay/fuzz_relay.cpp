@@ -1,5 +1,5 @@
-// Fuzzes the relay's message reader, then the relay's rules and the game's state machine with the same bytes cut
-// into datagrams from a handful of senders.
+// Fuzzes the relay's message reader, then the relay's rules and the game's state machine with the same bytes
+// cut into datagrams from a handful of senders.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto message = net::ReadRelayMessage(input)) {
         std::array<std::uint8_t, net::kRelayMaxMessageSize> out{};
         const std::size_t written = net::WriteRelayMessage(*message, out);
-        if (written != size || !std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(written), data))
+        if (written != size ||
+            !std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(written), data))
             std::abort();
     }
 
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::span<const std::uint8_t> datagram(data + at, take);
         at += take;
         now += (sender >> 3) * 97;
-        const net::RelayAddress from{0xc0a80000u + (sender & 7u), static_cast<std::uint16_t>(1000 + (sender & 3))};
+        const net::RelayAddress from{0xc0a80000u + (sender & 7u),
+                                     static_cast<std::uint16_t>(1000 + (sender & 3))};
         relay::ReceiveAtRelay(server, now, from, datagram,
                               [](const net::RelayAddress&, std::span<const std::uint8_t> bytes) {
                                   if (bytes.size() > net::kRelayMaxForwardedSize) std::abort();
@@ -49,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         net::ReceiveAtRelayClient(client, (sender & 1) ? relayAddress : from, datagram, now);
         std::array<std::uint8_t, net::kRelayMaxMessageSize> out{};
         net::PollRelayClient(client, now, out);
-        if (relay::RelayMatchCount(server) > limits.maxMatches || server.bySource.size() > 2u * limits.maxMatches ||
+        if (relay::RelayMatchCount(server) > limits.maxMatches ||
+            server.bySource.size() > 2u * limits.maxMatches ||
             server.byCode.size() > static_cast<std::size_t>(limits.maxMatches) ||
             server.sources.size() > static_cast<std::size_t>(limits.maxSources))
             std::abort();

@@ -1,4 +1,5 @@
-// The game's relay state machine: requests sent again until answered, answers checked against the nonce and token.
+// The game's relay state machine: requests sent again until answered, answers checked against the nonce and
+// token.
 #include "net/relay_client.h"
 
 namespace net {
@@ -106,8 +107,8 @@ bool ReceiveAtRelayClient(RelayClient& client, RelayAddress from, std::span<cons
             break;
         case RelayMessageType::RelayReady:
             // The other side may ask first: its RelayReady reaches this side too.
-            if (m.token == client.token &&
-                (client.state == RelayClientState::Paired || client.state == RelayClientState::AskingForRelay))
+            if (m.token == client.token && (client.state == RelayClientState::Paired ||
+                                            client.state == RelayClientState::AskingForRelay))
                 client.state = RelayClientState::Relaying;
             break;
         case RelayMessageType::Refused:

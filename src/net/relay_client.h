@@ -41,8 +41,8 @@ struct RelayClient {
     RelayAddress peer;        // the other side's public address, from Paired
     RelayAddress self;        // this side's public address as the relay sees it
     RelayRefusal refusal = RelayRefusal::Full;
-    std::int64_t nextSendMs = 0;   // when the current request goes out again
-    std::int64_t giveUpMs = 0;     // when an unanswered request ends in NoAnswer
+    std::int64_t nextSendMs = 0;  // when the current request goes out again
+    std::int64_t giveUpMs = 0;    // when an unanswered request ends in NoAnswer
 };
 
 // Starts as the host: ask `relay` for a code. `nonce` must be non-zero and should be random (it tells this
@@ -56,7 +56,8 @@ void AskRelayToForward(RelayClient& client, std::int64_t nowMs);
 
 // The datagram to send to `client.relay` now, written into `out`; 0 when there is nothing to send. Call it
 // every frame: it also moves an unanswered request on to NoAnswer and a waiting code on to CodeExpired.
-std::size_t PollRelayClient(RelayClient& client, std::int64_t nowMs, std::span<std::uint8_t, kRelayMaxMessageSize> out);
+std::size_t PollRelayClient(RelayClient& client, std::int64_t nowMs,
+                            std::span<std::uint8_t, kRelayMaxMessageSize> out);
 
 // Reads a datagram that arrived from `from`. True when it was the relay's message and is used up here;
 // false when the game should treat it as its own (from the peer, or forwarded by the relay while Relaying).

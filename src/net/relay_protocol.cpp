@@ -35,7 +35,9 @@ std::size_t SizeOf(std::uint8_t type) {
     return 0;
 }
 
-bool InAlphabet(char c) { return kMatchCodeAlphabet.find(c) != std::string_view::npos && c != '\0'; }
+bool InAlphabet(char c) {
+    return kMatchCodeAlphabet.find(c) != std::string_view::npos && c != '\0';
+}
 
 bool CodeIsValid(const MatchCode& code) {
     return std::all_of(code.letters.begin(), code.letters.end(), InAlphabet);
@@ -91,7 +93,8 @@ struct Reader {
 
 }  // namespace
 
-std::size_t WriteRelayMessage(const RelayMessage& message, std::span<std::uint8_t, kRelayMaxMessageSize> out) {
+std::size_t WriteRelayMessage(const RelayMessage& message,
+                              std::span<std::uint8_t, kRelayMaxMessageSize> out) {
     Writer w{out};
     for (std::uint8_t b : kRelayMagic) w.Byte(b);
     w.Byte(kRelayProtocolVersion);
@@ -132,7 +135,8 @@ std::size_t WriteRelayMessage(const RelayMessage& message, std::span<std::uint8_
 }
 
 bool LooksLikeRelayMessage(std::span<const std::uint8_t> datagram) {
-    return datagram.size() >= kRelayHeaderSize && std::equal(kRelayMagic.begin(), kRelayMagic.end(), datagram.begin()) &&
+    return datagram.size() >= kRelayHeaderSize &&
+           std::equal(kRelayMagic.begin(), kRelayMagic.end(), datagram.begin()) &&
            datagram[4] == kRelayProtocolVersion;
 }
 
@@ -188,7 +192,8 @@ std::optional<RelayMessage> ReadRelayMessage(std::span<const std::uint8_t> datag
         }
     }
     // A request's nonce is what its answer is matched by: zero would match a client that never asked.
-    const bool hasNonce = m.type == RelayMessageType::HostRequest || m.type == RelayMessageType::JoinRequest ||
+    const bool hasNonce = m.type == RelayMessageType::HostRequest ||
+                          m.type == RelayMessageType::JoinRequest ||
                           m.type == RelayMessageType::CodeGranted || m.type == RelayMessageType::Paired ||
                           m.type == RelayMessageType::Refused;
     if (hasNonce && m.nonce == 0) return std::nullopt;
@@ -211,7 +216,9 @@ std::optional<MatchCode> ParseMatchCode(std::string_view text) {
     return code;
 }
 
-std::string MatchCodeText(const MatchCode& code) { return std::string(code.letters.begin(), code.letters.end()); }
+std::string MatchCodeText(const MatchCode& code) {
+    return std::string(code.letters.begin(), code.letters.end());
+}
 
 std::optional<RelayAddress> ParseRelayAddress(std::string_view text, std::uint16_t defaultPort) {
     RelayAddress address;

@@ -1,4 +1,5 @@
-// The messages between the game and the rendezvous relay: match codes, addresses, writing and checked reading.
+// The messages between the game and the rendezvous relay: match codes, addresses, writing and checked
+// reading.
 #pragma once
 
 #include <array>
@@ -61,13 +62,13 @@ enum class RelayRefusal : std::uint8_t {
 // One message, whichever its type; only the fields of its type mean anything.
 struct RelayMessage {
     RelayMessageType type = RelayMessageType::HostRequest;
-    std::uint32_t nonce = 0;        // HostRequest, JoinRequest, CodeGranted, Paired, Refused: the request's
-    std::uint32_t token = 0;        // RelayRequest, Leave, Paired, RelayReady: the pair's secret
-    MatchCode code;                 // JoinRequest, CodeGranted
-    std::uint16_t lifetimeSeconds = 0;  // CodeGranted
-    RelayRole role = RelayRole::Host;   // Paired
-    RelayAddress peer;                  // Paired: the other side as the relay sees it
-    RelayAddress self;                  // Paired: this side as the relay sees it
+    std::uint32_t nonce = 0;  // HostRequest, JoinRequest, CodeGranted, Paired, Refused: the request's
+    std::uint32_t token = 0;  // RelayRequest, Leave, Paired, RelayReady: the pair's secret
+    MatchCode code;           // JoinRequest, CodeGranted
+    std::uint16_t lifetimeSeconds = 0;          // CodeGranted
+    RelayRole role = RelayRole::Host;           // Paired
+    RelayAddress peer;                          // Paired: the other side as the relay sees it
+    RelayAddress self;                          // Paired: this side as the relay sees it
     RelayRefusal refusal = RelayRefusal::Full;  // Refused
 };
 

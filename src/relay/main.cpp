@@ -35,7 +35,8 @@ constexpr const char* kHelpText =
 bool ParseCount(std::string_view text, long long low, long long high, long long& out) {
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
+        value > high)
         return false;
     out = value;
     return true;
@@ -47,17 +48,18 @@ void LogLine(std::string_view line) {
 
 void LogCounters(const relay::RelayServer& server) {
     const relay::RelayCounters& c = server.counters;
-    std::fprintf(stderr,
-                 "skirmora-relay: %d matches; datagrams %llu, forwarded %llu (%llu bytes), codes %llu, pairs %llu, "
-                 "relayed %llu, left %llu, expired %llu, refused %llu; dropped: malformed %llu, rate %llu, "
-                 "oversize %llu, unexpected %llu\n",
-                 relay::RelayMatchCount(server), static_cast<unsigned long long>(c.datagrams),
-                 static_cast<unsigned long long>(c.forwarded), static_cast<unsigned long long>(c.forwardedBytes),
-                 static_cast<unsigned long long>(c.codesGranted), static_cast<unsigned long long>(c.pairs),
-                 static_cast<unsigned long long>(c.relays), static_cast<unsigned long long>(c.left),
-                 static_cast<unsigned long long>(c.expired), static_cast<unsigned long long>(c.refused),
-                 static_cast<unsigned long long>(c.malformed), static_cast<unsigned long long>(c.rateLimited),
-                 static_cast<unsigned long long>(c.oversize), static_cast<unsigned long long>(c.unexpected));
+    std::fprintf(
+        stderr,
+        "skirmora-relay: %d matches; datagrams %llu, forwarded %llu (%llu bytes), codes %llu, pairs %llu, "
+        "relayed %llu, left %llu, expired %llu, refused %llu; dropped: malformed %llu, rate %llu, "
+        "oversize %llu, unexpected %llu\n",
+        relay::RelayMatchCount(server), static_cast<unsigned long long>(c.datagrams),
+        static_cast<unsigned long long>(c.forwarded), static_cast<unsigned long long>(c.forwardedBytes),
+        static_cast<unsigned long long>(c.codesGranted), static_cast<unsigned long long>(c.pairs),
+        static_cast<unsigned long long>(c.relays), static_cast<unsigned long long>(c.left),
+        static_cast<unsigned long long>(c.expired), static_cast<unsigned long long>(c.refused),
+        static_cast<unsigned long long>(c.malformed), static_cast<unsigned long long>(c.rateLimited),
+        static_cast<unsigned long long>(c.oversize), static_cast<unsigned long long>(c.unexpected));
 }
 
 }  // namespace
@@ -77,8 +79,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "skirmora-relay: %.*s needs a value (see --help)\n", static_cast<int>(option.size()),
-                         option.data());
+            std::fprintf(stderr, "skirmora-relay: %.*s needs a value (see --help)\n",
+                         static_cast<int>(option.size()), option.data());
             return 2;
         }
         const std::string_view value = args[++i];
@@ -112,13 +114,14 @@ int main(int argc, char** argv) {
             limits.forwardPerSecond = static_cast<int>(number);
             limits.forwardBurst = static_cast<int>(number);
         } else {
-            std::fprintf(stderr, "skirmora-relay: unknown option %.*s (see --help)\n", static_cast<int>(option.size()),
-                         option.data());
+            std::fprintf(stderr, "skirmora-relay: unknown option %.*s (see --help)\n",
+                         static_cast<int>(option.size()), option.data());
             return 2;
         }
         if (!good) {
-            std::fprintf(stderr, "skirmora-relay: bad value for %.*s: %.*s\n", static_cast<int>(option.size()),
-                         option.data(), static_cast<int>(value.size()), value.data());
+            std::fprintf(stderr, "skirmora-relay: bad value for %.*s: %.*s\n",
+                         static_cast<int>(option.size()), option.data(), static_cast<int>(value.size()),
+                         value.data());
             return 2;
         }
     }
@@ -130,7 +133,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "skirmora-relay: listening on %s, at most %d matches\n",
                  net::RelayAddressText(relay::BoundAddress(socket)).c_str(), limits.maxMatches);
 
-    const relay::RelaySend send = [&socket](const net::RelayAddress& to, std::span<const std::uint8_t> bytes) {
+    const relay::RelaySend send = [&socket](const net::RelayAddress& to,
+                                            std::span<const std::uint8_t> bytes) {
         relay::SendDatagram(socket, to, bytes);
     };
     // One byte more than anything forwarded, so a larger datagram shows as too large instead of cut short.
@@ -143,9 +147,10 @@ int main(int argc, char** argv) {
         const int got = relay::ReceiveDatagram(socket, buffer, from, 250);
         const std::int64_t now = relay::MonotonicMs();
         if (got >= 0) {
-            const std::size_t size = static_cast<std::size_t>(got) < buffer.size() ? static_cast<std::size_t>(got)
-                                                                                  : buffer.size();
-            relay::ReceiveAtRelay(server, now, from, std::span<const std::uint8_t>(buffer.data(), size), send);
+            const std::size_t size =
+                static_cast<std::size_t>(got) < buffer.size() ? static_cast<std::size_t>(got) : buffer.size();
+            relay::ReceiveAtRelay(server, now, from, std::span<const std::uint8_t>(buffer.data(), size),
+                                  send);
         }
         if (now >= nextExpiry) {
             relay::ExpireAtRelay(server, now);

@@ -7,7 +7,9 @@ namespace relay {
 
 namespace {
 
-std::uint64_t AddressKey(const net::RelayAddress& a) { return (std::uint64_t{a.ip} << 16) | a.port; }
+std::uint64_t AddressKey(const net::RelayAddress& a) {
+    return (std::uint64_t{a.ip} << 16) | a.port;
+}
 
 std::uint64_t CodeKey(const net::MatchCode& code) {
     std::uint64_t key = 0;
@@ -15,7 +17,8 @@ std::uint64_t CodeKey(const net::MatchCode& code) {
     return key;
 }
 
-// Takes one datagram's worth from the bucket, refilled at `perSecond` (1 a second is 1 thousandth a millisecond).
+// Takes one datagram's worth from the bucket, refilled at `perSecond` (1 a second is 1 thousandth a
+// millisecond).
 bool Take(RateBucket& bucket, std::int64_t nowMs, int perSecond, int burst) {
     const std::int64_t full = std::int64_t{burst} * 1000;
     if (nowMs > bucket.lastMs) {
@@ -28,7 +31,9 @@ bool Take(RateBucket& bucket, std::int64_t nowMs, int perSecond, int burst) {
     return true;
 }
 
-RateBucket FullBucket(std::int64_t nowMs, int burst) { return RateBucket{std::int64_t{burst} * 1000, nowMs}; }
+RateBucket FullBucket(std::int64_t nowMs, int burst) {
+    return RateBucket{std::int64_t{burst} * 1000, nowMs};
+}
 
 void Log(const RelayServer& server, const std::string& line) {
     if (server.log) server.log(line);
@@ -193,8 +198,8 @@ void Join(RelayServer& server, std::int64_t nowMs, const net::RelayAddress& from
     match.joinerForward = match.hostForward;
     server.bySource[AddressKey(from)] = slot;
     ++server.counters.pairs;
-    Log(server, "pair " + net::MatchCodeText(match.code) + ": " + net::RelayAddressText(match.host) + " and " +
-                    net::RelayAddressText(from));
+    Log(server, "pair " + net::MatchCodeText(match.code) + ": " + net::RelayAddressText(match.host) +
+                    " and " + net::RelayAddressText(from));
     SendPaired(match, net::RelayRole::Host, send);
     SendPaired(match, net::RelayRole::Joiner, send);
 }
@@ -230,8 +235,8 @@ void ReceiveAtRelay(RelayServer& server, std::int64_t nowMs, const net::RelayAdd
                 ++server.counters.oversize;
                 return;
             }
-            if (!Take(fromHost ? match.hostForward : match.joinerForward, nowMs, server.limits.forwardPerSecond,
-                      server.limits.forwardBurst)) {
+            if (!Take(fromHost ? match.hostForward : match.joinerForward, nowMs,
+                      server.limits.forwardPerSecond, server.limits.forwardBurst)) {
                 ++server.counters.rateLimited;
                 return;
             }
@@ -283,7 +288,8 @@ void ReceiveAtRelay(RelayServer& server, std::int64_t nowMs, const net::RelayAdd
             if (!match.relaying) {
                 match.relaying = true;
                 ++server.counters.relays;
-                Log(server, "relay " + net::MatchCodeText(match.code) + " asked by " + net::RelayAddressText(from));
+                Log(server,
+                    "relay " + net::MatchCodeText(match.code) + " asked by " + net::RelayAddressText(from));
             }
             SendRelayReady(match, send);
             return;
@@ -302,7 +308,8 @@ void ExpireAtRelay(RelayServer& server, std::int64_t nowMs) {
         const bool idle = match.paired && nowMs - match.lastSeenMs >= server.limits.matchIdleMs;
         if (codeOver || idle) {
             ++server.counters.expired;
-            Log(server, std::string(codeOver ? "expired code " : "idle pair ") + net::MatchCodeText(match.code));
+            Log(server,
+                std::string(codeOver ? "expired code " : "idle pair ") + net::MatchCodeText(match.code));
             Forget(server, static_cast<int>(slot));
         }
     }

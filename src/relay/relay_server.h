@@ -13,10 +13,10 @@
 namespace relay {
 
 struct RelayLimits {
-    int maxMatches = 1000;              // matches held at once, waiting or paired
+    int maxMatches = 1000;                 // matches held at once, waiting or paired
     std::int64_t codeLifetimeMs = 120000;  // how long a code waits for its joiner
-    std::int64_t matchIdleMs = 30000;      // a pair with no datagram from either side for this long is forgotten
-    int maxCodesPerAddress = 4;         // codes waiting at once for one IP address
+    std::int64_t matchIdleMs = 30000;  // a pair with no datagram from either side for this long is forgotten
+    int maxCodesPerAddress = 4;        // codes waiting at once for one IP address
     // Messages to the relay itself, per IP address: a bucket of `controlBurst` refilled at this rate.
     int controlPerSecond = 20;
     int controlBurst = 40;
@@ -28,19 +28,21 @@ struct RelayLimits {
 
 // What the relay has seen and done since it started.
 struct RelayCounters {
-    std::uint64_t datagrams = 0;     // every datagram received
-    std::uint64_t forwarded = 0;     // game datagrams passed on to the other side
+    std::uint64_t datagrams = 0;  // every datagram received
+    std::uint64_t forwarded = 0;  // game datagrams passed on to the other side
     std::uint64_t forwardedBytes = 0;
-    std::uint64_t malformed = 0;     // not a relay message, and not from a relaying pair
-    std::uint64_t rateLimited = 0;   // over an address's or a side's rate, or from an address beyond maxSources
-    std::uint64_t oversize = 0;      // a game datagram larger than the relay forwards
-    std::uint64_t unexpected = 0;    // well formed, but not for this relay now (wrong token, an answer's type...)
+    std::uint64_t malformed = 0;  // not a relay message, and not from a relaying pair
+    std::uint64_t rateLimited =
+        0;                       // over an address's or a side's rate, or from an address beyond maxSources
+    std::uint64_t oversize = 0;  // a game datagram larger than the relay forwards
+    std::uint64_t unexpected =
+        0;  // well formed, but not for this relay now (wrong token, an answer's type...)
     std::uint64_t refused = 0;
     std::uint64_t codesGranted = 0;
     std::uint64_t pairs = 0;
-    std::uint64_t relays = 0;        // pairs that asked to be forwarded
-    std::uint64_t expired = 0;       // codes and idle pairs forgotten
-    std::uint64_t left = 0;          // pairs ended by a Leave
+    std::uint64_t relays = 0;   // pairs that asked to be forwarded
+    std::uint64_t expired = 0;  // codes and idle pairs forgotten
+    std::uint64_t left = 0;     // pairs ended by a Leave
 };
 
 // A token bucket in thousandths of a datagram.

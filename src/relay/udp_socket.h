@@ -16,7 +16,8 @@ struct UdpSocket {
 bool OpenUdpSocket(UdpSocket& socket, const net::RelayAddress& address);
 void CloseUdpSocket(UdpSocket& socket);
 // Waits at most `timeoutMs` for one datagram. Its size (0 for an empty one), or -1 when none came.
-int ReceiveDatagram(UdpSocket& socket, std::span<std::uint8_t> buffer, net::RelayAddress& from, int timeoutMs);
+int ReceiveDatagram(UdpSocket& socket, std::span<std::uint8_t> buffer, net::RelayAddress& from,
+                    int timeoutMs);
 // Sends without waiting; a datagram the system cannot take now is dropped, as the network might.
 void SendDatagram(UdpSocket& socket, const net::RelayAddress& to, std::span<const std::uint8_t> bytes);
 // The address the socket is bound to (its port when 0 was asked for).

@@ -39,8 +39,8 @@ bool OpenUdpSocket(UdpSocket& socket, const net::RelayAddress& address) {
     }
     const sockaddr_in bind = ToSockaddr(address);
     if (::bind(socket.fd, reinterpret_cast<const sockaddr*>(&bind), sizeof bind) != 0) {
-        std::fprintf(stderr, "skirmora-relay: cannot listen on %s: %s\n", net::RelayAddressText(address).c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "skirmora-relay: cannot listen on %s: %s\n",
+                     net::RelayAddressText(address).c_str(), std::strerror(errno));
         CloseUdpSocket(socket);
         return false;
     }
@@ -52,7 +52,8 @@ void CloseUdpSocket(UdpSocket& socket) {
     socket.fd = -1;
 }
 
-int ReceiveDatagram(UdpSocket& socket, std::span<std::uint8_t> buffer, net::RelayAddress& from, int timeoutMs) {
+int ReceiveDatagram(UdpSocket& socket, std::span<std::uint8_t> buffer, net::RelayAddress& from,
+                    int timeoutMs) {
     for (int round = 0; round < 2; ++round) {
         sockaddr_in source{};
         socklen_t length = sizeof source;
@@ -73,7 +74,8 @@ int ReceiveDatagram(UdpSocket& socket, std::span<std::uint8_t> buffer, net::Rela
 
 void SendDatagram(UdpSocket& socket, const net::RelayAddress& to, std::span<const std::uint8_t> bytes) {
     const sockaddr_in target = ToSockaddr(to);
-    ::sendto(socket.fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+    ::sendto(socket.fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&target),
+             sizeof target);
 }
 
 net::RelayAddress BoundAddress(const UdpSocket& socket) {
@@ -84,7 +86,8 @@ net::RelayAddress BoundAddress(const UdpSocket& socket) {
 }
 
 std::int64_t MonotonicMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 

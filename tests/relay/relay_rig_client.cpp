@@ -22,7 +22,8 @@
 namespace {
 
 std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -96,7 +97,8 @@ int main(int argc, char** argv) {
     const std::int64_t deadline = start + 30000;
     while (NowMs() < deadline) {
         const std::int64_t now = NowMs();
-        if (const std::size_t size = net::PollRelayClient(client, now, out)) socket.Send(client.relay, out.data(), size);
+        if (const std::size_t size = net::PollRelayClient(client, now, out))
+            socket.Send(client.relay, out.data(), size);
         if (client.state == net::RelayClientState::WaitingForJoiner && !codeWritten) {
             const std::string temporary = codeFile + ".new";
             std::ofstream(temporary) << net::MatchCodeText(client.code) << "\n";
@@ -104,9 +106,11 @@ int main(int argc, char** argv) {
             codeWritten = true;
             std::printf("%s: code %s\n", side, net::MatchCodeText(client.code).c_str());
         }
-        if (client.state == net::RelayClientState::Refused || client.state == net::RelayClientState::NoAnswer ||
+        if (client.state == net::RelayClientState::Refused ||
+            client.state == net::RelayClientState::NoAnswer ||
             client.state == net::RelayClientState::CodeExpired) {
-            std::fprintf(stderr, "%s: the relay pairing failed (state %d)\n", side, static_cast<int>(client.state));
+            std::fprintf(stderr, "%s: the relay pairing failed (state %d)\n", side,
+                         static_cast<int>(client.state));
             return 1;
         }
         if (client.state == net::RelayClientState::Paired && pairedAt == 0) {
@@ -122,8 +126,9 @@ int main(int argc, char** argv) {
             sent = 0;
             std::printf("%s: relaying\n", side);
         }
-        const bool sending = (client.state == net::RelayClientState::Paired && now - pairedAt <= 3000 + 500) ||
-                             (client.state == net::RelayClientState::Relaying && sent < 60);
+        const bool sending =
+            (client.state == net::RelayClientState::Paired && now - pairedAt <= 3000 + 500) ||
+            (client.state == net::RelayClientState::Relaying && sent < 60);
         if (sending && now >= nextGame) {
             const std::string text = std::string("game ") + side + " " + std::to_string(sent++);
             socket.Send(net::RelayClientSendAddress(client), text.data(), text.size());
@@ -131,11 +136,14 @@ int main(int argc, char** argv) {
         }
         net::RelayAddress from;
         const int got = socket.Receive(buffer.data(), buffer.size(), from, 5);
-        if (got >= 0 && !net::ReceiveAtRelayClient(client, from, std::span<const std::uint8_t>(buffer.data(), got), now)) {
-            const std::string text(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(got));
+        if (got >= 0 && !net::ReceiveAtRelayClient(client, from,
+                                                   std::span<const std::uint8_t>(buffer.data(), got), now)) {
+            const std::string text(reinterpret_cast<const char*>(buffer.data()),
+                                   static_cast<std::size_t>(got));
             const std::string expected = std::string("game ") + (host ? "joiner" : "host") + " ";
             if (text.rfind(expected, 0) != 0) {
-                std::fprintf(stderr, "%s: a stray datagram from %s\n", side, net::RelayAddressText(from).c_str());
+                std::fprintf(stderr, "%s: a stray datagram from %s\n", side,
+                             net::RelayAddressText(from).c_str());
             } else if (from == client.peer && !(from == client.relay)) {
                 ++directReceived;
             } else if (from == client.relay && client.state == net::RelayClientState::Relaying) {
@@ -147,7 +155,8 @@ int main(int argc, char** argv) {
         if (directDone || relayedDone) break;
     }
     std::printf("%s: %d datagrams direct, %d relayed\n", side, directReceived, relayedReceived);
-    if (const std::size_t size = net::WriteRelayLeave(client, out)) socket.Send(client.relay, out.data(), size);
+    if (const std::size_t size = net::WriteRelayLeave(client, out))
+        socket.Send(client.relay, out.data(), size);
     const bool good = wantDirect ? directReceived >= 20 : (directReceived == 0 && relayedReceived >= 30);
     return good ? 0 : 1;
 }

@@ -35,7 +35,9 @@ RelayMessage Message(RelayMessageType type, std::uint32_t nonce = 0, std::uint32
     return m;
 }
 
-net::MatchCode Code(const char* text) { return *net::ParseMatchCode(text); }
+net::MatchCode Code(const char* text) {
+    return *net::ParseMatchCode(text);
+}
 
 // A relay whose datagrams are kept, with a counter for its random numbers (codes and tokens differ, and a
 // test can make them collide).
@@ -53,9 +55,10 @@ struct Relay {
         relay::StartRelayServer(server, limits, [this] { return next++ * 2654435761u; }, {});
     }
     void Receive(const RelayAddress& from, const std::vector<std::uint8_t>& bytes) {
-        relay::ReceiveAtRelay(server, now, from, bytes, [this](const RelayAddress& to, std::span<const std::uint8_t> b) {
-            sent.push_back({to, {b.begin(), b.end()}});
-        });
+        relay::ReceiveAtRelay(server, now, from, bytes,
+                              [this](const RelayAddress& to, std::span<const std::uint8_t> b) {
+                                  sent.push_back({to, {b.begin(), b.end()}});
+                              });
     }
     void Receive(const RelayAddress& from, const RelayMessage& m) { Receive(from, Bytes(m)); }
     // The messages sent to `to` since the last call, read back.
@@ -110,10 +113,10 @@ TEST(RelayProtocol, EveryMessageReadsBackAsWritten) {
     join.code = Code("zz-zz 22");
     RelayMessage refused = Message(RelayMessageType::Refused, 3);
     refused.refusal = net::RelayRefusal::TooMany;
-    const std::vector<RelayMessage> all = {Message(RelayMessageType::HostRequest, 1), join,
-                                           Message(RelayMessageType::RelayRequest, 0, 4),
-                                           Message(RelayMessageType::Leave, 0, 4), granted, paired,
-                                           Message(RelayMessageType::RelayReady, 0, 4), refused};
+    const std::vector<RelayMessage> all = {
+        Message(RelayMessageType::HostRequest, 1),   join,    Message(RelayMessageType::RelayRequest, 0, 4),
+        Message(RelayMessageType::Leave, 0, 4),      granted, paired,
+        Message(RelayMessageType::RelayReady, 0, 4), refused};
     for (const RelayMessage& m : all) {
         const auto bytes = Bytes(m);
         ASSERT_LE(bytes.size(), net::kRelayMaxMessageSize);
@@ -174,8 +177,9 @@ TEST(RelayProtocol, CodesAndAddressesAsTyped) {
     EXPECT_EQ(net::ParseRelayAddress("10.0.0.3", 7778), (RelayAddress{0x0a000003, 7778}));
     EXPECT_EQ(net::ParseRelayAddress("255.1.0.9:65535", 7778), (RelayAddress{0xff010009, 65535}));
     EXPECT_EQ(net::RelayAddressText(RelayAddress{0xc0a80102, 7}), "192.168.1.2:7");
-    for (const char* bad : {"", "10.0.0", "10.0.0.3.4", "256.0.0.1", "10.0.0.01", "10.0.0.3:", "10.0.0.3:0",
-                            "10.0.0.3:65536", "10.0.0.3:+5", "10.0.0.3:5x", " 10.0.0.3", "a.b.c.d", "1000.0.0.1"}) {
+    for (const char* bad :
+         {"", "10.0.0", "10.0.0.3.4", "256.0.0.1", "10.0.0.01", "10.0.0.3:", "10.0.0.3:0", "10.0.0.3:65536",
+          "10.0.0.3:+5", "10.0.0.3:5x", " 10.0.0.3", "a.b.c.d", "1000.0.0.1"}) {
         EXPECT_FALSE(net::ParseRelayAddress(bad, 7778).has_value()) << bad;
     }
 }
@@ -345,7 +349,8 @@ TEST(RelayServer, TheTableOfAddressesIsBounded) {
     limits.controlPerSecond = 10;
     limits.controlBurst = 10;
     Relay relay(limits);
-    for (std::uint32_t ip = 1; ip <= 5; ++ip) relay.Receive(RelayAddress{ip, 1}, std::vector<std::uint8_t>{0});
+    for (std::uint32_t ip = 1; ip <= 5; ++ip)
+        relay.Receive(RelayAddress{ip, 1}, std::vector<std::uint8_t>{0});
     EXPECT_EQ(relay.server.sources.size(), 3u);
     EXPECT_EQ(relay.server.counters.rateLimited, 2u);
     // Quiet addresses are forgotten once their bucket would be full again (1 s here).
@@ -363,7 +368,8 @@ TEST(RelayServer, HostilePacketsChangeNothing) {
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(i % 40));
         for (auto& b : bytes) b = static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
         // Half of them open like a relay message, so the reader's later checks are reached.
-        if (i % 2 == 0 && bytes.size() >= 6) std::copy(net::kRelayMagic.begin(), net::kRelayMagic.end(), bytes.begin());
+        if (i % 2 == 0 && bytes.size() >= 6)
+            std::copy(net::kRelayMagic.begin(), net::kRelayMagic.end(), bytes.begin());
         if (i % 2 == 0 && bytes.size() >= 6) bytes[4] = net::kRelayProtocolVersion;
         relay.Receive(RelayAddress{0x0b000000u + static_cast<std::uint32_t>(i), 5}, bytes);
     }
@@ -388,7 +394,8 @@ struct Network {
     std::vector<std::vector<std::uint8_t>> gameAtHost;
     std::vector<std::vector<std::uint8_t>> gameAtJoiner;
 
-    void Deliver(net::RelayClient& client, const RelayAddress& self, std::vector<std::vector<std::uint8_t>>& game) {
+    void Deliver(net::RelayClient& client, const RelayAddress& self,
+                 std::vector<std::vector<std::uint8_t>>& game) {
         for (auto& bytes : relay.RawTo(self)) {
             if (dropFromRelay > 0) {
                 --dropFromRelay;
@@ -405,7 +412,8 @@ struct Network {
             --dropToRelay;
             return;
         }
-        relay.Receive(self, std::vector<std::uint8_t>(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(size)));
+        relay.Receive(
+            self, std::vector<std::uint8_t>(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(size)));
     }
     // Runs the clients and the relay for `ms`, a frame at a time.
     void Run(std::int64_t ms) {
@@ -438,7 +446,8 @@ TEST(RelayClient, PairsThroughLostMessagesAndSwitchesBothSidesToTheRelay) {
     EXPECT_EQ(net::RelayClientSendAddress(network.joiner), kHost);
     const auto sentWhilePaired = network.relay.server.counters.datagrams;
     network.Run(1000);
-    EXPECT_EQ(network.relay.server.counters.datagrams, sentWhilePaired) << "a pair trying the direct path is quiet";
+    EXPECT_EQ(network.relay.server.counters.datagrams, sentWhilePaired)
+        << "a pair trying the direct path is quiet";
 
     // Only the joiner asks; both switch.
     net::AskRelayToForward(network.joiner, network.relay.now);
@@ -453,7 +462,8 @@ TEST(RelayClient, PairsThroughLostMessagesAndSwitchesBothSidesToTheRelay) {
 
     std::array<std::uint8_t, net::kRelayMaxMessageSize> out{};
     const std::size_t size = net::WriteRelayLeave(network.host, out);
-    network.relay.Receive(kHost, std::vector<std::uint8_t>(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(size)));
+    network.relay.Receive(
+        kHost, std::vector<std::uint8_t>(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(size)));
     EXPECT_EQ(relay::RelayMatchCount(network.relay.server), 0);
 }
 
@@ -503,7 +513,8 @@ TEST(RelayClient, BelievesOnlyTheRelayAndItsOwnAnswers) {
     paired.self = kHost;
     EXPECT_TRUE(net::ReceiveAtRelayClient(client, kRelay, Bytes(paired), 0));
     EXPECT_EQ(client.state, net::RelayClientState::Paired);
-    EXPECT_TRUE(net::ReceiveAtRelayClient(client, kRelay, Bytes(Message(RelayMessageType::RelayReady, 0, 78)), 0));
+    EXPECT_TRUE(
+        net::ReceiveAtRelayClient(client, kRelay, Bytes(Message(RelayMessageType::RelayReady, 0, 78)), 0));
     EXPECT_EQ(client.state, net::RelayClientState::Paired);
 }
 
