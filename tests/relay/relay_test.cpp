@@ -511,6 +511,15 @@ TEST(RelayClient, BelievesOnlyTheRelayAndItsOwnAnswers) {
     RelayMessage paired = Message(RelayMessageType::Paired, 0x1111, 77);
     paired.peer = kJoiner;
     paired.self = kHost;
+    // Paired for another request, or for the other role, is not this client's pair.
+    RelayMessage otherPaired = paired;
+    otherPaired.nonce = 0x9999;
+    RelayMessage otherRole = paired;
+    otherRole.role = net::RelayRole::Joiner;
+    for (const RelayMessage& wrong : {otherPaired, otherRole}) {
+        EXPECT_TRUE(net::ReceiveAtRelayClient(client, kRelay, Bytes(wrong), 0));
+        EXPECT_EQ(client.state, net::RelayClientState::WaitingForJoiner);
+    }
     EXPECT_TRUE(net::ReceiveAtRelayClient(client, kRelay, Bytes(paired), 0));
     EXPECT_EQ(client.state, net::RelayClientState::Paired);
     EXPECT_TRUE(
