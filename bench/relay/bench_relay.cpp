@@ -56,8 +56,11 @@ void MakeRelaying(relay::RelayServer& server, const std::vector<net::RelayAddres
                               keep);
         m.type = net::RelayMessageType::RelayRequest;
         m.token = net::ReadRelayMessage(last)->token;
-        relay::ReceiveAtRelay(server, 0, side(p, 1), std::span(out.data(), net::WriteRelayMessage(m, out)),
-                              keep);
+        // Both sides ask, so the relay forwards both ways.
+        for (int which = 0; which < 2; ++which) {
+            relay::ReceiveAtRelay(server, 0, side(p, which),
+                                  std::span(out.data(), net::WriteRelayMessage(m, out)), keep);
+        }
     }
 }
 

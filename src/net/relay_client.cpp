@@ -106,10 +106,14 @@ bool ReceiveAtRelayClient(RelayClient& client, RelayAddress from, std::span<cons
             }
             break;
         case RelayMessageType::RelayReady:
-            // The other side may ask first: its RelayReady reaches this side too.
-            if (m.token == client.token && (client.state == RelayClientState::Paired ||
-                                            client.state == RelayClientState::AskingForRelay))
-                client.state = RelayClientState::Relaying;
+            if (m.token != client.token) break;
+            if (m.forwardingToYou) {
+                if (client.state == RelayClientState::AskingForRelay)
+                    client.state = RelayClientState::Relaying;
+            } else {
+                // The other side asked first: this side asks too, which proves its address to the relay.
+                AskRelayToForward(client, nowMs);
+            }
             break;
         case RelayMessageType::Refused:
             if (m.nonce == client.nonce && waiting) {

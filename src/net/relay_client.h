@@ -51,7 +51,8 @@ void StartRelayHosting(RelayClient& client, RelayAddress relay, std::uint32_t no
 // Starts as the joiner with the code the host's player read out.
 void StartRelayJoining(RelayClient& client, RelayAddress relay, const MatchCode& code, std::uint32_t nonce,
                        std::int64_t nowMs);
-// From Paired: the direct path failed, ask the relay to forward. Ignored in any other state.
+// From Paired: the direct path failed, ask the relay to forward. Ignored in any other state. When the other
+// side asks first, the relay invites this one, and the client asks by itself.
 void AskRelayToForward(RelayClient& client, std::int64_t nowMs);
 
 // The datagram to send to `client.relay` now, written into `out`; 0 when there is nothing to send. Call it

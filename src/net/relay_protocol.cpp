@@ -24,7 +24,7 @@ constexpr std::array<TypeSize, 8> kTypeSizes = {{
     {RelayMessageType::Leave, kRelayHeaderSize + 4},
     {RelayMessageType::CodeGranted, kRelayHeaderSize + 4 + kMatchCodeLength + 2},
     {RelayMessageType::Paired, kRelayHeaderSize + 4 + 4 + 1 + 6 + 6},
-    {RelayMessageType::RelayReady, kRelayHeaderSize + 4},
+    {RelayMessageType::RelayReady, kRelayHeaderSize + 4 + 1},
     {RelayMessageType::Refused, kRelayHeaderSize + 4 + 1},
 }};
 
@@ -109,8 +109,11 @@ std::size_t WriteRelayMessage(const RelayMessage& message,
             break;
         case RelayMessageType::RelayRequest:
         case RelayMessageType::Leave:
+            w.U32(message.token);
+            break;
         case RelayMessageType::RelayReady:
             w.U32(message.token);
+            w.Byte(message.forwardingToYou ? 1 : 0);
             break;
         case RelayMessageType::CodeGranted:
             w.U32(message.nonce);
@@ -158,10 +161,16 @@ std::optional<RelayMessage> ReadRelayMessage(std::span<const std::uint8_t> datag
             break;
         case RelayMessageType::RelayRequest:
         case RelayMessageType::Leave:
-        case RelayMessageType::RelayReady:
             m.token = r.U32();
             if (m.token == 0) return std::nullopt;
             break;
+        case RelayMessageType::RelayReady: {
+            m.token = r.U32();
+            const std::uint8_t forwarding = r.Byte();
+            if (m.token == 0 || forwarding > 1) return std::nullopt;
+            m.forwardingToYou = forwarding == 1;
+            break;
+        }
         case RelayMessageType::CodeGranted:
             m.nonce = r.U32();
             m.code = r.Code();

@@ -46,8 +46,9 @@ enum class RelayMessageType : std::uint8_t {
     Leave = 4,         // game → relay: forget our match
     CodeGranted = 10,  // relay → host: your code, and how long it waits for a joiner
     Paired = 11,       // relay → both: the other side's public address, your role and the pair's token
-    RelayReady = 12,   // relay → both: datagrams sent to the relay now reach the other side
-    Refused = 13,      // relay → one side: why not
+    RelayReady =
+        12,  // relay → one side: it forwards to you now (you asked), or: the other side asks you to ask
+    Refused = 13,  // relay → one side: why not
 };
 
 enum class RelayRole : std::uint8_t { Host = 1, Joiner = 2 };
@@ -70,6 +71,10 @@ struct RelayMessage {
     RelayAddress peer;                          // Paired: the other side as the relay sees it
     RelayAddress self;                          // Paired: this side as the relay sees it
     RelayRefusal refusal = RelayRefusal::Full;  // Refused
+    // RelayReady: true when the relay forwards to this side now; false when it invites this side to ask.
+    // It forwards only between two sides that have both asked, each with the token it could only have
+    // received at its own address: a forged sender address cannot make it send a stream elsewhere.
+    bool forwardingToYou = false;
 };
 
 // Writes `message` into `out` (at least kRelayMaxMessageSize bytes); returns its size.

@@ -78,12 +78,12 @@ void SendPaired(const Match& match, net::RelayRole role, const RelaySend& send) 
     Send(m, m.self, send);
 }
 
-void SendRelayReady(const Match& match, const RelaySend& send) {
+void SendRelayReady(const Match& match, const net::RelayAddress& to, bool forwarding, const RelaySend& send) {
     net::RelayMessage m;
     m.type = net::RelayMessageType::RelayReady;
     m.token = match.token;
-    Send(m, match.host, send);
-    Send(m, match.joiner, send);
+    m.forwardingToYou = forwarding;
+    Send(m, to, send);
 }
 
 std::uint32_t NonZeroRandom(RelayServer& server) {
@@ -229,7 +229,7 @@ void ReceiveAtRelay(RelayServer& server, std::int64_t nowMs, const net::RelayAdd
     const auto known = server.bySource.find(AddressKey(from));
     if (!read && known != server.bySource.end()) {
         Match& match = server.matches[static_cast<std::size_t>(known->second)];
-        if (match.relaying) {
+        if (match.hostAsked && match.joinerAsked) {
             const bool fromHost = match.host == from;
             if (datagram.size() > net::kRelayMaxForwardedSize || datagram.empty()) {
                 ++server.counters.oversize;
@@ -285,13 +285,18 @@ void ReceiveAtRelay(RelayServer& server, std::int64_t nowMs, const net::RelayAdd
                 return;
             }
             match.lastSeenMs = nowMs;
-            if (!match.relaying) {
-                match.relaying = true;
-                ++server.counters.relays;
-                Log(server,
-                    "relay " + net::MatchCodeText(match.code) + " asked by " + net::RelayAddressText(from));
+            const bool fromHost = match.host == from;
+            bool& asked = fromHost ? match.hostAsked : match.joinerAsked;
+            const bool otherAsked = fromHost ? match.joinerAsked : match.hostAsked;
+            if (!asked) {
+                asked = true;
+                if (otherAsked) ++server.counters.relays;
+                Log(server, std::string(otherAsked ? "relay " : "relay asked for ") +
+                                net::MatchCodeText(match.code) + " by " + net::RelayAddressText(from));
             }
-            SendRelayReady(match, send);
+            // The asking side hears that it is served; the other, until it asks too, that it should.
+            SendRelayReady(match, from, true, send);
+            if (!otherAsked) SendRelayReady(match, fromHost ? match.joiner : match.host, false, send);
             return;
         }
         default:

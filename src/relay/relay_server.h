@@ -40,7 +40,7 @@ struct RelayCounters {
     std::uint64_t refused = 0;
     std::uint64_t codesGranted = 0;
     std::uint64_t pairs = 0;
-    std::uint64_t relays = 0;   // pairs that asked to be forwarded
+    std::uint64_t relays = 0;   // pairs whose both sides asked to be forwarded
     std::uint64_t expired = 0;  // codes and idle pairs forgotten
     std::uint64_t left = 0;     // pairs ended by a Leave
 };
@@ -57,7 +57,8 @@ struct Match {
     net::RelayAddress host;
     net::RelayAddress joiner;
     bool paired = false;
-    bool relaying = false;
+    bool hostAsked = false;  // each side's RelayRequest, with the token: forwarding needs both
+    bool joinerAsked = false;
     std::uint32_t hostNonce = 0;
     std::uint32_t joinerNonce = 0;
     std::uint32_t token = 0;

@@ -42,7 +42,7 @@ pair() {
   cat "$work/host-$path.log" "$work/join-$path.log"
 }
 pair direct --delay 20 --jitter 5 --loss 5 --dup 2 --reorder
-grep -q "^skirmora-relay: relay " "$work/relay-direct.log" && fail "the direct pair asked the relay to forward"
+grep -q "^skirmora-relay: relay" "$work/relay-direct.log" && fail "the direct pair asked the relay to forward"
 pair relayed --delay 20 --jitter 5 --loss 5 --dup 2 --reorder --no-direct
-grep -q "^skirmora-relay: relay " "$work/relay-relayed.log" || fail "the relay logged no forwarding"
+grep -q "^skirmora-relay: relay [A-Z0-9]\{6\} by " "$work/relay-relayed.log" || fail "the relay logged no forwarding"
 echo "relay rig test passed"

@@ -163,6 +163,8 @@ TEST(RelayProtocol, HostilePacketsReadAsNothing) {
     cases.push_back({"unknown role", changed(goodPaired, 14, 3)});
     cases.push_back({"peer port zero", changed(changed(goodPaired, 19, 0), 20, 0)});
     cases.push_back({"zero token", Bytes(Message(RelayMessageType::RelayRequest, 0, 0))});
+    cases.push_back(
+        {"forwarding neither 0 nor 1", changed(Bytes(Message(RelayMessageType::RelayReady, 0, 4)), 10, 2)});
     auto refused = Bytes(Message(RelayMessageType::Refused, 3));
     cases.push_back({"unknown refusal", changed(refused, 10, 9)});
     for (const Case& c : cases) EXPECT_FALSE(net::ReadRelayMessage(c.bytes).has_value()) << c.what;
@@ -217,9 +219,22 @@ TEST(RelayServer, PairsByCodeTellsAddressesAndForwardsWhenAsked) {
     EXPECT_TRUE(relay.sent.empty());
     EXPECT_EQ(relay.server.counters.unexpected, 2u);
 
+    // The joiner asks: it hears that it is served, the host that it should ask too. Until the host asks
+    // (with the token that reached its address), nothing is forwarded either way.
     relay.Receive(kJoiner, Message(RelayMessageType::RelayRequest, 0, token));
-    ASSERT_EQ(relay.To(kHost).size(), 1u);
-    ASSERT_EQ(relay.To(kJoiner).at(0).type, RelayMessageType::RelayReady);
+    const auto invitation = relay.To(kHost);
+    const auto served = relay.To(kJoiner);
+    ASSERT_EQ(invitation.size(), 1u);
+    ASSERT_EQ(served.size(), 1u);
+    EXPECT_EQ(invitation[0].type, RelayMessageType::RelayReady);
+    EXPECT_FALSE(invitation[0].forwardingToYou);
+    EXPECT_TRUE(served[0].forwardingToYou);
+    relay.Receive(kJoiner, game);
+    EXPECT_TRUE(relay.RawTo(kHost).empty());
+    relay.Receive(kHost, Message(RelayMessageType::RelayRequest, 0, token));
+    EXPECT_TRUE(relay.To(kHost).at(0).forwardingToYou);
+    EXPECT_TRUE(relay.To(kJoiner).empty());
+    EXPECT_EQ(relay.server.counters.relays, 1u);
     relay.Receive(kHost, game);
     relay.Receive(kJoiner, std::vector<std::uint8_t>{9});
     EXPECT_EQ(relay.RawTo(kJoiner), std::vector<std::vector<std::uint8_t>>{game});
@@ -332,6 +347,7 @@ TEST(RelayServer, RatesAreLimitedPerAddressAndPerSide) {
     relay.Join(kStranger, 13, code);
     const std::uint32_t token = relay.To(kJoiner).at(0).token;
     relay.Receive(kStranger, Message(RelayMessageType::RelayRequest, 0, token));
+    relay.Receive(kJoiner, Message(RelayMessageType::RelayRequest, 0, token));
     relay.sent.clear();
     // A side may burst 10 datagrams, then 100 a second; the other side has its own bucket.
     for (int i = 0; i < 15; ++i) relay.Receive(kJoiner, std::vector<std::uint8_t>{1});
@@ -507,7 +523,7 @@ TEST(RelayClient, BelievesOnlyTheRelayAndItsOwnAnswers) {
     EXPECT_EQ(client.state, net::RelayClientState::WaitingForJoiner);
     // Noise from the relay before relaying is dropped, not passed to the game.
     EXPECT_TRUE(net::ReceiveAtRelayClient(client, kRelay, std::vector<std::uint8_t>{1, 2, 3}, 0));
-    // A RelayReady with a forged token does not switch a pair.
+    // A RelayReady with a forged token does not switch a pair, nor one saying "served" before it asked.
     RelayMessage paired = Message(RelayMessageType::Paired, 0x1111, 77);
     paired.peer = kJoiner;
     paired.self = kHost;
@@ -525,6 +541,16 @@ TEST(RelayClient, BelievesOnlyTheRelayAndItsOwnAnswers) {
     EXPECT_TRUE(
         net::ReceiveAtRelayClient(client, kRelay, Bytes(Message(RelayMessageType::RelayReady, 0, 78)), 0));
     EXPECT_EQ(client.state, net::RelayClientState::Paired);
+    RelayMessage served = Message(RelayMessageType::RelayReady, 0, 77);
+    served.forwardingToYou = true;
+    EXPECT_TRUE(net::ReceiveAtRelayClient(client, kRelay, Bytes(served), 0));
+    EXPECT_EQ(client.state, net::RelayClientState::Paired);
+    // The relay's invitation (the other side asked first) makes it ask; the relay's answer, relay.
+    EXPECT_TRUE(
+        net::ReceiveAtRelayClient(client, kRelay, Bytes(Message(RelayMessageType::RelayReady, 0, 77)), 0));
+    EXPECT_EQ(client.state, net::RelayClientState::AskingForRelay);
+    EXPECT_TRUE(net::ReceiveAtRelayClient(client, kRelay, Bytes(served), 0));
+    EXPECT_EQ(client.state, net::RelayClientState::Relaying);
 }
 
 }  // namespace
