@@ -15,13 +15,16 @@ endif()
 # settings stands above presentation: the settings screen draws its rows with the label mechanism and
 # the layout, and the preferences are checked against the display modes. localisation stands below them
 # both. diagnostics (the run log and screenshots) needs only the platform, so presentation may log.
-set(layers simulation archive text_format platform diagnostics localisation presentation settings duel core main)
+# relay is the relay program, on the messages of net alone.
+set(layers simulation archive text_format platform net relay diagnostics localisation presentation settings duel core main)
 
 # What each unit may include besides itself. Every entry must be a unit listed before it in `layers`.
 set(allowed_simulation "")
 set(allowed_archive "")
 set(allowed_text_format "")
 set(allowed_platform simulation)
+set(allowed_net "")
+set(allowed_relay net)
 set(allowed_diagnostics archive platform)
 set(allowed_localisation archive platform text_format)
 set(allowed_presentation simulation archive platform diagnostics localisation)
