@@ -14,11 +14,17 @@ namespace simulation {
 namespace {
 
 constexpr std::array<PilotLevel, PilotKindCount> Levels = {{
-    {0, 0, 0, 0, 0},                // a human: not flown by the program
-    {24, 55, 40, 45, 0},            // cadet
-    {12, 80, 70, 25, 60},           // veteran
-    {6, 100, PlanHorizon, 8, 100},  // ace
+    {0, 0, 0, 0, 0, 0},                 // a human: not flown by the program
+    {30, 35, 20, 60, 0, 60},            // rookie
+    {24, 55, 40, 45, 0, 45},            // cadet
+    {18, 75, 70, 25, 60, 30},           // veteran
+    {13, 90, PlanHorizon, 10, 100, 15},  // ace
 }};
+
+// A round is flown in spells of attention of 0.75 to 3 s; in some of them, by the level, attention lapses.
+constexpr int SpellShortest = 45;
+constexpr int SpellLongest = 180;
+constexpr int LapseAimFactor = 3;  // a lapse's aim is this many times as loose
 
 // Weights of the lane choice, in frames: a hit point in the way costs the ten frames of the shot that
 // wears it off, a position of travel about one frame.
@@ -412,6 +418,11 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
             PlayerOf(sim.world, side),
             PlayerOf(sim.world, 1 - side)};
     const int age = static_cast<int>(std::min<std::int64_t>(f.level.reactionFrames, pilot.frame));
+    if (pilot.frame >= pilot.spellEnd) {
+        pilot.lapse = DrawRandom(sim.random, 99) < f.level.lapsePercent ? 1 : 0;
+        pilot.spellEnd = pilot.frame + SpellShortest + DrawRandom(sim.random, SpellLongest - SpellShortest);
+    }
+    const bool lapse = pilot.lapse != 0;
     Picture p;
     See(f, p, age);
 
@@ -425,7 +436,7 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
     const std::int32_t width = t.bulletWidth;
     const std::int32_t planeWidth = t.planeWidth;
     for (int i = 0; i < p.bulletCount; ++i) {
-        if (!p.noticed[static_cast<std::size_t>(i)] || step == 0) continue;
+        if (lapse || !p.noticed[static_cast<std::size_t>(i)] || step == 0) continue;
         const SeenBullet b = p.bullets[static_cast<std::size_t>(i)];
         const std::uint16_t live = LiveColumns(p, RowsOfShot(t, f.l, b.y));
         bool blocked = false;
@@ -556,7 +567,8 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
     // The aim wanders: drawn anew after each shot and twice a second.
     if (fire) TryFire(f.me, side, geometry, out);
     if (fire || pilot.frame % AimRedraw == 0) {
-        const std::int32_t spread = f.level.aimErrorPercent * f.l.planeHeight / 100;
+        const std::int32_t spread =
+            f.level.aimErrorPercent * (lapse ? LapseAimFactor : 1) * f.l.planeHeight / 100;
         pilot.aimError = spread > 0 ? DrawRandom(sim.random, 2 * spread) - spread : 0;
     }
     ++pilot.frame;

@@ -128,7 +128,8 @@ TEST_F(PilotChoice, TabAndEitherPadsFireButtonStepTheScreensSideWithAClick) {
     EXPECT_EQ(ShownChoice(), 0);
     EXPECT_TRUE(HintShown());
 
-    const PilotKind cycle[] = {PilotKind::Cadet, PilotKind::Veteran, PilotKind::Ace, PilotKind::Human};
+    const PilotKind cycle[] = {PilotKind::Rookie, PilotKind::Cadet, PilotKind::Veteran, PilotKind::Ace,
+                               PilotKind::Human};
     for (PilotKind expected : cycle) {
         const std::uint64_t mark = Game().platform.audio.nextPlay;
         run_->Tap(core::KeyTab);
@@ -146,7 +147,7 @@ TEST_F(PilotChoice, TabAndEitherPadsFireButtonStepTheScreensSideWithAClick) {
         platform::SetVirtualButton(pads_[static_cast<std::size_t>(pad)], ButtonB, false);
         run_->Frame();
     }
-    EXPECT_EQ(Game().sim.computer.kinds[0], PilotKind::Veteran);
+    EXPECT_EQ(Game().sim.computer.kinds[0], PilotKind::Cadet);
     EXPECT_EQ(Game().loop.screenState, core::PilotSelectLeft);
 
     // The right pilot's screen steps the right side; the left side keeps its choice.
@@ -154,16 +155,16 @@ TEST_F(PilotChoice, TabAndEitherPadsFireButtonStepTheScreensSideWithAClick) {
     ASSERT_EQ(Game().loop.screenState, core::PilotSelectRight);
     EXPECT_EQ(ShownChoice(), 0);
     run_->Tap(core::KeyTab);
-    EXPECT_EQ(Game().sim.computer.kinds[1], PilotKind::Cadet);
-    EXPECT_EQ(Game().sim.computer.kinds[0], PilotKind::Veteran);
+    EXPECT_EQ(Game().sim.computer.kinds[1], PilotKind::Rookie);
+    EXPECT_EQ(Game().sim.computer.kinds[0], PilotKind::Cadet);
     EXPECT_EQ(ShownChoice(), 1);
     // Elsewhere Tab and the fire button change nothing.
     Game().loop.screenState = core::MatchTimeSelect;
     run_->Tap(core::KeyTab);
     platform::SetVirtualButton(pads_[0], ButtonB, true);
     run_->Frame();
-    EXPECT_EQ(Game().sim.computer.kinds[1], PilotKind::Cadet);
-    EXPECT_EQ(Game().sim.computer.kinds[0], PilotKind::Veteran);
+    EXPECT_EQ(Game().sim.computer.kinds[1], PilotKind::Rookie);
+    EXPECT_EQ(Game().sim.computer.kinds[0], PilotKind::Cadet);
 }
 
 // Every language has its own words for each choice and the hint, and every label carries them.
@@ -191,7 +192,7 @@ TEST_F(PilotChoice, IsShownInEveryLanguage) {
         Game().localisation.textTable.erase("tStartACE");
         duel::BuildPilotChoiceLabels(Game().platform.video, Game().localisation, Game().display.layout);
         std::vector<std::uint32_t> pixels;
-        ASSERT_TRUE(platform::ReadSpritePixels(video, duel::FirstPilotKindSprite + 3, pixels));
+        ASSERT_TRUE(platform::ReadSpritePixels(video, duel::FirstPilotKindSprite + 4, pixels));
         EXPECT_TRUE(
             std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0; }));
         run_.reset();
@@ -290,7 +291,7 @@ TEST_F(PilotChoice, AMatchBetweenTwoComputersPlaysItselfToTheResult) {
     run_ = StartRun(folder_, "en_GB", 0);  // the smallest window: three whole rounds are drawn
     ASSERT_TRUE(run_);
     platform::RecordFrames(Game().platform.video, false);
-    SetUpMatch(*run_, 1, 3);
+    SetUpMatch(*run_, 2, 4);
     ASSERT_EQ(Game().loop.screenState, core::BriefingScreen);
     ASSERT_EQ(Game().sim.computer.kinds[0], PilotKind::Cadet);
     ASSERT_EQ(Game().sim.computer.kinds[1], PilotKind::Ace);
