@@ -13,18 +13,24 @@ namespace simulation {
 
 namespace {
 
+// Each level a little quicker, more watchful, steadier and further-sighted than the one below, so that
+// each beats the one below most of the time but not always; the ace's 14 frames are a quick person's.
 constexpr std::array<PilotLevel, PilotKindCount> Levels = {{
-    {0, 0, 0, 0, 0, 0},                 // a human: not flown by the program
-    {30, 35, 20, 60, 0, 60},            // rookie
-    {24, 55, 40, 45, 0, 45},            // cadet
-    {18, 75, 70, 25, 60, 30},           // veteran
-    {13, 90, PlanHorizon, 10, 100, 15},  // ace
+    {0, 0, 0, 0, 0, 0},         // a human: not flown by the program
+    {30, 30, 20, 60, 0, 68},    // rookie
+    {24, 50, 40, 50, 0, 55},    // cadet
+    {20, 65, 50, 35, 30, 48},   // veteran
+    {14, 80, 80, 28, 50, 46},   // ace
 }};
 
 // A round is flown in spells of attention of 0.75 to 3 s; in some of them, by the level, attention lapses.
 constexpr int SpellShortest = 45;
 constexpr int SpellLongest = 180;
 constexpr int LapseAimFactor = 3;  // a lapse's aim is this many times as loose
+// After 5 s in which nobody scored, the pilot pulls itself together: no lapses and a steadier aim, so two
+// pilots never settle into a round without hits.
+constexpr int QuietFrames = 300;
+constexpr int QuietAimDivisor = 4;
 
 // Weights of the lane choice, in frames: a hit point in the way costs the ten frames of the shot that
 // wears it off, a position of travel about one frame.
@@ -418,8 +424,16 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
             PlayerOf(sim.world, side),
             PlayerOf(sim.world, 1 - side)};
     const int age = static_cast<int>(std::min<std::int64_t>(f.level.reactionFrames, pilot.frame));
+    // The counters show both sides' hits.
+    const std::int32_t hits = f.me.roundHits + f.them.roundHits;
+    if (hits != pilot.hitsSeen) {
+        pilot.hitsSeen = hits;
+        pilot.lastScore = pilot.frame;
+    }
+    const bool quiet = pilot.frame - pilot.lastScore > QuietFrames;
+    if (quiet) pilot.lapse = 0;
     if (pilot.frame >= pilot.spellEnd) {
-        pilot.lapse = DrawRandom(sim.random, 99) < f.level.lapsePercent ? 1 : 0;
+        pilot.lapse = !quiet && DrawRandom(sim.random, 99) < f.level.lapsePercent ? 1 : 0;
         pilot.spellEnd = pilot.frame + SpellShortest + DrawRandom(sim.random, SpellLongest - SpellShortest);
     }
     const bool lapse = pilot.lapse != 0;
@@ -567,8 +581,8 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
     // The aim wanders: drawn anew after each shot and twice a second.
     if (fire) TryFire(f.me, side, geometry, out);
     if (fire || pilot.frame % AimRedraw == 0) {
-        const std::int32_t spread =
-            f.level.aimErrorPercent * (lapse ? LapseAimFactor : 1) * f.l.planeHeight / 100;
+        const std::int32_t spread = f.level.aimErrorPercent * (lapse ? LapseAimFactor : 1) * f.l.planeHeight /
+                                    100 / (quiet ? QuietAimDivisor : 1);
         pilot.aimError = spread > 0 ? DrawRandom(sim.random, 2 * spread) - spread : 0;
     }
     ++pilot.frame;

@@ -100,6 +100,8 @@ struct ComputerPilot {
     std::int32_t aimError = 0;  // pixels the current aim is off by, drawn anew after each shot
     std::int64_t spellEnd = 0;  // the frame the current spell of attention (or of its lapse) ends
     std::uint8_t lapse = 0;     // 1 while attention lapses: no shot is dodged and the aim is loose
+    std::int32_t hitsSeen = 0;  // both sides' hits as the counters showed them last
+    std::int64_t lastScore = 0;  // the frame the counters last changed
 };
 
 // Who flies each side (left, right) for the rest of the run, and the computer pilots' memories.
