@@ -461,7 +461,8 @@ TEST(TournamentGoals, EachGoalIsJudgedOnItsOwnFigure) {
     };
     // 14 of 20 decided rounds (70 %) for A, 2 draws in 22 (9 %), no 0:0, 4 hits a round for B.
     std::vector<tournament::PairingResult> good = make(14, 6, 2, 0, 220, 88);
-    // The rookie must lose to the wanderer and the cadet be even with the tracker; two of one level even.
+    // The rookie must lose to the wanderer, the cadet be even with the tracker and the ace nearly always
+    // beat it; two of one level even.
     const auto set = [](tournament::PairingResult& r, int aWon, int bWon) {
         for (tournament::ArenaTally& arena : r.arenas) {
             arena.tally.aWon = aWon;
@@ -472,6 +473,7 @@ TEST(TournamentGoals, EachGoalIsJudgedOnItsOwnFigure) {
     };
     set(good[0], 6, 14);
     set(good[1], 10, 10);
+    set(good[3], 19, 1);
     for (std::size_t i = 7; i < 11; ++i) set(good[i], 10, 10);
     const std::vector<tournament::Judgement> all = tournament::JudgeGoals(good);
     ASSERT_EQ(all.size(), 20u);
