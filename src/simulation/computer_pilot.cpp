@@ -16,11 +16,11 @@ namespace {
 // Each level a little quicker, more watchful, steadier and further-sighted than the one below, so that
 // each beats the one below most of the time but not always; the ace's 14 frames are a quick person's.
 constexpr std::array<PilotLevel, PilotKindCount> Levels = {{
-    {0, 0, 0, 0, 0, 0},         // a human: not flown by the program
-    {30, 30, 20, 60, 0, 68},    // rookie
-    {24, 50, 40, 50, 0, 55},    // cadet
-    {20, 65, 50, 35, 30, 48},   // veteran
-    {14, 80, 80, 28, 50, 46},   // ace
+    {0, 0, 0, 0, 0, 0},        // a human: not flown by the program
+    {30, 30, 20, 60, 0, 68},   // rookie
+    {24, 50, 40, 50, 0, 55},   // cadet
+    {20, 65, 50, 35, 30, 48},  // veteran
+    {14, 80, 80, 28, 50, 46},  // ace
 }};
 
 // A round is flown in spells of attention of 0.75 to 3 s; in some of them, by the level, attention lapses.

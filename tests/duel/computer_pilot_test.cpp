@@ -18,10 +18,10 @@
 #include "duel/round.h"
 #include "duel/round_world.h"
 #include "duel/screen_extras.h"
+#include "goals.h"
 #include "harness.h"
 #include "localisation/language.h"
 #include "presentation/labels.h"
-#include "goals.h"
 #include "round_runner.h"
 #include "simulation/computer_pilot.h"
 
@@ -485,19 +485,20 @@ TEST(TournamentGoals, EachGoalIsJudgedOnItsOwnFigure) {
         int bWon;
         std::size_t goal;  // the one goal the change must fail
     };
-    for (const Case c : {Case{0, 8, 12, 0},    // rookie wins 40 % against the wanderer
-                         Case{1, 14, 6, 1},    // cadet 70 % against the tracker
-                         Case{2, 12, 8, 2},    // veteran 60 % against the tracker
-                         Case{3, 17, 3, 3},    // ace 85 % against the tracker
-                         Case{4, 18, 2, 5},    // cadet 90 % against the rookie
-                         Case{6, 11, 9, 7},    // ace 55 % against the veteran
+    for (const Case c : {Case{0, 8, 12, 0},       // rookie wins 40 % against the wanderer
+                         Case{1, 14, 6, 1},       // cadet 70 % against the tracker
+                         Case{2, 12, 8, 2},       // veteran 60 % against the tracker
+                         Case{3, 17, 3, 3},       // ace 85 % against the tracker
+                         Case{4, 18, 2, 5},       // cadet 90 % against the rookie
+                         Case{6, 11, 9, 7},       // ace 55 % against the veteran
                          Case{10, 13, 7, 19}}) {  // the left ace wins 65 %
         SCOPED_TRACE(c.pairing);
         std::vector<tournament::PairingResult> results = good;
         set(results[c.pairing], c.aWon, c.bWon);
         const std::vector<tournament::Judgement> judged = tournament::JudgeGoals(results);
         ASSERT_EQ(judged.size(), all.size());
-        for (std::size_t g = 0; g < judged.size(); ++g) EXPECT_EQ(judged[g].met, g != c.goal) << judged[g].text;
+        for (std::size_t g = 0; g < judged.size(); ++g)
+            EXPECT_EQ(judged[g].met, g != c.goal) << judged[g].text;
     }
     // The ace conceding under 3 hits a round; one arena of two cadets with 7 draws in
     // 27 rounds; two veterans with one 0:0.

@@ -96,9 +96,9 @@ std::vector<Judgement> JudgeGoals(const std::vector<PairingResult>& results) {
         const PairingResult& r = results[goal.pairing];
         const double share = r.all.AShare();
         const bool decided = r.all.aWon + r.all.bWon > 0;
-        std::string text = Name(r.a) + " beats " + Name(r.b) +
-                           Format(" in %.1f %% of decided rounds (%.0f to %.0f)", share, goal.band.low,
-                                  goal.band.high);
+        std::string text =
+            Name(r.a) + " beats " + Name(r.b) +
+            Format(" in %.1f %% of decided rounds (%.0f to %.0f)", share, goal.band.low, goal.band.high);
         out.push_back({"", decided && share >= goal.band.low && share <= goal.band.high, text});
         if (goal.pairing == AceTracker) {
             const int rounds = r.all.Rounds();

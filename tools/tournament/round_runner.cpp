@@ -13,8 +13,8 @@ namespace tournament {
 
 namespace {
 
-constexpr std::array<std::string_view, OpponentCount> Names = {
-    "rookie", "cadet", "veteran", "ace", "idle", "sweeper", "wanderer", "tracker"};
+constexpr std::array<std::string_view, OpponentCount> Names = {"rookie", "cadet",   "veteran",  "ace",
+                                                               "idle",   "sweeper", "wanderer", "tracker"};
 
 // The wanderer keeps a way for 6 to 40 frames: a beginner's taps and holds.
 constexpr int WanderShortest = 6;

@@ -265,12 +265,12 @@ std::vector<PairingResult> PlayTable(const platform::Video& video, const Options
     const auto work = [&]() {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             Job& job = jobs[i];
-            job.outcome =
-                tournament::PlayRound(geometries[static_cast<std::size_t>(job.setup.leftPilot - 1)], job.setup);
+            job.outcome = tournament::PlayRound(geometries[static_cast<std::size_t>(job.setup.leftPilot - 1)],
+                                                job.setup);
         }
     };
-    const int threads = options.jobs > 0 ? options.jobs
-                                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads =
+        options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
@@ -310,8 +310,8 @@ void PrintPairing(const Options& options, ScreenSize size, const PairingResult& 
     std::printf("%5s %14s %14s %6s %5s %14s %14s\n", "arena", (an + " won").c_str(), (bn + " won").c_str(),
                 "draws", "0:0", (an + " hits").c_str(), (bn + " hits").c_str());
     for (const auto& [arena, t] : result.arenas) {
-        std::printf("%5d %14d %14d %6d %5d %14ld %14ld\n", arena, t.aWon, t.bWon, t.draws, t.scoreless, t.aHits,
-                    t.bHits);
+        std::printf("%5d %14d %14d %6d %5d %14ld %14ld\n", arena, t.aWon, t.bWon, t.draws, t.scoreless,
+                    t.aHits, t.bHits);
     }
     const Tally& t = result.all;
     std::printf("%5s %14d %14d %6d %5d %14ld %14ld\n", "all", t.aWon, t.bWon, t.draws, t.scoreless, t.aHits,
