@@ -367,9 +367,22 @@ std::int32_t PredictOpponent(const Frame& f, int age, int ahead) {
     return static_cast<std::int32_t>(y);
 }
 
+// Where each obstacle of a picture will be at each coming update, worked out once per decision.
+using ObstacleTrack = std::array<std::array<std::int32_t, PlanHorizon + 1>, MaxSeenObstacles>;
+
+void TrackObstacles(const Frame& f, const Picture& p, ObstacleTrack& track) {
+    for (int o = 0; o < p.obstacleCount; ++o) {
+        SeenObstacle at = p.obstacles[static_cast<std::size_t>(o)];
+        for (int k = 0; k <= PlanHorizon; ++k) {
+            track[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)] = at.y;
+            at = ObstacleAfter(at, 1, f.l.playfieldTop, f.t.craftLowest);
+        }
+    }
+}
+
 // Whether a shot fired now from `shotY` would be swallowed by an asteroid or an enemy craft before it
 // reaches a block (or, in an open lane, the far plane).
-bool Swallowed(const Frame& f, const Picture& p, std::int32_t shotY) {
+bool Swallowed(const Frame& f, const Picture& p, const ObstacleTrack& track, std::int32_t shotY) {
     const std::int32_t step = f.side == LeftSide ? f.me.bulletSpeed : -f.me.bulletSpeed;
     if (step == 0) return false;
     const std::int32_t width = f.t.bulletWidth;
@@ -395,7 +408,7 @@ bool Swallowed(const Frame& f, const Picture& p, std::int32_t shotY) {
             if (before) continue;
             const bool past = step > 0 ? x >= o.x + ow : x + width <= o.x;
             if (past) break;
-            if (Contains(reach, shotY - ObstacleAfter(o, k, f.l.playfieldTop, f.t.craftLowest).y))
+            if (Contains(reach, shotY - track[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]))
                 return true;
         }
     }
@@ -449,6 +462,9 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
     const std::int32_t step = side == LeftSide ? -f.them.bulletSpeed : f.them.bulletSpeed;
     const std::int32_t width = t.bulletWidth;
     const std::int32_t planeWidth = t.planeWidth;
+    // A shot an asteroid or a craft swallows on its way is no danger, so a pilot may shelter behind one.
+    ObstacleTrack obstacleY{};
+    TrackObstacles(f, p, obstacleY);
     for (int i = 0; i < p.bulletCount; ++i) {
         if (lapse || !p.noticed[static_cast<std::size_t>(i)] || step == 0) continue;
         const SeenBullet b = p.bullets[static_cast<std::size_t>(i)];
@@ -464,7 +480,20 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
         if (hit == 0) continue;
         for (int k = 1; k <= horizon; ++k) {
             const std::int32_t x = b.x + step * (k - 1);
-            if (x + width > f.me.x && x < f.me.x + planeWidth) danger[static_cast<std::size_t>(k)] |= hit;
+            if (x + width > f.me.x && x < f.me.x + planeWidth) {
+                danger[static_cast<std::size_t>(k)] |= hit;
+                continue;
+            }
+            // A plane is hit before an obstacle swallows, within one update.
+            bool swallowed = false;
+            for (int o = 0; o < p.obstacleCount && !swallowed; ++o) {
+                const SeenObstacle& ob = p.obstacles[static_cast<std::size_t>(o)];
+                const std::int32_t ow = ob.craft != 0 ? t.craftWidth : t.asteroidWidth;
+                const Span reach = ob.craft != 0 ? t.craftReach : t.asteroidReach;
+                swallowed = x + width > ob.x && x < ob.x + ow &&
+                            Contains(reach, b.y - obstacleY[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)]);
+            }
+            if (swallowed) break;
         }
     }
     std::array<Mask, PlanHorizon + 2> safe{};
@@ -504,7 +533,7 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
         const Mask worth = reaching | (pilot.digLane >= 0 ? Mask{1} << pilot.digLane : 0);
         for (int i = 0; i < t.positionCount; ++i) {
             if (((worth >> i) & 1u) != 0 &&
-                Swallowed(f, p, t.positions[static_cast<std::size_t>(i)] + t.shotOffset)) {
+                Swallowed(f, p, obstacleY, t.positions[static_cast<std::size_t>(i)] + t.shotOffset)) {
                 blockedByObstacle |= Mask{1} << i;
             }
         }
@@ -577,7 +606,7 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
     } else {
         fire = (reaching >> at) & 1u;
     }
-    if (fire && Swallowed(f, p, shotY)) fire = false;
+    if (fire && Swallowed(f, p, obstacleY, shotY)) fire = false;
     // The aim wanders: drawn anew after each shot and twice a second.
     if (fire) TryFire(f.me, side, geometry, out);
     if (fire || pilot.frame % AimRedraw == 0) {
