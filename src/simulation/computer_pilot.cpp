@@ -490,8 +490,10 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
                 const SeenObstacle& ob = p.obstacles[static_cast<std::size_t>(o)];
                 const std::int32_t ow = ob.craft != 0 ? t.craftWidth : t.asteroidWidth;
                 const Span reach = ob.craft != 0 ? t.craftReach : t.asteroidReach;
-                swallowed = x + width > ob.x && x < ob.x + ow &&
-                            Contains(reach, b.y - obstacleY[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)]);
+                swallowed =
+                    x + width > ob.x && x < ob.x + ow &&
+                    Contains(reach,
+                             b.y - obstacleY[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)]);
             }
             if (swallowed) break;
         }
