@@ -380,6 +380,21 @@ void TrackObstacles(const Frame& f, const Picture& p, ObstacleTrack& track) {
     }
 }
 
+// The updates k (from 1) at which a shot at `x`, `width` wide and moving `step` pixels an update (it is at
+// x + step × (k − 1) when tested), overlaps the span of `targetWidth` pixels from `targetX`; empty when none.
+Span OverlapUpdates(std::int32_t x, std::int32_t width, std::int32_t step, std::int32_t targetX,
+                    std::int32_t targetWidth) {
+    if (step == 0) return {};
+    const std::int32_t s = std::abs(step);
+    // Distances still to go before the shot's front edge reaches the span, and before its back edge leaves.
+    const std::int32_t toEnter = step < 0 ? x - targetX - targetWidth : targetX - x - width;
+    const std::int32_t toLeave = step < 0 ? x + width - targetX : targetX + targetWidth - x;
+    if (toLeave <= 0) return {};
+    const std::int32_t first = toEnter < 0 ? 1 : toEnter / s + 2;
+    const std::int32_t last = (toLeave - 1) / s + 1;
+    return {first, last};
+}
+
 // Whether a shot fired now from `shotY` would be swallowed by an asteroid or an enemy craft before it
 // reaches a block (or, in an open lane, the far plane).
 bool Swallowed(const Frame& f, const Picture& p, const ObstacleTrack& track, std::int32_t shotY) {
@@ -478,24 +493,24 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
         if (blocked) continue;
         const Mask hit = PositionsHitBy(t, b.y);
         if (hit == 0) continue;
-        for (int k = 1; k <= horizon; ++k) {
+        // The first update at which an obstacle swallows the shot; obstacles fly in the middle, far from
+        // the planes, so a shot meets a plane and an obstacle at different updates.
+        int swallowedAt = horizon + 1;
+        for (int o = 0; o < p.obstacleCount; ++o) {
+            const SeenObstacle& ob = p.obstacles[static_cast<std::size_t>(o)];
+            const std::int32_t ow = ob.craft != 0 ? t.craftWidth : t.asteroidWidth;
+            const Span reach = ob.craft != 0 ? t.craftReach : t.asteroidReach;
+            const Span over = OverlapUpdates(b.x, width, step, ob.x, ow);
+            for (int k = std::max(1, over.first); k <= std::min(swallowedAt - 1, over.last); ++k) {
+                if (Contains(reach, b.y - obstacleY[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)])) {
+                    swallowedAt = k;
+                    break;
+                }
+            }
+        }
+        for (int k = 1; k < swallowedAt; ++k) {
             const std::int32_t x = b.x + step * (k - 1);
-            if (x + width > f.me.x && x < f.me.x + planeWidth) {
-                danger[static_cast<std::size_t>(k)] |= hit;
-                continue;
-            }
-            // A plane is hit before an obstacle swallows, within one update.
-            bool swallowed = false;
-            for (int o = 0; o < p.obstacleCount && !swallowed; ++o) {
-                const SeenObstacle& ob = p.obstacles[static_cast<std::size_t>(o)];
-                const std::int32_t ow = ob.craft != 0 ? t.craftWidth : t.asteroidWidth;
-                const Span reach = ob.craft != 0 ? t.craftReach : t.asteroidReach;
-                swallowed =
-                    x + width > ob.x && x < ob.x + ow &&
-                    Contains(reach,
-                             b.y - obstacleY[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)]);
-            }
-            if (swallowed) break;
+            if (x + width > f.me.x && x < f.me.x + planeWidth) danger[static_cast<std::size_t>(k)] |= hit;
         }
     }
     std::array<Mask, PlanHorizon + 2> safe{};
