@@ -502,7 +502,8 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
             const Span reach = ob.craft != 0 ? t.craftReach : t.asteroidReach;
             const Span over = OverlapUpdates(b.x, width, step, ob.x, ow);
             for (int k = std::max(1, over.first); k <= std::min(swallowedAt - 1, over.last); ++k) {
-                if (Contains(reach, b.y - obstacleY[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)])) {
+                if (Contains(reach,
+                             b.y - obstacleY[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)])) {
                     swallowedAt = k;
                     break;
                 }
