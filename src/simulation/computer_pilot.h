@@ -31,7 +31,8 @@ const PilotLevel& LevelOf(PilotKind kind);
 inline constexpr int MaxReactionFrames = 30;
 inline constexpr int SightingHistory = 48;  // frames of sightings kept: the slowest reaction and a look back
 inline constexpr int MaxSeenBullets = 24;
-inline constexpr int MaxSeenObstacles = 8;
+// Asteroids rise 2 pixels a frame whatever the screen: about ten are in the air at once at 3840 × 2160.
+inline constexpr int MaxSeenObstacles = 16;
 inline constexpr int PlanHorizon = 96;  // frames the danger map reaches ahead
 inline constexpr int MaxPositions = 64;
 inline constexpr int RememberedShots = 32;
