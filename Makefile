@@ -167,7 +167,7 @@ bench: build
 
 # The computer pilots' standard table: every pairing the goals name, 20 one-minute rounds per arena.
 tournament: build
-	$(BUILD)/tools/skirmora-tournament --standard
+	$(BUILD)/tools/skirmora-tournament --standard --jobs $(JOBS)
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz build-tsan $(PACKAGE_BUILD) $(AARCH64_BUILD) $(WINDOWS_BUILD)

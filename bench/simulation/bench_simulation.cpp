@@ -17,8 +17,10 @@ namespace {
 
 using simulation::PilotKind;
 
-// Who flies the sides: 0 two people holding fire and sweeping, 1 two cadets, 2 two veterans, 3 two aces.
-constexpr PilotKind Kinds[] = {PilotKind::Human, PilotKind::Cadet, PilotKind::Veteran, PilotKind::Ace};
+// Who flies the sides: 0 two people holding fire and sweeping, 1 two rookies, 2 two cadets, 3 two veterans,
+// 4 two aces.
+constexpr PilotKind Kinds[] = {PilotKind::Human, PilotKind::Rookie, PilotKind::Cadet, PilotKind::Veteran,
+                               PilotKind::Ace};
 
 // A started program at 1920 x 1080 for the sprites' shapes, and a four-minute round of arena 9.
 struct BusyRules {
@@ -96,7 +98,7 @@ void RulesStep(benchmark::State& state) {
     state.counters["p99_us"] = Percentile(micros, 0.99);
     state.counters["shots_per_step"] = static_cast<double>(shots) / static_cast<double>(micros.size());
 }
-BENCHMARK(RulesStep)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(RulesStep)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 // A save and a load of the state after two minutes of a busy round; the counter is the saved state's size.
 void RulesSaveAndLoad(benchmark::State& state) {
@@ -120,7 +122,7 @@ void RulesSaveAndLoad(benchmark::State& state) {
     state.counters["bullets"] =
         static_cast<double>(rules.sim.world.left.bullets.size() + rules.sim.world.right.bullets.size());
 }
-BENCHMARK(RulesSaveAndLoad)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RulesSaveAndLoad)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // The largest state over a whole busy round, in bytes.
 void RulesLargestState(benchmark::State& state) {
@@ -141,7 +143,7 @@ void RulesLargestState(benchmark::State& state) {
     }
     state.counters["largest_state_bytes"] = static_cast<double>(largest);
 }
-BENCHMARK(RulesLargestState)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(RulesLargestState)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

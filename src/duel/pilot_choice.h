@@ -23,9 +23,9 @@ using simulation::PilotKindCount;
 // Whether the computer flies the side.
 bool IsComputerSide(const simulation::RoundSimulation& sim, int side);
 
-// Sprites of the choice: one label per kind (human, cadet, veteran, ace), then the hint.
+// Sprites of the choice: one label per kind (human, rookie, cadet, veteran, ace), then the hint.
 inline constexpr int FirstPilotKindSprite = 230;
-inline constexpr int PilotChoiceHintSprite = 234;
+inline constexpr int PilotChoiceHintSprite = 235;
 
 // A text of the choice, drawn on its own in white, centred in a transparent box as wide as
 // PilotChoiceWidth and one line of its font high.
@@ -38,9 +38,10 @@ inline constexpr presentation::FontId ChoiceFont = 4;  // the small labels' font
 inline constexpr presentation::FontId HintFont = 5;    // the pages' font
 inline constexpr std::array<ChoiceText, PilotKindCount + 1> PilotChoiceTexts = {{
     {FirstPilotKindSprite + 0, "tStartHUMAN", ChoiceFont},
-    {FirstPilotKindSprite + 1, "tStartCADET", ChoiceFont},
-    {FirstPilotKindSprite + 2, "tStartVETERAN", ChoiceFont},
-    {FirstPilotKindSprite + 3, "tStartACE", ChoiceFont},
+    {FirstPilotKindSprite + 1, "tStartROOKIE", ChoiceFont},
+    {FirstPilotKindSprite + 2, "tStartCADET", ChoiceFont},
+    {FirstPilotKindSprite + 3, "tStartVETERAN", ChoiceFont},
+    {FirstPilotKindSprite + 4, "tStartACE", ChoiceFont},
     {PilotChoiceHintSprite, "tStartCOMPUTERHINT", HintFont},
 }};
 

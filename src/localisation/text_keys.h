@@ -28,7 +28,7 @@ inline constexpr std::array<std::string_view, 6> DescriptiveKeys = {
 };
 
 // Every text key the program looks up; a complete pack carries each of them.
-inline constexpr std::array<TextKey, 137> TextKeys = {{
+inline constexpr std::array<TextKey, 138> TextKeys = {{
     {"tMenuHEADER", TextForm::Line},
     {"tMenuSTART", TextForm::Line},
     {"tMenuSETTINGS", TextForm::Line},
@@ -67,6 +67,7 @@ inline constexpr std::array<TextKey, 137> TextKeys = {{
     {"tStartTIME", TextForm::Line},
     {"tStartROUNDS", TextForm::Line},
     {"tStartHUMAN", TextForm::Line},
+    {"tStartROOKIE", TextForm::Line},
     {"tStartCADET", TextForm::Line},
     {"tStartVETERAN", TextForm::Line},
     {"tStartACE", TextForm::Line},

@@ -13,12 +13,24 @@ namespace simulation {
 
 namespace {
 
+// Each level a little quicker, more watchful, steadier and further-sighted than the one below, so that
+// each beats the one below most of the time but not always; the ace's 14 frames are a quick person's.
 constexpr std::array<PilotLevel, PilotKindCount> Levels = {{
-    {0, 0, 0, 0, 0},                // a human: not flown by the program
-    {24, 55, 40, 45, 0},            // cadet
-    {12, 80, 70, 25, 60},           // veteran
-    {6, 100, PlanHorizon, 8, 100},  // ace
+    {0, 0, 0, 0, 0, 0},        // a human: not flown by the program
+    {30, 30, 20, 60, 0, 68},   // rookie
+    {24, 50, 40, 50, 0, 55},   // cadet
+    {20, 65, 50, 35, 30, 48},  // veteran
+    {14, 80, 80, 28, 50, 46},  // ace
 }};
+
+// A round is flown in spells of attention of 0.75 to 3 s; in some of them, by the level, attention lapses.
+constexpr int SpellShortest = 45;
+constexpr int SpellLongest = 180;
+constexpr int LapseAimFactor = 3;  // a lapse's aim is this many times as loose
+// After 5 s in which nobody scored, the pilot pulls itself together: no lapses and a steadier aim, so two
+// pilots never settle into a round without hits.
+constexpr int QuietFrames = 300;
+constexpr int QuietAimDivisor = 4;
 
 // Weights of the lane choice, in frames: a hit point in the way costs the ten frames of the shot that
 // wears it off, a position of travel about one frame.
@@ -355,9 +367,37 @@ std::int32_t PredictOpponent(const Frame& f, int age, int ahead) {
     return static_cast<std::int32_t>(y);
 }
 
+// Where each obstacle of a picture will be at each coming update, worked out once per decision.
+using ObstacleTrack = std::array<std::array<std::int32_t, PlanHorizon + 1>, MaxSeenObstacles>;
+
+void TrackObstacles(const Frame& f, const Picture& p, ObstacleTrack& track) {
+    for (int o = 0; o < p.obstacleCount; ++o) {
+        SeenObstacle at = p.obstacles[static_cast<std::size_t>(o)];
+        for (int k = 0; k <= PlanHorizon; ++k) {
+            track[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)] = at.y;
+            at = ObstacleAfter(at, 1, f.l.playfieldTop, f.t.craftLowest);
+        }
+    }
+}
+
+// The updates k (from 1) at which a shot at `x`, `width` wide and moving `step` pixels an update (it is at
+// x + step × (k − 1) when tested), overlaps the span of `targetWidth` pixels from `targetX`; empty when none.
+Span OverlapUpdates(std::int32_t x, std::int32_t width, std::int32_t step, std::int32_t targetX,
+                    std::int32_t targetWidth) {
+    if (step == 0) return {};
+    const std::int32_t s = std::abs(step);
+    // Distances still to go before the shot's front edge reaches the span, and before its back edge leaves.
+    const std::int32_t toEnter = step < 0 ? x - targetX - targetWidth : targetX - x - width;
+    const std::int32_t toLeave = step < 0 ? x + width - targetX : targetX + targetWidth - x;
+    if (toLeave <= 0) return {};
+    const std::int32_t first = toEnter < 0 ? 1 : toEnter / s + 2;
+    const std::int32_t last = (toLeave - 1) / s + 1;
+    return {first, last};
+}
+
 // Whether a shot fired now from `shotY` would be swallowed by an asteroid or an enemy craft before it
 // reaches a block (or, in an open lane, the far plane).
-bool Swallowed(const Frame& f, const Picture& p, std::int32_t shotY) {
+bool Swallowed(const Frame& f, const Picture& p, const ObstacleTrack& track, std::int32_t shotY) {
     const std::int32_t step = f.side == LeftSide ? f.me.bulletSpeed : -f.me.bulletSpeed;
     if (step == 0) return false;
     const std::int32_t width = f.t.bulletWidth;
@@ -383,7 +423,7 @@ bool Swallowed(const Frame& f, const Picture& p, std::int32_t shotY) {
             if (before) continue;
             const bool past = step > 0 ? x >= o.x + ow : x + width <= o.x;
             if (past) break;
-            if (Contains(reach, shotY - ObstacleAfter(o, k, f.l.playfieldTop, f.t.craftLowest).y))
+            if (Contains(reach, shotY - track[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]))
                 return true;
         }
     }
@@ -412,6 +452,19 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
             PlayerOf(sim.world, side),
             PlayerOf(sim.world, 1 - side)};
     const int age = static_cast<int>(std::min<std::int64_t>(f.level.reactionFrames, pilot.frame));
+    // The counters show both sides' hits.
+    const std::int32_t hits = f.me.roundHits + f.them.roundHits;
+    if (hits != pilot.hitsSeen) {
+        pilot.hitsSeen = hits;
+        pilot.lastScore = pilot.frame;
+    }
+    const bool quiet = pilot.frame - pilot.lastScore > QuietFrames;
+    if (quiet) pilot.lapse = 0;
+    if (pilot.frame >= pilot.spellEnd) {
+        pilot.lapse = !quiet && DrawRandom(sim.random, 99) < f.level.lapsePercent ? 1 : 0;
+        pilot.spellEnd = pilot.frame + SpellShortest + DrawRandom(sim.random, SpellLongest - SpellShortest);
+    }
+    const bool lapse = pilot.lapse != 0;
     Picture p;
     See(f, p, age);
 
@@ -424,8 +477,11 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
     const std::int32_t step = side == LeftSide ? -f.them.bulletSpeed : f.them.bulletSpeed;
     const std::int32_t width = t.bulletWidth;
     const std::int32_t planeWidth = t.planeWidth;
+    // A shot an asteroid or a craft swallows on its way is no danger, so a pilot may shelter behind one.
+    ObstacleTrack obstacleY{};
+    TrackObstacles(f, p, obstacleY);
     for (int i = 0; i < p.bulletCount; ++i) {
-        if (!p.noticed[static_cast<std::size_t>(i)] || step == 0) continue;
+        if (lapse || !p.noticed[static_cast<std::size_t>(i)] || step == 0) continue;
         const SeenBullet b = p.bullets[static_cast<std::size_t>(i)];
         const std::uint16_t live = LiveColumns(p, RowsOfShot(t, f.l, b.y));
         bool blocked = false;
@@ -437,7 +493,23 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
         if (blocked) continue;
         const Mask hit = PositionsHitBy(t, b.y);
         if (hit == 0) continue;
-        for (int k = 1; k <= horizon; ++k) {
+        // The first update at which an obstacle swallows the shot; obstacles fly in the middle, far from
+        // the planes, so a shot meets a plane and an obstacle at different updates.
+        int swallowedAt = horizon + 1;
+        for (int o = 0; o < p.obstacleCount; ++o) {
+            const SeenObstacle& ob = p.obstacles[static_cast<std::size_t>(o)];
+            const std::int32_t ow = ob.craft != 0 ? t.craftWidth : t.asteroidWidth;
+            const Span reach = ob.craft != 0 ? t.craftReach : t.asteroidReach;
+            const Span over = OverlapUpdates(b.x, width, step, ob.x, ow);
+            for (int k = std::max(1, over.first); k <= std::min(swallowedAt - 1, over.last); ++k) {
+                if (Contains(reach,
+                             b.y - obstacleY[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)])) {
+                    swallowedAt = k;
+                    break;
+                }
+            }
+        }
+        for (int k = 1; k < swallowedAt; ++k) {
             const std::int32_t x = b.x + step * (k - 1);
             if (x + width > f.me.x && x < f.me.x + planeWidth) danger[static_cast<std::size_t>(k)] |= hit;
         }
@@ -479,7 +551,7 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
         const Mask worth = reaching | (pilot.digLane >= 0 ? Mask{1} << pilot.digLane : 0);
         for (int i = 0; i < t.positionCount; ++i) {
             if (((worth >> i) & 1u) != 0 &&
-                Swallowed(f, p, t.positions[static_cast<std::size_t>(i)] + t.shotOffset)) {
+                Swallowed(f, p, obstacleY, t.positions[static_cast<std::size_t>(i)] + t.shotOffset)) {
                 blockedByObstacle |= Mask{1} << i;
             }
         }
@@ -552,11 +624,12 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
     } else {
         fire = (reaching >> at) & 1u;
     }
-    if (fire && Swallowed(f, p, shotY)) fire = false;
+    if (fire && Swallowed(f, p, obstacleY, shotY)) fire = false;
     // The aim wanders: drawn anew after each shot and twice a second.
     if (fire) TryFire(f.me, side, geometry, out);
     if (fire || pilot.frame % AimRedraw == 0) {
-        const std::int32_t spread = f.level.aimErrorPercent * f.l.planeHeight / 100;
+        const std::int32_t spread = f.level.aimErrorPercent * (lapse ? LapseAimFactor : 1) * f.l.planeHeight /
+                                    100 / (quiet ? QuietAimDivisor : 1);
         pilot.aimError = spread > 0 ? DrawRandom(sim.random, 2 * spread) - spread : 0;
     }
     ++pilot.frame;

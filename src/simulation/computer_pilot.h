@@ -1,4 +1,4 @@
-// The computer pilot: a side of the duel flown by the program at one of three levels, through the same
+// The computer pilot: a side of the duel flown by the program at one of four levels, through the same
 // plane operations a player has, from what a player can see of the round.
 #pragma once
 
@@ -10,10 +10,10 @@
 namespace simulation {
 
 // Who flies a side. The order is the order the pilot screens step through.
-enum class PilotKind : std::uint8_t { Human = 0, Cadet = 1, Veteran = 2, Ace = 3 };
-inline constexpr int PilotKindCount = 4;
+enum class PilotKind : std::uint8_t { Human = 0, Rookie = 1, Cadet = 2, Veteran = 3, Ace = 4 };
+inline constexpr int PilotKindCount = 5;
 
-// The next kind in the pilot screens' cycle: human, cadet, veteran, ace, human.
+// The next kind in the pilot screens' cycle: human, rookie, cadet, veteran, ace, human.
 PilotKind NextPilotKind(PilotKind kind);
 
 // What sets the levels apart: how late they see, how well they aim and how well they dodge. Speed and
@@ -24,13 +24,15 @@ struct PilotLevel {
     int dodgeHorizon;     // frames ahead the way out of incoming shots is planned
     int aimErrorPercent;  // spread of the aim, in percent of the plane's height
     int leadPercent;      // how much of the opponent's seen movement the aim leads by
+    int lapsePercent;     // share of the spells of a round in which the pilot's attention lapses
 };
 const PilotLevel& LevelOf(PilotKind kind);
 
-inline constexpr int MaxReactionFrames = 24;
+inline constexpr int MaxReactionFrames = 30;
 inline constexpr int SightingHistory = 48;  // frames of sightings kept: the slowest reaction and a look back
 inline constexpr int MaxSeenBullets = 24;
-inline constexpr int MaxSeenObstacles = 8;
+// Asteroids rise 2 pixels a frame whatever the screen: about ten are in the air at once at 3840 × 2160.
+inline constexpr int MaxSeenObstacles = 16;
 inline constexpr int PlanHorizon = 96;  // frames the danger map reaches ahead
 inline constexpr int MaxPositions = 64;
 inline constexpr int RememberedShots = 32;
@@ -97,6 +99,10 @@ struct ComputerPilot {
     std::array<std::uint8_t, RememberedShots> shotNoticed{};
     int digLane = -1;           // the position whose lane the pilot is opening, -1 for none
     std::int32_t aimError = 0;  // pixels the current aim is off by, drawn anew after each shot
+    std::int64_t spellEnd = 0;  // the frame the current spell of attention (or of its lapse) ends
+    std::uint8_t lapse = 0;     // 1 while attention lapses: no shot is dodged and the aim is loose
+    std::int32_t hitsSeen = 0;  // both sides' hits as the counters showed them last
+    std::int64_t lastScore = 0;  // the frame the counters last changed
 };
 
 // Who flies each side (left, right) for the rest of the run, and the computer pilots' memories.

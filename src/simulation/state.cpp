@@ -136,7 +136,8 @@ bool TableFields(IO& io, T& t) {
 
 template <typename IO, typename P>
 bool PilotFields(IO& io, P& p) {
-    return io(p.frame) && io(p.lastShotSeen) && io(p.digLane) && io(p.aimError);
+    return io(p.frame) && io(p.lastShotSeen) && io(p.digLane) && io(p.aimError) && io(p.spellEnd) &&
+           io(p.lapse) && io(p.hitsSeen) && io(p.lastScore);
 }
 
 template <typename Out>

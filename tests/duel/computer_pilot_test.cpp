@@ -18,6 +18,7 @@
 #include "duel/round.h"
 #include "duel/round_world.h"
 #include "duel/screen_extras.h"
+#include "goals.h"
 #include "harness.h"
 #include "localisation/language.h"
 #include "presentation/labels.h"
@@ -128,7 +129,8 @@ TEST_F(PilotChoice, TabAndEitherPadsFireButtonStepTheScreensSideWithAClick) {
     EXPECT_EQ(ShownChoice(), 0);
     EXPECT_TRUE(HintShown());
 
-    const PilotKind cycle[] = {PilotKind::Cadet, PilotKind::Veteran, PilotKind::Ace, PilotKind::Human};
+    const PilotKind cycle[] = {PilotKind::Rookie, PilotKind::Cadet, PilotKind::Veteran, PilotKind::Ace,
+                               PilotKind::Human};
     for (PilotKind expected : cycle) {
         const std::uint64_t mark = Game().platform.audio.nextPlay;
         run_->Tap(core::KeyTab);
@@ -146,7 +148,7 @@ TEST_F(PilotChoice, TabAndEitherPadsFireButtonStepTheScreensSideWithAClick) {
         platform::SetVirtualButton(pads_[static_cast<std::size_t>(pad)], ButtonB, false);
         run_->Frame();
     }
-    EXPECT_EQ(Game().sim.computer.kinds[0], PilotKind::Veteran);
+    EXPECT_EQ(Game().sim.computer.kinds[0], PilotKind::Cadet);
     EXPECT_EQ(Game().loop.screenState, core::PilotSelectLeft);
 
     // The right pilot's screen steps the right side; the left side keeps its choice.
@@ -154,16 +156,16 @@ TEST_F(PilotChoice, TabAndEitherPadsFireButtonStepTheScreensSideWithAClick) {
     ASSERT_EQ(Game().loop.screenState, core::PilotSelectRight);
     EXPECT_EQ(ShownChoice(), 0);
     run_->Tap(core::KeyTab);
-    EXPECT_EQ(Game().sim.computer.kinds[1], PilotKind::Cadet);
-    EXPECT_EQ(Game().sim.computer.kinds[0], PilotKind::Veteran);
+    EXPECT_EQ(Game().sim.computer.kinds[1], PilotKind::Rookie);
+    EXPECT_EQ(Game().sim.computer.kinds[0], PilotKind::Cadet);
     EXPECT_EQ(ShownChoice(), 1);
     // Elsewhere Tab and the fire button change nothing.
     Game().loop.screenState = core::MatchTimeSelect;
     run_->Tap(core::KeyTab);
     platform::SetVirtualButton(pads_[0], ButtonB, true);
     run_->Frame();
-    EXPECT_EQ(Game().sim.computer.kinds[1], PilotKind::Cadet);
-    EXPECT_EQ(Game().sim.computer.kinds[0], PilotKind::Veteran);
+    EXPECT_EQ(Game().sim.computer.kinds[1], PilotKind::Rookie);
+    EXPECT_EQ(Game().sim.computer.kinds[0], PilotKind::Cadet);
 }
 
 // Every language has its own words for each choice and the hint, and every label carries them.
@@ -191,7 +193,7 @@ TEST_F(PilotChoice, IsShownInEveryLanguage) {
         Game().localisation.textTable.erase("tStartACE");
         duel::BuildPilotChoiceLabels(Game().platform.video, Game().localisation, Game().display.layout);
         std::vector<std::uint32_t> pixels;
-        ASSERT_TRUE(platform::ReadSpritePixels(video, duel::FirstPilotKindSprite + 3, pixels));
+        ASSERT_TRUE(platform::ReadSpritePixels(video, duel::FirstPilotKindSprite + 4, pixels));
         EXPECT_TRUE(
             std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0; }));
         run_.reset();
@@ -290,7 +292,7 @@ TEST_F(PilotChoice, AMatchBetweenTwoComputersPlaysItselfToTheResult) {
     run_ = StartRun(folder_, "en_GB", 0);  // the smallest window: three whole rounds are drawn
     ASSERT_TRUE(run_);
     platform::RecordFrames(Game().platform.video, false);
-    SetUpMatch(*run_, 1, 3);
+    SetUpMatch(*run_, 2, 4);
     ASSERT_EQ(Game().loop.screenState, core::BriefingScreen);
     ASSERT_EQ(Game().sim.computer.kinds[0], PilotKind::Cadet);
     ASSERT_EQ(Game().sim.computer.kinds[1], PilotKind::Ace);
@@ -415,8 +417,8 @@ TEST_F(PilotChoice, EveryLevelScoresAgainstAnIdlePlaneInEveryArena) {
     ASSERT_TRUE(run_);
     platform::RecordFrames(Game().platform.video, false);
     int serial = 0;
-    for (tournament::Opponent level :
-         {tournament::Opponent::Cadet, tournament::Opponent::Veteran, tournament::Opponent::Ace}) {
+    for (tournament::Opponent level : {tournament::Opponent::Rookie, tournament::Opponent::Cadet,
+                                       tournament::Opponent::Veteran, tournament::Opponent::Ace}) {
         for (int arena = 1; arena <= 9; ++arena) {
             ++serial;
             tournament::RoundSetup setup;
@@ -435,6 +437,84 @@ TEST_F(PilotChoice, EveryLevelScoresAgainstAnIdlePlaneInEveryArena) {
             EXPECT_EQ(outcome.frames, 1800);
         }
     }
+}
+
+// The tournament's goals, each judged on its own figure: a table that meets every goal, then each figure
+// moved just past its bound on its own, which fails that goal and no other.
+TEST(TournamentGoals, EachGoalIsJudgedOnItsOwnFigure) {
+    using tournament::Opponent;
+    // A's and B's wins and hits in each of two arenas, for every pairing of the standard table.
+    const auto make = [](int aWon, int bWon, int draws, int scoreless, long aHits, long bHits) {
+        std::vector<tournament::PairingResult> results;
+        for (const tournament::GoalPairing& pairing : tournament::StandardPairings) {
+            tournament::PairingResult r;
+            r.a = pairing.a;
+            r.b = pairing.b;
+            for (int arena : {1, 2}) {
+                tournament::Tally t{aWon, bWon, draws, scoreless, aHits, bHits};
+                r.arenas.push_back({arena, t});
+                r.all.Add(t);
+            }
+            results.push_back(r);
+        }
+        return results;
+    };
+    // 14 of 20 decided rounds (70 %) for A, 2 draws in 22 (9 %), no 0:0, 4 hits a round for B.
+    std::vector<tournament::PairingResult> good = make(14, 6, 2, 0, 220, 88);
+    // The rookie must lose to the wanderer, the cadet be even with the tracker and the ace nearly always
+    // beat it; two of one level even.
+    const auto set = [](tournament::PairingResult& r, int aWon, int bWon) {
+        for (tournament::ArenaTally& arena : r.arenas) {
+            arena.tally.aWon = aWon;
+            arena.tally.bWon = bWon;
+        }
+        r.all = {};
+        for (const tournament::ArenaTally& arena : r.arenas) r.all.Add(arena.tally);
+    };
+    set(good[0], 6, 14);
+    set(good[1], 10, 10);
+    set(good[3], 19, 1);
+    for (std::size_t i = 7; i < 11; ++i) set(good[i], 10, 10);
+    const std::vector<tournament::Judgement> all = tournament::JudgeGoals(good);
+    ASSERT_EQ(all.size(), 20u);
+    for (const tournament::Judgement& j : all) EXPECT_TRUE(j.met) << j.text;
+
+    struct Case {
+        std::size_t pairing;
+        int aWon;
+        int bWon;
+        std::size_t goal;  // the one goal the change must fail
+    };
+    for (const Case c : {Case{0, 8, 12, 0},       // rookie wins 40 % against the wanderer
+                         Case{1, 14, 6, 1},       // cadet 70 % against the tracker
+                         Case{2, 12, 8, 2},       // veteran 60 % against the tracker
+                         Case{3, 17, 3, 3},       // ace 85 % against the tracker
+                         Case{4, 18, 2, 5},       // cadet 90 % against the rookie
+                         Case{6, 11, 9, 7},       // ace 55 % against the veteran
+                         Case{10, 13, 7, 19}}) {  // the left ace wins 65 %
+        SCOPED_TRACE(c.pairing);
+        std::vector<tournament::PairingResult> results = good;
+        set(results[c.pairing], c.aWon, c.bWon);
+        const std::vector<tournament::Judgement> judged = tournament::JudgeGoals(results);
+        ASSERT_EQ(judged.size(), all.size());
+        for (std::size_t g = 0; g < judged.size(); ++g)
+            EXPECT_EQ(judged[g].met, g != c.goal) << judged[g].text;
+    }
+    // The ace conceding under 3 hits a round; one arena of two cadets with 7 draws in
+    // 27 rounds; two veterans with one 0:0.
+    std::vector<tournament::PairingResult> few = good;
+    few[3].all.bHits = 60;
+    EXPECT_FALSE(tournament::JudgeGoals(few)[4].met);
+    std::vector<tournament::PairingResult> drawn = good;
+    drawn[8].arenas[1].tally.draws = 7;
+    EXPECT_FALSE(tournament::JudgeGoals(drawn)[11].met);
+    EXPECT_TRUE(tournament::JudgeGoals(drawn)[12].met);
+    std::vector<tournament::PairingResult> scoreless = good;
+    scoreless[9].all.scoreless = 1;
+    EXPECT_FALSE(tournament::JudgeGoals(scoreless)[15].met);
+    // Results of another table are not judged.
+    good.pop_back();
+    EXPECT_TRUE(tournament::JudgeGoals(good).empty());
 }
 
 }  // namespace

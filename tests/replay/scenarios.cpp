@@ -301,12 +301,12 @@ std::vector<Scenario> Scenarios() {
         {"computer_match", "a 9-round match of an ace against a veteran, every arena",
          [](const harness::ProgramFolder& folder, Script& script, Expectation& summaries,
             std::string& error) {
-             return ComputerMatch(folder, WindowedEnglish, 3, 2, 3, script, summaries, error);
+             return ComputerMatch(folder, WindowedEnglish, 4, 3, 3, script, summaries, error);
          }},
         {"computer_match_1080", "a 5-round match of a cadet against an ace in a 1920x1080 window",
          [](const harness::ProgramFolder& folder, Script& script, Expectation& summaries,
             std::string& error) {
-             return ComputerMatch(folder, "Language = en_GB\r\nGameScreen = 1\r\nResolution = 4\r\n", 1, 3, 2,
+             return ComputerMatch(folder, "Language = en_GB\r\nGameScreen = 1\r\nResolution = 4\r\n", 2, 4, 2,
                                   script, summaries, error);
          }},
     };

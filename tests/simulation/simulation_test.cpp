@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -128,7 +129,7 @@ TEST_F(Rules, ASavedStateAndTheLaterInputsPlayTheRestOfTheMatchAlike) {
     constexpr std::size_t RoundFrames = 3700;  // a one-minute round and a little
     for (const Case c :
          {Case{2, PilotKind::Cadet, PilotKind::Ace}, Case{5, PilotKind::Human, PilotKind::Veteran},
-          Case{8, PilotKind::Ace, PilotKind::Human}}) {
+          Case{8, PilotKind::Ace, PilotKind::Human}, Case{9, PilotKind::Rookie, PilotKind::Cadet}}) {
         SCOPED_TRACE(testing::Message() << "arena " << c.arena);
         RoundSimulation sim;
         const simulation::RoundGeometry geometry = StartRound(sim, c.arena, c.left, c.right);
@@ -309,6 +310,30 @@ TEST(RoundGeometry, TheSameForASizeWhateverTheDisplay) {
         }
     }
     ExpectSameGeometry(fullHd[0], fullHd[1]);
+}
+
+// The ladder stays within what people do: each level reacts sooner, notices more of the shots, aims
+// tighter, plans further ahead and lapses less often than the one below; the ace reacts in 12 to 15
+// frames, and no level notices more than 90 % of the shots or remembers less than it reacts by.
+TEST(PilotLevels, RiseWithinHumanRanges) {
+    const PilotKind ladder[] = {PilotKind::Rookie, PilotKind::Cadet, PilotKind::Veteran, PilotKind::Ace};
+    for (std::size_t i = 0; i < std::size(ladder); ++i) {
+        const simulation::PilotLevel& level = simulation::LevelOf(ladder[i]);
+        SCOPED_TRACE(i);
+        EXPECT_LE(level.noticePercent, 90);
+        EXPECT_LE(level.reactionFrames, simulation::MaxReactionFrames);
+        EXPECT_GE(level.reactionFrames, 12);
+        EXPECT_LE(level.dodgeHorizon, simulation::PlanHorizon);
+        if (i == 0) continue;
+        const simulation::PilotLevel& below = simulation::LevelOf(ladder[i - 1]);
+        EXPECT_LT(level.reactionFrames, below.reactionFrames);
+        EXPECT_GT(level.noticePercent, below.noticePercent);
+        EXPECT_LT(level.aimErrorPercent, below.aimErrorPercent);
+        EXPECT_GT(level.dodgeHorizon, below.dodgeHorizon);
+        EXPECT_LT(level.lapsePercent, below.lapsePercent);
+    }
+    EXPECT_LE(simulation::LevelOf(PilotKind::Ace).reactionFrames, 15);
+    EXPECT_LE(simulation::MaxReactionFrames + 16, simulation::SightingHistory);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // skirmora-tournament: plays headless rounds between any two opponents in every arena and prints, per
 // arena, the rounds each won, their hits and the draws; --standard plays the table the pilots are tuned
-// by and checks it against their goals.
+// by, at three screen sizes, and judges each of their goals on its own figure.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,24 +12,39 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "core/game.h"
 #include "core/startup.h"
+#include "duel/round_geometry.h"
+#include "goals.h"
 #include "round_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tournament::Opponent;
+using tournament::PairingResult;
+using tournament::Tally;
 
 constexpr std::string_view Usage =
     "usage: skirmora-tournament [--standard | --left KIND --right KIND] [--rounds N] [--seed S]\n"
-    "                           [--minutes M] [--arenas LIST] [--fixed-sides] [--game FOLDER]\n"
-    "  KIND: cadet, veteran, ace, idle or sweeper; LIST: arena numbers such as 1,5,9 (default: all nine)\n"
+    "                           [--minutes M] [--arenas LIST] [--fixed-sides] [--size WxH] [--jobs J]\n"
+    "                           [--game FOLDER]\n"
+    "  KIND: rookie, cadet, veteran, ace, idle, sweeper, wanderer or tracker\n"
+    "  LIST: arena numbers such as 1,5,9 (default: all nine)\n"
     "  --rounds: rounds per arena (default 20); --minutes: round length, 1 to 4 (default 1)\n"
     "  --fixed-sides: the first named always on the left (else the sides swap every round)\n"
+    "  --size: the screen the rounds are laid out for, such as 1024x576 (default 1920x1080; --standard\n"
+    "          plays 1024x576, 1920x1080 and 3840x2160 unless a size is named)\n"
+    "  --jobs: rounds played at once, on that many threads (default: every processor)\n"
     "  --game: the folder with Skirmora.data and Skirmora.languages (default: ../game beside the tool)\n";
+
+struct ScreenSize {
+    int width;
+    int height;
+};
 
 struct Options {
     bool standard = false;
@@ -37,31 +54,10 @@ struct Options {
     int rounds = 20;
     std::uint64_t seed = 1;
     int minutes = 1;
+    int jobs = 0;
     std::vector<int> arenas{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::vector<ScreenSize> sizes;
     std::string gameFolder;
-};
-
-struct Tally {
-    int aWon = 0;
-    int bWon = 0;
-    int draws = 0;
-    long aHits = 0;
-    long bHits = 0;
-    void Add(const Tally& other) {
-        aWon += other.aWon;
-        bWon += other.bWon;
-        draws += other.draws;
-        aHits += other.aHits;
-        bHits += other.bHits;
-    }
-    double AShare() const { return aWon + bWon == 0 ? 0.0 : 100.0 * aWon / (aWon + bWon); }
-};
-
-struct PairingResult {
-    Opponent a;
-    Opponent b;
-    Tally all;
-    bool aScoredEveryRound = true;  // a hit by A in every round
 };
 
 bool ParseInt(std::string_view text, long long& value) {
@@ -69,6 +65,17 @@ bool ParseInt(std::string_view text, long long& value) {
     const std::string copy(text);
     value = std::strtoll(copy.c_str(), &end, 10);
     return !copy.empty() && end != nullptr && *end == '\0';
+}
+
+// "WxH" with both between 320 and 7680.
+bool ParseSize(std::string_view text, ScreenSize& size) {
+    const std::size_t x = text.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string_view::npos || !ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h))
+        return false;
+    if (w < 320 || w > 7680 || h < 240 || h > 4320) return false;
+    size = {static_cast<int>(w), static_cast<int>(h)};
+    return true;
 }
 
 bool ParseArguments(int argc, char** argv, Options& options, std::string& problem) {
@@ -131,6 +138,21 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& proble
                 problem = "--arenas needs at least one arena";
                 return false;
             }
+        } else if (arg == "--size") {
+            const auto value = next();
+            ScreenSize size{};
+            if (!value || !ParseSize(*value, size)) {
+                problem = "--size needs a screen size such as 1920x1080";
+                return false;
+            }
+            options.sizes.push_back(size);
+        } else if (arg == "--jobs") {
+            const auto value = next();
+            if (!value || !ParseInt(*value, number) || number < 1 || number > 256) {
+                problem = "--jobs needs a number from 1 to 256";
+                return false;
+            }
+            options.jobs = static_cast<int>(number);
         } else if (arg == "--game") {
             const auto value = next();
             if (!value) {
@@ -193,63 +215,110 @@ class Workshop {
     fs::path root_;
 };
 
-PairingResult PlayPairing(const platform::Video& video, const presentation::LayoutMetrics& layout,
-                          const Options& options, Opponent a, Opponent b) {
-    PairingResult result{a, b, {}, true};
+// One round of the table: who plays whom, where, and its outcome once played.
+struct Job {
+    std::size_t pairing;
+    int arena;
+    int round;
+    tournament::RoundSetup setup;
+    bool aLeft;
+    tournament::RoundOutcome outcome;
+};
+
+struct Pairing {
+    Opponent a;
+    Opponent b;
+};
+
+// The table of `pairings` at one screen size, played on `jobs` threads; each pairing's figures are printed
+// in the order named, whatever order the rounds finish in.
+std::vector<PairingResult> PlayTable(const platform::Video& video, const Options& options, ScreenSize size,
+                                     const std::vector<Pairing>& pairings) {
+    const presentation::LayoutMetrics layout = presentation::ComputeLayout(size.width, size.height);
+    // Both sides fly pilot n in the rounds n - 1, n + 9, ...: one geometry per pilot, made before any
+    // thread starts, as the sprites are read through the platform.
+    std::vector<simulation::RoundGeometry> geometries;
+    for (int pilot = 1; pilot <= 10; ++pilot) {
+        simulation::RoundWorld world;
+        world.left.pilot = world.right.pilot = static_cast<std::uint8_t>(pilot);
+        geometries.push_back(duel::MakeRoundGeometry(video, layout, world));
+    }
+    std::vector<Job> jobs;
+    for (std::size_t p = 0; p < pairings.size(); ++p) {
+        const Pairing pairing = pairings[p];
+        const bool alternate = pairing.a != pairing.b && !options.fixedSides;
+        for (int arena : options.arenas) {
+            for (int round = 0; round < options.rounds; ++round) {
+                Job job{p, arena, round, {}, !alternate || round % 2 == 0, {}};
+                job.setup.left = job.aLeft ? pairing.a : pairing.b;
+                job.setup.right = job.aLeft ? pairing.b : pairing.a;
+                job.setup.arena = arena;
+                job.setup.durationMs = options.minutes * 60000LL;
+                job.setup.leftPilot = job.setup.rightPilot = round % 10 + 1;
+                // The same round of the same arena gets the same seed in every pairing and every table.
+                job.setup.seed = options.seed * 1000003ULL + static_cast<std::uint64_t>(arena * 1000 + round);
+                jobs.push_back(job);
+            }
+        }
+    }
+    std::atomic<std::size_t> next{0};
+    const auto work = [&]() {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            Job& job = jobs[i];
+            job.outcome = tournament::PlayRound(geometries[static_cast<std::size_t>(job.setup.leftPilot - 1)],
+                                                job.setup);
+        }
+    };
+    const int threads =
+        options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool) thread.join();
+
+    std::vector<PairingResult> results;
+    for (std::size_t p = 0; p < pairings.size(); ++p) {
+        PairingResult result;
+        result.a = pairings[p].a;
+        result.b = pairings[p].b;
+        for (int arena : options.arenas) {
+            Tally tally;
+            for (const Job& job : jobs) {
+                if (job.pairing != p || job.arena != arena) continue;
+                const int aHits = job.aLeft ? job.outcome.leftHits : job.outcome.rightHits;
+                const int bHits = job.aLeft ? job.outcome.rightHits : job.outcome.leftHits;
+                tally.Count(aHits, bHits);
+            }
+            result.arenas.push_back({arena, tally});
+            result.all.Add(tally);
+        }
+        results.push_back(result);
+    }
+    return results;
+}
+
+void PrintPairing(const Options& options, ScreenSize size, const PairingResult& result) {
+    const Opponent a = result.a;
+    const Opponent b = result.b;
     const bool alternate = a != b && !options.fixedSides;
-    const int W = layout.ScreenWidth;
-    const int H = layout.ScreenHeight;
     std::printf("\n%s vs %s: %d rounds per arena, %d-minute rounds at %dx%d, seed %llu, %s\n",
                 std::string(NameOf(a)).c_str(), std::string(NameOf(b)).c_str(), options.rounds,
-                options.minutes, W, H, static_cast<unsigned long long>(options.seed),
+                options.minutes, size.width, size.height, static_cast<unsigned long long>(options.seed),
                 alternate ? "sides swapped every round" : "first named on the left");
     const std::string an = std::string(NameOf(a)) + (a == b ? " left" : "");
     const std::string bn = std::string(NameOf(b)) + (a == b ? " right" : "");
-    std::printf("%5s %12s %12s %6s %12s %12s\n", "arena", (an + " won").c_str(), (bn + " won").c_str(),
-                "draws", (an + " hits").c_str(), (bn + " hits").c_str());
-    for (int arena : options.arenas) {
-        Tally tally;
-        for (int round = 0; round < options.rounds; ++round) {
-            tournament::RoundSetup setup;
-            const bool aLeft = !alternate || round % 2 == 0;
-            setup.left = aLeft ? a : b;
-            setup.right = aLeft ? b : a;
-            setup.arena = arena;
-            setup.durationMs = options.minutes * 60000LL;
-            setup.leftPilot = setup.rightPilot = round % 10 + 1;
-            // The same round of the same arena gets the same seed in every pairing and every table.
-            setup.seed = options.seed * 1000003ULL + static_cast<std::uint64_t>(arena * 1000 + round);
-            const tournament::RoundOutcome outcome = tournament::PlayRound(video, layout, setup);
-            const int aHits = aLeft ? outcome.leftHits : outcome.rightHits;
-            const int bHits = aLeft ? outcome.rightHits : outcome.leftHits;
-            tally.aHits += aHits;
-            tally.bHits += bHits;
-            if (aHits > bHits) {
-                ++tally.aWon;
-            } else if (bHits > aHits) {
-                ++tally.bWon;
-            } else {
-                ++tally.draws;
-            }
-            if (aHits == 0) result.aScoredEveryRound = false;
-        }
-        std::printf("%5d %12d %12d %6d %12ld %12ld\n", arena, tally.aWon, tally.bWon, tally.draws,
-                    tally.aHits, tally.bHits);
-        result.all.Add(tally);
+    std::printf("%5s %14s %14s %6s %5s %14s %14s\n", "arena", (an + " won").c_str(), (bn + " won").c_str(),
+                "draws", "0:0", (an + " hits").c_str(), (bn + " hits").c_str());
+    for (const auto& [arena, t] : result.arenas) {
+        std::printf("%5d %14d %14d %6d %5d %14ld %14ld\n", arena, t.aWon, t.bWon, t.draws, t.scoreless,
+                    t.aHits, t.bHits);
     }
     const Tally& t = result.all;
-    std::printf("%5s %12d %12d %6d %12ld %12ld\n", "all", t.aWon, t.bWon, t.draws, t.aHits, t.bHits);
-    std::printf("%s won %.1f %% of the decided rounds%s\n", an.c_str(), t.AShare(),
-                result.aScoredEveryRound ? (", and scored in every round") : "");
+    std::printf("%5s %14d %14d %6d %5d %14ld %14ld\n", "all", t.aWon, t.bWon, t.draws, t.scoreless, t.aHits,
+                t.bHits);
+    std::printf("%s won %.1f %% of the decided rounds\n", an.c_str(), t.AShare());
     std::fflush(stdout);
-    return result;
 }
-
-struct Goal {
-    Opponent a;
-    Opponent b;
-    const char* what;
-};
 
 }  // namespace
 
@@ -263,6 +332,13 @@ int main(int argc, char** argv) {
     if (!ParseArguments(argc, argv, options, problem)) {
         std::cerr << "skirmora-tournament: " << problem << "\n" << Usage;
         return 2;
+    }
+    if (options.sizes.empty()) {
+        if (options.standard) {
+            options.sizes = {{1024, 576}, {1920, 1080}, {3840, 2160}};
+        } else {
+            options.sizes = {{1920, 1080}};
+        }
     }
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -293,50 +369,39 @@ int main(int argc, char** argv) {
 
     const auto began = std::chrono::steady_clock::now();
     std::int64_t rounds = 0;
-    if (!options.standard) {
-        PlayPairing(game->platform.video, game->display.layout, options, *options.a, *options.b);
-        rounds = static_cast<std::int64_t>(options.rounds) * static_cast<std::int64_t>(options.arenas.size());
+    std::vector<Pairing> pairings;
+    if (options.standard) {
+        for (const tournament::GoalPairing& pairing : tournament::StandardPairings)
+            pairings.push_back({pairing.a, pairing.b});
     } else {
-        const struct {
-            Opponent a;
-            Opponent b;
-        } pairings[] = {{Opponent::Cadet, Opponent::Idle},    {Opponent::Veteran, Opponent::Idle},
-                        {Opponent::Ace, Opponent::Idle},      {Opponent::Ace, Opponent::Sweeper},
-                        {Opponent::Veteran, Opponent::Cadet}, {Opponent::Ace, Opponent::Veteran},
-                        {Opponent::Ace, Opponent::Cadet},     {Opponent::Ace, Opponent::Ace}};
-        std::vector<PairingResult> results;
-        for (const auto& pairing : pairings) {
-            results.push_back(
-                PlayPairing(game->platform.video, game->display.layout, options, pairing.a, pairing.b));
-            rounds +=
-                static_cast<std::int64_t>(options.rounds) * static_cast<std::int64_t>(options.arenas.size());
+        pairings.push_back({*options.a, *options.b});
+    }
+    std::vector<tournament::Judgement> judgements;
+    for (const ScreenSize size : options.sizes) {
+        const std::vector<PairingResult> results = PlayTable(game->platform.video, options, size, pairings);
+        for (const PairingResult& result : results) PrintPairing(options, size, result);
+        rounds += static_cast<std::int64_t>(results.size()) * options.rounds *
+                  static_cast<std::int64_t>(options.arenas.size());
+        if (options.standard) {
+            const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+            for (tournament::Judgement& j : tournament::JudgeGoals(results)) {
+                j.size = name;
+                judgements.push_back(j);
+            }
         }
+    }
+    if (options.standard) {
         std::printf("\ngoals\n");
-        bool met = true;
-        const auto report = [&](bool ok, const std::string& text) {
-            std::printf("  %s  %s\n", ok ? "met " : "MISS", text.c_str());
-            met = met && ok;
-        };
-        for (int i = 0; i < 3; ++i) {
-            report(results[static_cast<std::size_t>(i)].aScoredEveryRound,
-                   std::string(NameOf(results[static_cast<std::size_t>(i)].a)) +
-                       " scores in every round against idle");
+        int missed = 0;
+        for (const tournament::Judgement& j : judgements) {
+            std::printf("  %-9s  %-8s  %s\n", j.size.c_str(), j.met ? "met" : "NOT MET", j.text.c_str());
+            missed += j.met ? 0 : 1;
         }
-        const auto share = [&](int i) { return results[static_cast<std::size_t>(i)].all.AShare(); };
-        char line[160];
-        std::snprintf(line, sizeof line, "ace beats sweeper in %.1f %% of decided rounds (at least 80)",
-                      share(3));
-        report(share(3) >= 80.0, line);
-        std::snprintf(line, sizeof line, "veteran beats cadet in %.1f %% (at least 65)", share(4));
-        report(share(4) >= 65.0, line);
-        std::snprintf(line, sizeof line, "ace beats veteran in %.1f %% (at least 65)", share(5));
-        report(share(5) >= 65.0, line);
-        std::snprintf(line, sizeof line, "ace beats cadet in %.1f %% (at least 90)", share(6));
-        report(share(6) >= 90.0, line);
-        std::snprintf(line, sizeof line, "ace on the left wins %.1f %% against ace on the right (40 to 60)",
-                      share(7));
-        report(share(7) >= 40.0 && share(7) <= 60.0, line);
-        std::printf("%s\n", met ? "every goal met" : "some goals missed");
+        if (missed == 0) {
+            std::printf("every goal met\n");
+        } else {
+            std::printf("%d of %zu goals not met\n", missed, judgements.size());
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("\n%lld rounds in %.1f s: %.0f x real time\n", static_cast<long long>(rounds), seconds,
