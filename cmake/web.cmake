@@ -11,9 +11,6 @@ function(skirmora_web_page target)
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     # The page starts the program itself once the data is in, so it can say so first.
     -sINVOKE_RUN=0 "-sEXPORTED_RUNTIME_METHODS=['callMain']"
-    # SDL's audio and its callbacks use these library functions, which this emscripten leaves out unasked
-    # (their names begin with "$", so they come from a file rather than through the shell).
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${SKIRMORA_WEB_DIR}/library_functions.txt"
     "--pre-js=${SKIRMORA_WEB_DIR}/page.js"
     "--preload-file=${SKIRMORA_GAME_DIR}/Skirmora.data@/Skirmora.data"
     "--preload-file=${SKIRMORA_GAME_DIR}/Skirmora.languages@/Skirmora.languages")

@@ -120,7 +120,7 @@ bool RunFrame(Game& game) {
     // A fatal exit during the frame has already released everything; the quit request no longer counts.
     if (game.end.ended) return false;
     if (game.loop.quitRequested == 1) {
-        if (!platform::ProgramCanEnd) {
+        if (!platform::ProgramCanEnd()) {
             ReturnToTitle(game);
             return true;
         }

@@ -25,8 +25,10 @@ EM_JS(void, ShowNumber, (const char* name, int value), {
 EM_JS(void, WriteBackUserFolder, (), {
     if (typeof Module.keepWrittenFiles === 'function') Module.keepWrittenFiles();
 });
-EM_JS(int, PageWidth, (), { return window.innerWidth | 0; });
-EM_JS(int, PageHeight, (), { return window.innerHeight | 0; });
+EM_JS(int, InPage, (), { return typeof window !== 'undefined' ? 1 : 0; });
+// No window under node, where the tests run: SDL's own desktop counts there.
+EM_JS(int, PageWidth, (), { return typeof window !== 'undefined' ? window.innerWidth | 0 : 0; });
+EM_JS(int, PageHeight, (), { return typeof window !== 'undefined' ? window.innerHeight | 0 : 0; });
 // clang-format on
 
 // What the page's frames run, held for as long as the page lives.
@@ -59,6 +61,10 @@ void RunFrames(std::function<bool()> frame) {
     emscripten_set_main_loop_arg(RunPageFrame, loop, 0, 0);
 }
 
+bool ProgramCanEnd() {
+    return InPage() == 0;
+}
+
 bool PageAreaSize(int& width, int& height) {
     width = PageWidth();
     height = PageHeight();
@@ -78,6 +84,10 @@ void KeepWrittenFiles() {
 void RunFrames(std::function<bool()> frame) {
     while (frame()) {
     }
+}
+
+bool ProgramCanEnd() {
+    return true;
 }
 
 bool PageAreaSize(int& /*width*/, int& /*height*/) {

@@ -12,8 +12,9 @@ inline constexpr bool InBrowserPage = true;
 inline constexpr bool InBrowserPage = false;
 #endif
 
-// A page cannot close itself: the browser build's quit goes back to the title instead of ending.
-inline constexpr bool ProgramCanEnd = !InBrowserPage;
+// False in a browser page, which cannot close itself: there the quit goes back to the title instead of
+// ending. The browser build's programs run under node (its tests) end as any process does.
+bool ProgramCanEnd();
 
 // Calls `frame` once per displayed frame until it returns false. In a process of its own this is a plain
 // loop (each frame's present waits for its turn) that returns when the frame does. In a browser page the

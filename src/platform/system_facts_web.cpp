@@ -15,9 +15,9 @@ namespace {
 // A text the page computes (a JavaScript expression), or empty where it is not known (under node, say).
 // clang-format off
 EM_JS(char*, PageText, (int which), {
-    var text = '';
+    var text = "";
     var page = typeof navigator !== 'undefined' ? navigator : null;
-    if (page) text = which === 0 ? (page.language || '') : (page.userAgent || '');
+    if (page) text = which === 0 ? (page.language || "") : (page.userAgent || "");
     return allocateUTF8(text);
 });
 EM_JS(int, PageProcessors, (), {
