@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test asan tsan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots aarch64 windows windows-smoke windows-test web web-test web-replay
+.PHONY: all deps configure build run test asan tsan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots aarch64 windows windows-smoke windows-test web web-test web-replay replay-targets
 
 all: build
 
@@ -133,10 +133,17 @@ web: build
 web-test: web
 	scripts/web-test $(WEB_BUILD)
 
-# The browser build's round rules and golden replays, under node.
+# The browser build's round rules, sync test and golden replays, under node (the redraw tests, which check
+# the drawing rather than the rules, at many times their native cost, stay with the native build).
 web-replay: export NODE_PATH = /usr/share/nodejs
 web-replay: web
-	ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS) -E RedrawPixels
+
+# One golden replay recorded on Linux checked on every target built here (Windows under Wine, ARM64 under
+# qemu, the browser build under node): the same frames and the same last checksum everywhere.
+replay-targets: export NODE_PATH = /usr/share/nodejs
+replay-targets:
+	scripts/replay-on-targets $(BUILD) $(WINDOWS_BUILD) $(AARCH64_BUILD) $(WEB_BUILD)
 
 # The fuzz targets, built with clang's libFuzzer under ASan and UBSan, each run for FUZZ_SECONDS from its seeds
 # (fuzz/NAME/seeds, and any made at build time) and the corpus it grew before (build-fuzz/corpus/TARGET).
