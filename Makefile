@@ -129,7 +129,8 @@ web: build
 
 # The page in headless Chromium (software WebGL), served from this machine: it reaches the main menu,
 # starts a round, holds at least 55 frames a second at 1280 x 720, keeps its settings over a reload and
-# quits to the title; screenshots in $(WEB_BUILD)/screenshots.
+# quits to the title; screenshots in $(WEB_BUILD)/screenshots. WEB_TEST_FPS=report says the frame rate
+# without judging it.
 web-test: web
 	scripts/web-test $(WEB_BUILD)
 

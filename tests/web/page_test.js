@@ -192,7 +192,9 @@ async function run(browser, url) {
         rates.push(((framesAfter - framesBefore) * 1000) / (Date.now() - timeBefore));
     }
     const rate = Math.max(...rates);
-    check(rate >= MinFramesPerSecond,
+    // WEB_TEST_FPS=report only says the rate: a machine shared with other work (CI's, say) cannot promise it.
+    const judge = process.env.WEB_TEST_FPS === 'report' ? () => true : (ok) => ok;
+    check(judge(rate >= MinFramesPerSecond),
           `${rate.toFixed(1)} frames a second in a round at 1280 x 720 (at least ${MinFramesPerSecond}; ` +
               `the spans: ${rates.map((r) => r.toFixed(1)).join(', ')})`);
     await shot('4-round');
