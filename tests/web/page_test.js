@@ -1,7 +1,7 @@
-// The browser page in headless Chromium with software WebGL, served from this machine: it starts, reaches
-// the main menu, starts a round and holds at least 55 frames a second at 1280 x 720; music switched off with
-// M is still off after QUIT (which shows the title again) and a reload; both players' gamepads move their
-// planes. Screenshots go to the folder given.
+// The browser page in headless Chromium with software WebGL, served from this machine: its loading shows its
+// progress, it reaches the main menu, starts a round and holds at least 55 frames a second at 1280 x 720
+// with both players on the keyboard; each player's gamepad acts for that player; music switched off with M
+// is still off after QUIT (which shows the title again) and a reload. Screenshots go to the folder given.
 // Usage: node page_test.js <page folder> <screenshot folder>
 'use strict';
 
@@ -127,9 +127,20 @@ async function run(browser, url) {
         await page.screenshot({path: file});
         console.log(`screenshot: ${file}`);
     };
-    const startPage = async (what) => {
+    // Loads the page; with `slowly`, over a link of 2 MB a second, so the progress is seen on its way (and
+    // photographed half-way).
+    const startPage = async (what, slowly) => {
+        const network = await page.createCDPSession();
+        await network.send('Network.enable');
+        await network.send('Network.emulateNetworkConditions', {
+            offline: false,
+            latency: 0,
+            downloadThroughput: slowly ? 2000000 : -1,
+            uploadThroughput: -1,
+        });
         const started = Date.now();
         let progressSeen = false;
+        let photographed = !slowly;
         await page.goto(url);
         const until = Date.now() + StartSeconds * 1000;
         while (Date.now() < until) {
@@ -137,16 +148,22 @@ async function run(browser, url) {
                                                    started: window.skirmoraStarted === true,
                                                    bar: document.getElementById('filled').style.width,
                                                }));
-            if (status.bar && status.bar !== '0%') progressSeen = true;
+            const percent = parseInt(status.bar || '0', 10);
+            if (percent > 0 && percent < 90) progressSeen = true;
+            if (!photographed && percent >= 30 && percent < 90) {
+                photographed = true;
+                await shot('0-loading');
+            }
             if (status.started) break;
             await sleep(100);
         }
         check(await page.evaluate(() => window.skirmoraStarted === true), `${what}: the game starts`);
-        check(progressSeen, `${what}: the loading shows its progress`);
+        if (slowly) check(progressSeen, `${what}: the loading shows its progress`);
         console.log(`${what}: started in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+        await network.detach();
     };
 
-    await startPage('first load');
+    await startPage('first load', true);
     await waitForState(State.StudioSplash, 'the studio splash shows first');
     await sleep(500);
     await shot('1-studio-splash');
@@ -259,7 +276,7 @@ async function run(browser, url) {
     await shot('6-title-after-quit');
 
     // A reload reads the settings back from the browser's storage.
-    await startPage('reload');
+    await startPage('reload', false);
     const prefs = await page.evaluate(() => {
         try {
             return FS.readFile(
