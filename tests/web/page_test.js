@@ -211,9 +211,10 @@ async function run(browser, url) {
     const rate = Math.max(...rates);
     // WEB_TEST_FPS=report only says the rate: a machine shared with other work (CI's, say) cannot promise it.
     const judge = process.env.WEB_TEST_FPS === 'report' ? () => true : (ok) => ok;
-    check(judge(rate >= MinFramesPerSecond),
-          `${rate.toFixed(1)} frames a second in a round at 1280 x 720 (at least ${MinFramesPerSecond}; ` +
-              `the spans: ${rates.map((r) => r.toFixed(1)).join(', ')})`);
+    check(
+        judge(rate >= MinFramesPerSecond),
+        `${rate.toFixed(1)} frames a second in a round at 1280 x 720 (at least ${MinFramesPerSecond}; ` +
+            `the spans: ${rates.map((r) => r.toFixed(1)).join(', ')})`);
     await shot('4-round');
     for (const key of ['KeyS', 'KeyC', 'ArrowUp', 'ControlRight']) await page.keyboard.up(key);
     check((await shown('screenState')) === State.RoundPlaying, 'the round is still running');
