@@ -13,6 +13,8 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/page.h"
+
 namespace platform {
 
 namespace {
@@ -58,6 +60,9 @@ void Wait(System& system, int ms) {
         system.scriptedMs += ms;
         return;
     }
+    // A sleep would spin on a browser page's only thread and hold the whole page: the page's own frames,
+    // which a hidden page slows down, do the waiting there.
+    if (InBrowserPage) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 

@@ -264,6 +264,18 @@ async function run(browser, url) {
     await waitForState(State.RoundQuitConfirm, 'QUIT ROUND asks');
     await tap('Enter');
     await waitForState(State.MainMenu, 'YES: the main menu');
+
+    // The page loses the focus (another window, the address bar): the game idles without holding the page.
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    await sleep(300);
+    const idleBefore = await shown('frames');
+    const idleStart = Date.now();
+    await sleep(2000);
+    const idleRate = ((await shown('frames')) - idleBefore) * 1000 / (Date.now() - idleStart);
+    check(
+        idleRate >= 30, `without the focus the page still runs its frames (${idleRate.toFixed(1)} a second)`);
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+    await sleep(300);
     const saved = page.evaluate(() => new Promise((resolve) => {
                                     Module.onFilesKept = () => resolve(true);
                                     setTimeout(() => resolve(false), 10000);
