@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test asan tsan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots layout-screenshots aarch64 windows windows-smoke windows-test
+.PHONY: all deps configure build run test asan tsan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots layout-screenshots aarch64 windows windows-smoke windows-test web web-test web-replay replay-targets
 
 all: build
 
@@ -116,6 +116,40 @@ windows-test: windows
 	/usr/lib/wine/wine64 wineboot -i > /dev/null 2>&1 && /usr/lib/wine/wineserver -w
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 
+# The browser: built with Debian's emscripten against libraries built from Debian's sources
+# (scripts/web-libs, cached outside the checkout), with the content of the native build. Makes the page
+# $(WEB_BUILD)/page/ (index.html, skirmora.js, skirmora.wasm, skirmora.data) and, with SKIRMORA_TESTS,
+# the round's rules and golden replays as programs for node.
+WEB_BUILD ?= build-web
+web: export NODE_PATH = /usr/share/nodejs
+web: build
+	scripts/install-deps web
+	libs=$$(JOBS=$(JOBS) scripts/web-libs) && \
+	  emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKIRMORA_BENCH=OFF \
+	  -DSKIRMORA_CONTENT=OFF -DSKIRMORA_CONTENT_FROM="$(CURDIR)/$(BUILD)/game" \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/wasm32-emscripten.cmake -DSKIRMORA_WEB_LIBS="$$libs" $(CMAKE_FLAGS)
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+	scripts/web-size $(WEB_BUILD)/page
+
+# The page in headless Chromium (software WebGL), served from this machine: it reaches the main menu,
+# starts a round, holds at least 55 frames a second at 1280 x 720, keeps its settings over a reload and
+# quits to the title; screenshots in $(WEB_BUILD)/screenshots. WEB_TEST_FPS=report says the frame rate
+# without judging it.
+web-test: web
+	scripts/web-test $(WEB_BUILD)
+
+# The browser build's round rules, sync test and golden replays, under node (the redraw tests, which check
+# the drawing rather than the rules, at many times their native cost, stay with the native build).
+web-replay: export NODE_PATH = /usr/share/nodejs
+web-replay: web
+	ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS) -E RedrawPixels
+
+# One golden replay recorded on Linux checked on every target built here (Windows under Wine, ARM64 under
+# qemu, the browser build under node): the same frames and the same last checksum everywhere.
+replay-targets: export NODE_PATH = /usr/share/nodejs
+replay-targets:
+	scripts/replay-on-targets $(BUILD) $(WINDOWS_BUILD) $(AARCH64_BUILD) $(WEB_BUILD)
+
 # The fuzz targets, built with clang's libFuzzer under ASan and UBSan, each run for FUZZ_SECONDS from its seeds
 # (fuzz/NAME/seeds, and any made at build time) and the corpus it grew before (build-fuzz/corpus/TARGET).
 # Each target's output goes to build-fuzz/logs/TARGET.log and a crashing input to build-fuzz/artifacts/;
@@ -170,4 +204,4 @@ tournament: build
 	$(BUILD)/tools/skirmora-tournament --standard --jobs $(JOBS)
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-tsan $(PACKAGE_BUILD) $(AARCH64_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz build-tsan $(PACKAGE_BUILD) $(AARCH64_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)

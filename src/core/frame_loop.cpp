@@ -8,6 +8,7 @@
 #include "core/startup.h"
 #include "duel/debriefing.h"
 #include "duel/round.h"
+#include "platform/page.h"
 #include "presentation/assets.h"
 
 namespace core {
@@ -119,6 +120,10 @@ bool RunFrame(Game& game) {
     // A fatal exit during the frame has already released everything; the quit request no longer counts.
     if (game.end.ended) return false;
     if (game.loop.quitRequested == 1) {
+        if (!platform::ProgramCanEnd()) {
+            ReturnToTitle(game);
+            return true;
+        }
         Shutdown(game);
         return false;
     }
@@ -127,6 +132,15 @@ bool RunFrame(Game& game) {
     duel::AdvanceRoundScreenLabels(game.platform.video, game.localisation, game.display.layout, game.round,
                                    state == StudioSplash || state == TitleSplash);
     return true;
+}
+
+void RunFrames(std::shared_ptr<Game> game) {
+    platform::RunFrames([game] {
+        const bool running = RunFrame(*game);
+        // What the page's tests wait for.
+        platform::TellPage("screenState", game->loop.screenState);
+        return running;
+    });
 }
 
 }  // namespace core

@@ -1,9 +1,15 @@
 // The frame loop: one pass per frame at 60 frames per second until the program ends.
 #pragma once
 
+#include <memory>
+
 namespace core {
 
 struct Game;
+
+// Runs frames until the program ends. In a browser page the page's frames go on running them after this
+// has returned, and keep the game alive meanwhile.
+void RunFrames(std::shared_ptr<Game> game);
 
 // Runs one frame. False once the program has ended (at the end of this frame or earlier).
 bool RunFrame(Game& game);

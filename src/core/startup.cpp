@@ -9,6 +9,8 @@
 #include "archive/data_pack.h"
 #include "core/game.h"
 #include "core/rebuild.h"
+#include "core/screen_state.h"
+#include "platform/page.h"
 #include "presentation/assets.h"
 #include "presentation/catalogue.h"
 #include "presentation/display.h"
@@ -332,7 +334,10 @@ bool Startup(Game& game, int argc, const char* const* argv) {
     return true;
 }
 
-void Shutdown(Game& game) {
+namespace {
+
+// Writes the preferences into the save folder, as the quit does.
+void SavePreferencesAtQuit(Game& game) {
     // A save that fails is said once in the log and on standard error; the program still ends normally.
     const std::string path = game.folders.saveFolder + settings::kPreferencesFileName;
     // Another instance may have saved the file meanwhile: what this run did not change is taken from it.
@@ -346,9 +351,26 @@ void Shutdown(Game& game) {
     if (game.preferencesOrigin.tooLarge || !settings::WritePreferences(toSave, game.folders.saveFolder)) {
         diagnostics::LogEntry(game.runLog, "Saving preferences:", "FAILED");
         diagnostics::ReportWriteFailure("the settings", path);
+        return;
     }
+    // What is now on disk is what a later save compares this run's changes with.
+    game.preferencesOrigin.asRead = toSave;
+    platform::KeepWrittenFiles();
+}
+
+}  // namespace
+
+void Shutdown(Game& game) {
+    SavePreferencesAtQuit(game);
     ReleaseEverything(game);
     EndProgram(game, kNormalExit);
+}
+
+void ReturnToTitle(Game& game) {
+    SavePreferencesAtQuit(game);
+    game.loop.quitRequested = 0;
+    game.loop.splashCounter = 0;
+    game.loop.screenState = TitleSplash;
 }
 
 }  // namespace core

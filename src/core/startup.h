@@ -15,6 +15,10 @@ bool Startup(Game& game, int argc, const char* const* argv);
 // Saves the preferences, releases everything and marks the program ended with exit code 0.
 void Shutdown(Game& game);
 
+// Where the program cannot end (a browser page): saves the preferences as Shutdown does and shows the title
+// again, with the quit request cleared.
+void ReturnToTitle(Game& game);
+
 // Each shows its message box, releases everything without saving and marks the program ended with exit
 // code 1.
 void FatalSubsystemError(Game& game, const std::string& label, const std::string& suffix);

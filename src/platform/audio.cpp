@@ -12,6 +12,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/threads.h"
+
 namespace platform {
 
 struct MixCapture {
@@ -311,7 +313,7 @@ bool LoadStreamedSound(Audio& audio, int sound, const void* data, std::size_t si
     const auto* begin = static_cast<const std::uint8_t*>(data);
     auto ogg = std::make_shared<const std::vector<std::uint8_t>>(begin, begin + size);
     std::shared_future<OggCheck> check =
-        std::async(std::launch::async, [ogg] { return CheckOggVorbis(ogg->data(), ogg->size()); }).share();
+        std::async(BackgroundLaunch, [ogg] { return CheckOggVorbis(ogg->data(), ogg->size()); }).share();
     std::vector<std::uint8_t> silence(StreamChunkBytes, 0);
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
     if (chunk == nullptr) return false;

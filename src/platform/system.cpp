@@ -13,6 +13,8 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/page.h"
+
 namespace platform {
 
 namespace {
@@ -58,6 +60,9 @@ void Wait(System& system, int ms) {
         system.scriptedMs += ms;
         return;
     }
+    // A sleep would spin on a browser page's only thread and hold the whole page: the page's own frames,
+    // which a hidden page slows down, do the waiting there.
+    if (InBrowserPage) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
@@ -127,6 +132,29 @@ std::string FormatDate(std::string_view mask, const DateTime& date) {
 
 namespace {
 
+// The high 64 bits of bits × range (range below 2^32), with the low 64 bits in `low`.
+std::uint64_t MultiplyHigh(std::uint64_t bits, std::uint64_t range, std::uint64_t& low) {
+    const std::uint64_t lowPart = (bits & 0xffffffffu) * range;
+    const std::uint64_t highPart = (bits >> 32) * range;
+    const std::uint64_t middle = (highPart & 0xffffffffu) + (lowPart >> 32);
+    low = (middle << 32) | (lowPart & 0xffffffffu);
+    return (highPart >> 32) + (middle >> 32);
+}
+
+// A uniform draw from 0 to n (n >= 1) of the generator's numbers, the same with every standard library (a
+// std::uniform_int_distribution draws differently in each): the multiply-and-reject method of Lemire, as
+// libstdc++ draws from a 64-bit generator, so the numbers of Linux and Windows stay those they always were.
+int BoundedDraw(std::mt19937_64& random, int n) {
+    const std::uint64_t range = static_cast<std::uint64_t>(n) + 1;
+    std::uint64_t low = 0;
+    std::uint64_t high = MultiplyHigh(random(), range, low);
+    if (low < range) {
+        const std::uint64_t threshold = (0 - range) % range;
+        while (low < threshold) high = MultiplyHigh(random(), range, low);
+    }
+    return static_cast<int>(high);
+}
+
 int DrawRandom(System& system, int n) {
     if (n <= 0) return 0;
     if (!system.scriptedRandom.empty()) {
@@ -135,8 +163,7 @@ int DrawRandom(System& system, int n) {
         long long range = static_cast<long long>(n) + 1;
         return static_cast<int>(((value % range) + range) % range);
     }
-    std::uniform_int_distribution<int> distribution(0, n);
-    return distribution(system.random);
+    return BoundedDraw(system.random, n);
 }
 
 }  // namespace

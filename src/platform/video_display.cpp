@@ -1,4 +1,5 @@
 // The display: the video subsystem, the window and its renderer, presenting and pacing frames, window events.
+#include "platform/page.h"
 #include "platform/video_state.h"
 
 #include <SDL_opengl.h>
@@ -285,6 +286,8 @@ void QuitVideo(Video& video) {
 
 Size DesktopSize(const Video& video) {
     if (!video.state || !video.state->videoStarted) return {};
+    // A page's desktop is the page: its borderless display covers the page, not the screen.
+    if (int width = 0, height = 0; PageAreaSize(width, height)) return Size{width, height};
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
     return Size{mode.w, mode.h};
@@ -335,7 +338,10 @@ bool OpenScreen(Video& video, int mode, int width, int height, std::string_view 
             flags = SDL_WINDOW_HIDDEN;
             break;
         case ScreenBorderless:
-            flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP;
+            // In a page, a canvas the page's size (DesktopSize): the browser's own full screen is left
+            // to the full-screen mode.
+            flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
+                    (InBrowserPage ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             break;
         default:
             return false;
@@ -499,7 +505,8 @@ void Present(Video& video, bool repaint) {
         }
     }
     if (state.mode == ScreenFullscreen) ReadWindowEvents(state, false);
-    if (state.frameCap) {
+    // In a browser page the page's animation frames hold the loop back (RunFrames): a sleep here would spin.
+    if (state.frameCap && !InBrowserPage) {
         if (const std::int64_t deadline = PaceFrame(state.pacing, SteadyNanoseconds())) SleepUntil(deadline);
     }
 }

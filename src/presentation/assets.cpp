@@ -9,6 +9,7 @@
 #include "archive/data_pack.h"
 #include "platform/png_codec.h"
 #include "platform/system.h"
+#include "platform/threads.h"
 #include "presentation/catalogue.h"
 #include "presentation/ordered_jobs.h"
 
@@ -155,7 +156,7 @@ bool FinishScreenPicture(const Loading& load, archive::DataPack& pack, const Scr
             return std::move(prepared.picture);
         };
         try {
-            load.display.titlePicture = std::async(std::launch::async, std::move(resize));
+            load.display.titlePicture = std::async(platform::BackgroundLaunch, std::move(resize));
         } catch (const std::system_error&) {
             // No thread to be had: the sprite is made from its bytes when first drawn.
         }

@@ -2,6 +2,7 @@
 #include "presentation/display_modes.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace presentation {
 
@@ -55,12 +56,20 @@ Size ResolutionSize(std::int32_t resolution) {
 
 std::string AspectText(std::int32_t width, std::int32_t height) {
     const double quotient = static_cast<double>(width) / static_cast<double>(height);
-    // to_chars rounds the exact binary value correctly (halves to even) and ignores the locale.
     std::array<char, 64> text{};
+#if defined(__cpp_lib_to_chars)
+    // to_chars rounds the exact binary value correctly (halves to even) and ignores the locale.
     const auto result =
         std::to_chars(text.data(), text.data() + text.size(), quotient, std::chars_format::fixed, 2);
     if (result.ec != std::errc{}) return {};
     return std::string(text.data(), result.ptr);
+#else
+    // A standard library without to_chars for double (the browser build's): its printf rounds the exact
+    // binary value correctly as well; the program never leaves the C locale, whose decimal point is '.'.
+    const int length = std::snprintf(text.data(), text.size(), "%.2f", quotient);
+    if (length <= 0 || static_cast<std::size_t>(length) >= text.size()) return {};
+    return std::string(text.data(), static_cast<std::size_t>(length));
+#endif
 }
 
 std::int32_t AspectClass(std::int32_t width, std::int32_t height) {

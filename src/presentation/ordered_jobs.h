@@ -10,6 +10,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/threads.h"
+
 namespace presentation {
 
 // How many jobs may run ahead of the one being handed over.
@@ -22,7 +24,8 @@ inline std::size_t DecodeLookahead() {
 // `lookahead` jobs are started ahead of the one being finished. When finish returns false no further job is
 // started or finished, and the call waits for the jobs already running before it returns false.
 // A job that throws (no memory, say) gives a default-made Result, which must read as a failure; when no
-// thread can be started the job runs on the calling thread instead.
+// thread can be started (or the build has none) the job runs on the calling thread instead, when its
+// result is taken.
 template <class Result, class Start, class Finish>
 bool RunOrderedJobs(std::size_t count, std::size_t lookahead, Start start, Finish finish) {
     std::deque<std::future<Result>> running;
@@ -42,7 +45,7 @@ bool RunOrderedJobs(std::size_t count, std::size_t lookahead, Start start, Finis
         };
         try {
             // A copy: when no thread can be made the call throws after taking its argument.
-            running.push_back(std::async(std::launch::async, guarded));
+            running.push_back(std::async(platform::BackgroundLaunch, guarded));
         } catch (const std::system_error&) {
             running.push_back(std::async(std::launch::deferred, std::move(guarded)));
         }

@@ -58,6 +58,20 @@ bool LoadScript(const std::string& folder, const std::string& name, replay::Scri
     return true;
 }
 
+// The round state's checksum in the last frame that has one: what a check of the replay on another
+// machine must end with too.
+std::string LastChecksum(const replay::Expectation& expectation) {
+    replay::Expectation::Reader reader(expectation);
+    replay::Summary frame;
+    std::string error;
+    std::string checksum = "(none)";
+    for (std::size_t i = 0; i < expectation.Frames() && reader.Next(frame, error); ++i) {
+        const auto found = frame.find("checksum");
+        if (found != frame.end()) checksum = found->second;
+    }
+    return checksum;
+}
+
 int Record(const std::string& folder, const std::vector<std::string>& named) {
     int failures = 0;
     for (const replay::Scenario& scenario : replay::Scenarios()) {
@@ -108,7 +122,8 @@ int Check(const std::string& folder, const std::vector<std::string>& named) {
         }
         std::string report;
         if (replay::CheckReplay(script, expectation, report)) {
-            std::cout << name << ": all " << script.frames.size() << " frames as expected\n";
+            std::cout << name << ": all " << script.frames.size() << " frames as expected, the last checksum "
+                      << LastChecksum(expectation) << "\n";
         } else {
             std::cout << name << ": " << report;
             ++failures;

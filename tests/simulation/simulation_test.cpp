@@ -1,5 +1,6 @@
-// The round's rules on their own: the random generator's numbers, a saved state that plays the rest of a
-// round alike, refused bytes, and the sync test over computer rounds in every arena.
+// The round's rules on their own: the random generators' numbers (the rules' and the platform's), a saved
+// state that plays the rest of a round alike, refused bytes, and the sync test over computer rounds in every
+// arena.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "duel/round_geometry.h"
 #include "harness.h"
+#include "platform/system.h"
 #include "presentation/layout.h"
 #include "simulation/random.h"
 #include "simulation/state.h"
@@ -57,6 +59,38 @@ TEST(Random, TheSameNumbersOnEveryMachine) {
     EXPECT_EQ(simulation::DrawRandom(random, 0), 0);
     EXPECT_EQ(simulation::DrawRandom(random, -3), 0);
     EXPECT_EQ(random.state, before);
+}
+
+// The platform's numbers (the match seeds among them) from a fixed seed: the same on every target, whatever
+// its standard library, and where that is libstdc++ the numbers its uniform_int_distribution draws, as the
+// replays recorded on Linux expect.
+TEST(Random, ThePlatformDrawsTheSameNumbersOnEveryMachine) {
+    struct Draws {
+        int n;
+        std::vector<int> values;
+    };
+    const std::vector<Draws> expected = {
+        {1, {0, 1, 1, 0}},
+        {6, {5, 5, 0, 3}},
+        {99, {86, 45, 60, 18}},
+        {1000, {951, 830, 491, 197}},
+        {2147483647, {983769532, 1115582990, 1464578839, 1035385567}},
+    };
+    platform::System system;
+    platform::SeedRandom(system, 0x5eed5eedULL);
+    for (const Draws& draws : expected) {
+        SCOPED_TRACE(draws.n);
+        for (int value : draws.values) EXPECT_EQ(platform::RandomInt(system, draws.n), value);
+    }
+#if defined(__GLIBCXX__) && defined(__SIZEOF_INT128__)
+    std::mt19937_64 reference(12345);
+    platform::SeedRandom(system, 12345);
+    for (int n : {1, 2, 3, 7, 10, 99, 255, 1 << 20, 1'000'000'007, 2147483646, 2147483647}) {
+        SCOPED_TRACE(n);
+        std::uniform_int_distribution<int> distribution(0, n);
+        for (int i = 0; i < 500; ++i) ASSERT_EQ(platform::RandomInt(system, n), distribution(reference));
+    }
+#endif
 }
 
 // A started program at 1920 x 1080 whose sprites give the rounds' shapes.
