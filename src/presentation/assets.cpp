@@ -336,12 +336,16 @@ bool LoadDisplayAssets(platform::Video& video, Display& display, const std::stri
 }
 
 void KeepScreenPicturesFor(platform::Video& video, Display& display, bool studioSplash, bool titleSplash) {
-    const bool splash = studioSplash || titleSplash;
+    // Each splash keeps only its own picture's texture: the studio logo's goes before the title's pixels are
+    // handed over, so two screens' pictures are not held at once.
+    for (const ScreenPicture& picture : ScreenPictures()) {
+        if (!ResizedLater(picture)) platform::KeepSpriteTexture(video, picture.sprite, studioSplash);
+    }
     if (!studioSplash) HandOverTitle(video, display);
     for (const ScreenPicture& picture : ScreenPictures()) {
         // The studio splash does not draw the title: its pixels are still being made.
-        if (display.titlePicture.valid() && ResizedLater(picture)) continue;
-        platform::KeepSpriteTexture(video, picture.sprite, splash);
+        if (display.titlePicture.valid() || !ResizedLater(picture)) continue;
+        platform::KeepSpriteTexture(video, picture.sprite, titleSplash);
     }
 }
 

@@ -24,9 +24,9 @@ bool ConfirmStreamedSounds(platform::Audio& audio, std::string& failedEntry);
 // The title and studio pictures and every catalogued picture at its drawn size, then the full-screen shade.
 bool LoadDisplayAssets(platform::Video& video, Display& display, const std::string& programFolder,
                        diagnostics::RunLog& runLog, std::string& failedEntry);
-// The title and studio pictures are drawn only by the two splash screens: their pixels go in the first
-// frame of any other screen, made again from their PNG bytes if a splash screen is shown again. The
-// flags say whether the screen about to draw is one of the splashes.
+// The title and studio pictures are drawn only by their own splash screens: each picture's pixels go in the
+// first frame of any other screen, made again from their PNG bytes if its splash is shown again. The flags
+// say whether the screen about to draw is one of the splashes.
 void KeepScreenPicturesFor(platform::Video& video, Display& display, bool studioSplash, bool titleSplash);
 // Waits for the title picture being made after start-up, if it still is, and gives it to its sprite.
 void HandOverTitle(platform::Video& video, Display& display);
