@@ -34,11 +34,11 @@ void InitSystem(System& system, int argc, const char* const* argv) {
     // The loading workers allocate pictures of megabytes and free them on another thread: with an arena
     // of their own each, that memory would stay with their arenas, unused, for the program's life.
     mallopt(M_ARENA_MAX, 1);
-    // Pictures of a megabyte and more get pages of their own that go back to the system when they are
-    // freed: glibc would otherwise raise this bound to the largest block freed (up to 32 MiB), so a screen's
-    // worth of pixels freed would stay in the heap, and a screen's background scaled again when it is shown
-    // would add to the process's memory instead of reusing the last one's.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // glibc raises its bound for blocks with pages of their own to the largest block freed (up to 32 MiB),
+    // so a screen of pixels freed would stay in the heap and another screen's scaled background would add
+    // to it. Fixed at 8 MiB, such blocks go back to the system when freed; the smaller pictures and labels
+    // keep the heap's reuse (fresh pages cost a fault each).
+    mallopt(M_MMAP_THRESHOLD, 8 << 20);
 #endif
 }
 

@@ -1,6 +1,7 @@
 // Loading the sounds, the pictures and the fonts, each entry through its own buffer freed right after.
 #include "presentation/assets.h"
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <new>
@@ -31,6 +32,9 @@ struct Loading {
     Display& display;
     diagnostics::RunLog& runLog;
     std::string& failedEntry;
+    // The title's resize, started once every picture is loaded: the studio splash comes first, and the
+    // pictures' decoding wants the cores meanwhile.
+    std::function<platform::Picture()>& titleResize;
 };
 
 void ZoomByRule(platform::Video& video, const LayoutMetrics& layout, SpriteId sprite, SizeRule rule) {
@@ -149,16 +153,11 @@ bool FinishScreenPicture(const Loading& load, archive::DataPack& pack, const Scr
     diagnostics::LogEntry(load.runLog, LoadAssetLabel(picture.logName), "OK");
     if (resizedLater) {
         const platform::Size made = ShownSize(video, picture.sprite);
-        auto resize = [native = std::move(decoded.native), made] {
+        load.titleResize = [native = std::move(decoded.native), made] {
             platform::PreparedSprite prepared;
             platform::PreparePicture(platform::ResizePicture(native, made.width, made.height), 0, prepared);
             return std::move(prepared.picture);
         };
-        try {
-            load.display.titlePicture = std::async(std::launch::async, std::move(resize));
-        } catch (const std::system_error&) {
-            // No thread to be had: the sprite is made from its bytes when first drawn.
-        }
     }
     return true;
 }
@@ -292,7 +291,8 @@ bool LoadDisplayAssets(platform::Video& video, Display& display, const std::stri
         failedEntry.clear();
         return false;
     }
-    const Loading load{video, display, runLog, failedEntry};
+    std::function<platform::Picture()> titleResize;
+    const Loading load{video, display, runLog, failedEntry, titleResize};
     // The two screen pictures, then the catalogue, in load order: unpacked here, decoded on workers,
     // made into sprites here in the same order, so sprites and log lines come as if loaded one by one.
     const std::span<const ScreenPicture> screens = ScreenPictures();
@@ -329,6 +329,13 @@ bool LoadDisplayAssets(platform::Video& video, Display& display, const std::stri
         return false;
     }
     archive::CloseDataPack(pack);
+    if (titleResize) {
+        try {
+            display.titlePicture = std::async(std::launch::async, std::move(titleResize));
+        } catch (const std::system_error&) {
+            // No thread to be had: the sprite is made from its bytes when first drawn.
+        }
+    }
     platform::CopySprite(video, ShadeCopy.target, ShadeCopy.source, ShadeCopy.alpha);
     ZoomByRule(video, display.layout, ShadeCopy.target, ShadeCopy.size);
     platform::ReturnFreeMemory();

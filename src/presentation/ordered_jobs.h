@@ -7,14 +7,16 @@
 #include <functional>
 #include <future>
 #include <system_error>
-#include <thread>
 #include <utility>
+
+#include "platform/system.h"
 
 namespace presentation {
 
-// How many jobs may run ahead of the one being handed over.
+// How many jobs may run ahead of the one being handed over: one a core the program may run on (its affinity,
+// not the machine's count: more decoded pictures waiting only raise the peak of memory), at least two.
 inline std::size_t DecodeLookahead() {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+    return std::clamp<std::size_t>(platform::AvailableProcessorCount(), 2, 8);
 }
 
 // For i = 0 .. count - 1: start(i) runs on the calling thread and returns the work for job i (a callable
