@@ -9,6 +9,7 @@
 #include "archive/data_pack.h"
 #include "core/game.h"
 #include "core/rebuild.h"
+#include "platform/frame_pacing.h"
 #include "presentation/assets.h"
 #include "presentation/catalogue.h"
 #include "presentation/display.h"
@@ -329,6 +330,8 @@ bool Startup(Game& game, int argc, const char* const* argv) {
         presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume,
                                 presentation::MenuMusic);
     game.loop = FrameLoop{};
+    // This thread runs the frame loop from here on; the loading's threads keep the usual slice.
+    platform::PreferPromptWakeUps();
     return true;
 }
 
