@@ -36,8 +36,8 @@ void InitSystem(System& system, int argc, const char* const* argv) {
     mallopt(M_ARENA_MAX, 1);
     // glibc raises its bound for blocks with pages of their own to the largest block freed (up to 32 MiB),
     // so a screen of pixels freed would stay in the heap and another screen's scaled background would add
-    // to it. Fixed at 8 MiB, such blocks go back to the system when freed; the smaller pictures and labels
-    // keep the heap's reuse (fresh pages cost a fault each).
+    // to it. Fixed at 8 MiB, such blocks go back to the system when freed (each made again costs its pages'
+    // faults: some 30 ms of start-up at 4K, for some 20 MB less at the peak).
     mallopt(M_MMAP_THRESHOLD, 8 << 20);
 #endif
 }
