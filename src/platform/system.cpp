@@ -34,11 +34,6 @@ void InitSystem(System& system, int argc, const char* const* argv) {
     // The loading workers allocate pictures of megabytes and free them on another thread: with an arena
     // of their own each, that memory would stay with their arenas, unused, for the program's life.
     mallopt(M_ARENA_MAX, 1);
-    // glibc raises its bound for blocks with pages of their own to the largest block freed (up to 32 MiB),
-    // so a screen of pixels freed would stay in the heap and another screen's scaled background would add
-    // to it. Fixed at 8 MiB, such blocks go back to the system when freed (each made again costs its pages'
-    // faults: some 30 ms of start-up at 4K, for some 20 MB less at the peak).
-    mallopt(M_MMAP_THRESHOLD, 8 << 20);
 #endif
 }
 
@@ -187,6 +182,17 @@ void ShowMessageBox(System& system, const std::string& title, const std::string&
 void ReturnFreeMemory() {
 #ifdef __GLIBC__
     malloc_trim(0);
+#endif
+}
+
+void MapLargeBlocksApart() {
+#ifdef __GLIBC__
+    // glibc raises its bound for blocks with pages of their own to the largest block freed (up to 32 MiB),
+    // so a screen of pixels freed would stay in the heap and another screen's scaled background would add
+    // to it. Fixed at 8 MiB, such blocks go back to the system when freed. Start-up keeps the heap's reuse:
+    // it makes and frees many large pictures on the thread the first frame waits for, and fresh pages cost
+    // a fault each.
+    mallopt(M_MMAP_THRESHOLD, 8 << 20);
 #endif
 }
 

@@ -50,17 +50,6 @@ bool Fail(std::string& failedEntry, archive::DataPack& pack, std::string_view na
     return false;
 }
 
-// One picture's bytes as unpacked on the loading thread, and its decoded form from a worker.
-struct DecodedPicture {
-    bool allocated = false;
-    bool read = false;
-    platform::PreparedSprite prepared;
-    std::shared_ptr<std::uint8_t[]> png;  // the unpacked bytes
-    std::uint64_t pngSize = 0;
-    platform::Picture firstFrame;  // a plane sheet's first frame at its drawn size
-    platform::Picture native;      // a screen picture left to resize later, as decoded
-};
-
 // Whether a screen picture is made at the display's width after the pictures load: the title, which the
 // first screen does not draw. Its decoding still checks it while the pictures load.
 bool ResizedLater(const ScreenPicture& picture) {
@@ -297,7 +286,16 @@ bool LoadDisplayAssets(platform::Video& video, Display& display, const std::stri
     // made into sprites here in the same order, so sprites and log lines come as if loaded one by one.
     const std::span<const ScreenPicture> screens = ScreenPictures();
     const std::span<const PictureEntry> pictures = PictureCatalogue();
-    auto start = [&](std::size_t i) {
+    // Screen pictures started ahead for this width are waited for on a worker like any other job.
+    std::vector<std::future<DecodedPicture>> ahead = std::move(display.screenPicturesAhead);
+    display.screenPicturesAhead.clear();
+    if (display.screenPicturesWidth != display.screenWidth) ahead.clear();
+    auto start = [&](std::size_t i) -> std::function<DecodedPicture()> {
+        if (i < ahead.size() && ahead[i].valid()) {
+            return [decoding = std::make_shared<std::future<DecodedPicture>>(std::move(ahead[i]))] {
+                return decoding->get();
+            };
+        }
         if (i < screens.size()) {
             return ReadForDecoding(pack, screens[i].entry, ScreenPictureBufferSize, 0, display.screenWidth,
                                    {}, {}, ResizedLater(screens[i]));
@@ -340,6 +338,26 @@ bool LoadDisplayAssets(platform::Video& video, Display& display, const std::stri
     ZoomByRule(video, display.layout, ShadeCopy.target, ShadeCopy.size);
     platform::ReturnFreeMemory();
     return true;
+}
+
+void StartScreenPictures(Display& display, const std::string& programFolder) {
+    display.screenPicturesAhead.clear();
+    display.screenPicturesWidth = display.screenWidth;
+    archive::DataPack pack;
+    if (display.screenWidth <= 0 ||
+        !archive::OpenDataPack(pack, programFolder + std::string(DataPackFileName))) {
+        return;  // the loading reads them itself, and reports what fails
+    }
+    for (const ScreenPicture& picture : ScreenPictures()) {
+        auto work = ReadForDecoding(pack, picture.entry, ScreenPictureBufferSize, 0, display.screenWidth, {},
+                                    {}, ResizedLater(picture));
+        try {
+            display.screenPicturesAhead.push_back(std::async(std::launch::async, std::move(work)));
+        } catch (const std::system_error&) {
+            display.screenPicturesAhead.push_back(std::async(std::launch::deferred, std::move(work)));
+        }
+    }
+    archive::CloseDataPack(pack);
 }
 
 void KeepScreenPicturesFor(platform::Video& video, Display& display, bool studioSplash, bool titleSplash) {
