@@ -38,7 +38,7 @@ struct Display {
     // Each plane sheet's first frame at its drawn size, made while the pictures load and taken by the
     // planes' badges when the labels are built (by PlaneFrameIndex); empty otherwise.
     std::array<platform::Picture, 2 * PlaneCount> planeFirstFrames;
-    // The title picture resized to the display's width on a worker, started while the pictures load and
+    // The title picture resized to the display's width on a worker, started once the pictures are loaded and
     // handed to its sprite before a screen after the studio splash draws; invalid once handed over.
     std::future<platform::Picture> titlePicture;
     // The two screen pictures (title, studio logo) decoding on workers since start-up knew the display's
