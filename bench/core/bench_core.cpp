@@ -2,6 +2,7 @@
 // the same pictures and sounds takes; resident memory against the decoded bytes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -180,6 +181,55 @@ void MainMenuFrame(benchmark::State& state) {
     state.counters["budget_ms"] = 1000.0 / 60.0;
 }
 BENCHMARK(MainMenuFrame)->Arg(4)->Arg(9)->Unit(benchmark::kMicrosecond);
+
+// Switching screens, at a display size of the resolution list: the frame that shows the new screen, whose
+// large views (background, panel, shade) may have to be scaled again when the view budget let them go.
+// Arguments: the resolution and screens A and B, shown in turn: the main menu and help (the largest panel),
+// a round of arena 9 and its pause (the shade), the round and its debriefing (the menu background again).
+// `switch_ms` is the slowest switch (its frame and the next, which presents it), against the 16.7 ms budget.
+void ScreenSwitchFrame(benchmark::State& state) {
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    folder.WritePreferences(folder.Program(), Preferences(static_cast<int>(state.range(0))));
+    harness::Run run(folder);
+    if (!run.Start()) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    core::Game& game = run.Game();
+    platform::RecordFrames(game.platform.video, false);
+    const int screens[] = {static_cast<int>(state.range(1)), static_cast<int>(state.range(2))};
+    if (screens[0] == core::RoundPlaying) {
+        harness::SetUpArena(game, 9);
+        run.Frames(2);
+    }
+    // Once round first: the labels left by start-up are finished in the first frame after the splashes.
+    for (int screen : screens) {
+        game.loop.screenState = screen;
+        run.Frames(2);
+    }
+    double slowest = 0.0;
+    for (auto _ : state) {
+        for (int screen : screens) {
+            game.loop.screenState = screen;
+            const auto start = std::chrono::steady_clock::now();
+            run.Frame();
+            run.Frame();  // the frame drawn is presented by the next
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            slowest = std::max(slowest, ms);
+        }
+    }
+    state.counters["switch_ms"] = slowest;
+    state.counters["budget_ms"] = 1000.0 / 60.0;
+}
+BENCHMARK(ScreenSwitchFrame)
+    ->Args({4, core::MainMenu, core::HelpScreen})
+    ->Args({9, core::MainMenu, core::HelpScreen})
+    ->Args({9, core::RoundPlaying, core::RoundPaused})
+    ->Args({9, core::RoundPlaying, core::DebriefingScreen})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 

@@ -10,7 +10,9 @@
 #include "core/game.h"
 #include "core/rebuild.h"
 #include "core/screen_state.h"
+#include "platform/frame_pacing.h"
 #include "platform/page.h"
+#include "platform/system.h"
 #include "presentation/assets.h"
 #include "presentation/catalogue.h"
 #include "presentation/display.h"
@@ -309,6 +311,7 @@ bool Startup(Game& game, int argc, const char* const* argv) {
     // Steps 11 and 12: the desktop and the display size.
     presentation::ExamineDesktop(game.platform.video, game.display, game.runLog);
     presentation::ChooseDisplaySize(game.display, game.preferences.gameScreen, game.preferences.resolution);
+    presentation::StartScreenPictures(game.display, game.folders.programFolder);
 
     // Step 13: the seven sounds.
     std::string failedEntry;
@@ -331,6 +334,9 @@ bool Startup(Game& game, int argc, const char* const* argv) {
         presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume,
                                 presentation::MenuMusic);
     game.loop = FrameLoop{};
+    // This thread runs the frame loop from here on; the loading's threads keep the usual slice.
+    platform::PreferPromptWakeUps();
+    platform::MapLargeBlocksApart();
     return true;
 }
 

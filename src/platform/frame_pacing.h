@@ -22,4 +22,8 @@ std::int64_t PaceFrame(FramePacing& pacing, std::int64_t nowNs);
 // Sleeps until the steady clock reads `deadlineNs`, in one sleep to that absolute time.
 void SleepUntil(std::int64_t deadlineNs);
 
+// Asks the system to run the calling thread (the frame loop's) promptly when its sleep ends, also on busy
+// cores; it gets no larger share of the processor. Does nothing where that cannot be asked.
+void PreferPromptWakeUps();
+
 }  // namespace platform

@@ -1,11 +1,15 @@
 // PNG pictures in memory through libpng's simplified API.
 #include "platform/png_codec.h"
+#include "platform/system.h"
+#include "platform/threads.h"
 
 #include <png.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <future>
+#include <system_error>
 
 namespace platform {
 
@@ -62,19 +66,13 @@ Contributions Filter(int sourceLength, int outputLength) {
 
 }  // namespace
 
-Picture ResizePicture(const Picture& picture, int width, int height) {
-    if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return Picture{};
-    // The result obeys the decoder's caps: a screen picture fitted to the display's width keeps its
-    // proportions, so a damaged one a pixel wide would otherwise ask for billions of pixels.
-    if (width > MaxPictureSide || height > MaxPictureSide ||
-        static_cast<long long>(width) * height > MaxPicturePixels) {
-        return Picture{};
-    }
-    if (width == picture.width && height == picture.height) return picture;
-    const std::size_t sw = static_cast<std::size_t>(picture.width);
-    const Contributions across = Filter(picture.width, width), down = Filter(picture.height, height);
-    const std::size_t ow = static_cast<std::size_t>(width), oh = static_cast<std::size_t>(height);
+namespace {
 
+// Output rows [y0, y1) of the picture resized to ow x oh: each row depends only on its own sums, so rows
+// made apart (on several threads) are the same as made together.
+void ResizeRows(const Picture& picture, const Contributions& across, const Contributions& down,
+                std::size_t ow, std::size_t y0, std::size_t y1, std::uint32_t* out) {
+    const std::size_t sw = static_cast<std::size_t>(picture.width);
     // Source rows filtered across, as premultiplied floats (a, r, g, b), made when an output row first
     // needs them. An output row needs at most `down.span` consecutive source rows and the first of them
     // never moves back, so that many slots hold every row while it is needed, each made once.
@@ -83,8 +81,8 @@ Picture ResizePicture(const Picture& picture, int width, int height) {
     std::vector<int> rowInSlot(slots, -1);
     auto across_row = [&](int sourceRow) -> const float* {
         const std::size_t slot = static_cast<std::size_t>(sourceRow) % slots;
-        float* out = &rows[slot * ow * 4];
-        if (rowInSlot[slot] == sourceRow) return out;
+        float* line4 = &rows[slot * ow * 4];
+        if (rowInSlot[slot] == sourceRow) return line4;
         rowInSlot[slot] = sourceRow;
         const std::uint32_t* line = &picture.pixels[static_cast<std::size_t>(sourceRow) * sw];
         for (std::size_t x = 0; x < ow; ++x) {
@@ -100,18 +98,17 @@ Picture ResizePicture(const Picture& picture, int width, int height) {
                 g += weighted * static_cast<float>((p >> 8) & 255);
                 b += weighted * static_cast<float>(p & 255);
             }
-            out[x * 4] = a;
-            out[x * 4 + 1] = r;
-            out[x * 4 + 2] = g;
-            out[x * 4 + 3] = b;
+            line4[x * 4] = a;
+            line4[x * 4 + 1] = r;
+            line4[x * 4 + 2] = g;
+            line4[x * 4 + 3] = b;
         }
-        return out;
+        return line4;
     };
 
-    Picture result{width, height, std::vector<std::uint32_t>(ow * oh)};
     std::vector<float> row(ow * 4);
     auto level = [](float v) { return static_cast<std::uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
-    for (std::size_t y = 0; y < oh; ++y) {
+    for (std::size_t y = y0; y < y1; ++y) {
         // Whole rows weighted and summed: contiguous work the compiler can vectorise.
         std::fill(row.begin(), row.end(), 0.0f);
         const float* w = &down.weights[y * static_cast<std::size_t>(down.span)];
@@ -124,10 +121,51 @@ Picture ResizePicture(const Picture& picture, int width, int height) {
             const float* sum = &row[x * 4];
             const float a = std::clamp(sum[0], 0.0f, 1.0f);
             const float unmultiply = a > 0 ? 1.0f / a : 0.0f;
-            result.pixels[y * ow + x] = (level(a * 255.0f) << 24) | (level(sum[1] * unmultiply) << 16) |
-                                        (level(sum[2] * unmultiply) << 8) | level(sum[3] * unmultiply);
+            out[y * ow + x] = (level(a * 255.0f) << 24) | (level(sum[1] * unmultiply) << 16) |
+                              (level(sum[2] * unmultiply) << 8) | level(sum[3] * unmultiply);
         }
     }
+}
+
+// A picture of this many output pixels or more is resized in bands on several threads: a screen picture at
+// 4K takes a tenth of a second on one, and the first frame waits for the studio logo's.
+constexpr std::size_t BandedResizePixels = std::size_t{1} << 20;
+constexpr unsigned MostResizeBands = 4;
+
+}  // namespace
+
+Picture ResizePicture(const Picture& picture, int width, int height) {
+    if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return Picture{};
+    // The result obeys the decoder's caps: a screen picture fitted to the display's width keeps its
+    // proportions, so a damaged one a pixel wide would otherwise ask for billions of pixels.
+    if (width > MaxPictureSide || height > MaxPictureSide ||
+        static_cast<long long>(width) * height > MaxPicturePixels) {
+        return Picture{};
+    }
+    if (width == picture.width && height == picture.height) return picture;
+    const Contributions across = Filter(picture.width, width), down = Filter(picture.height, height);
+    const std::size_t ow = static_cast<std::size_t>(width), oh = static_cast<std::size_t>(height);
+    Picture result{width, height, std::vector<std::uint32_t>(ow * oh)};
+    std::uint32_t* out = result.pixels.data();
+    const unsigned bands = ow * oh < BandedResizePixels
+                               ? 1u
+                               : static_cast<unsigned>(std::clamp(AvailableProcessorCount(), 1,
+                                                                  static_cast<int>(MostResizeBands)));
+    // Bands from the bottom up go to other threads; the top band, and any band no thread could be had for,
+    // is made here.
+    std::vector<std::future<void>> others;
+    for (unsigned band = bands; band-- > 1;) {
+        const std::size_t y0 = oh * band / bands, y1 = oh * (band + 1) / bands;
+        try {
+            others.push_back(std::async(BackgroundLaunch,
+                                        [&, y0, y1] { ResizeRows(picture, across, down, ow, y0, y1, out); }));
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    const std::size_t mine = oh * (bands - others.size()) / bands;
+    ResizeRows(picture, across, down, ow, 0, mine, out);
+    for (std::future<void>& band : others) band.get();
     return result;
 }
 

@@ -212,4 +212,15 @@ void ReturnFreeMemory() {
 #endif
 }
 
+void MapLargeBlocksApart() {
+#ifdef __GLIBC__
+    // glibc raises its bound for blocks with pages of their own to the largest block freed (up to 32 MiB),
+    // so a screen of pixels freed would stay in the heap and another screen's scaled background would add
+    // to it. Fixed at 8 MiB, such blocks go back to the system when freed. Start-up keeps the heap's reuse:
+    // it makes and frees many large pictures on the thread the first frame waits for, and fresh pages cost
+    // a fault each.
+    mallopt(M_MMAP_THRESHOLD, 8 << 20);
+#endif
+}
+
 }  // namespace platform

@@ -251,7 +251,7 @@ const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite, const SDL_Rect
     view->drawnWidth = drawnWidth;
     view->drawnHeight = drawnHeight;
     view->lastDrawn = state.presentCount;
-    const std::int64_t budget = ViewBudgetScreens * state.width * state.height * 4;
+    const std::int64_t budget = ViewBudgetQuarterScreens * state.width * state.height;
     while (state.viewBytes + view->Bytes() > budget && EvictOldestView(state)) {
     }
     if (sprite.views.size() >= MaxViewsPerSprite) sprite.DropViews();

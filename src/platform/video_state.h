@@ -25,9 +25,11 @@ constexpr std::uint32_t OpaqueAlpha = 0xFF000000u;
 // A sprite that keeps being zoomed to new sizes must not collect masks without end.
 constexpr std::size_t MaxFrameMasks = 64;
 
-// Views of a sprite scaled once to their drawn sizes may hold up to this many screens' worth of pixels
-// together; beyond it the view drawn longest ago goes (and is made again when it is drawn again).
-constexpr std::int64_t ViewBudgetScreens = 4;
+// Views of a sprite scaled once to their drawn sizes may hold up to this many quarters of a screen's pixels
+// together; beyond it the view drawn longest ago goes (and is made again when it is drawn again). Ten
+// quarters hold a round's background and the pause's shade with the round's smaller views, or the menus'
+// background with their panels; a screen's worth more would only keep the last screen's background.
+constexpr std::int64_t ViewBudgetQuarterScreens = 10;
 // A sheet shows this many frames at most (the planes' animations), each one view.
 constexpr std::size_t MaxViewsPerSprite = 16;
 

@@ -1,6 +1,7 @@
 // Loading the sounds, the pictures and the fonts, each entry through its own buffer freed right after.
 #include "presentation/assets.h"
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <new>
@@ -32,6 +33,9 @@ struct Loading {
     Display& display;
     diagnostics::RunLog& runLog;
     std::string& failedEntry;
+    // The title's resize, started once every picture is loaded: the studio splash comes first, and the
+    // pictures' decoding wants the cores meanwhile.
+    std::function<platform::Picture()>& titleResize;
 };
 
 void ZoomByRule(platform::Video& video, const LayoutMetrics& layout, SpriteId sprite, SizeRule rule) {
@@ -46,17 +50,6 @@ bool Fail(std::string& failedEntry, archive::DataPack& pack, std::string_view na
     failedEntry = std::string(name);
     return false;
 }
-
-// One picture's bytes as unpacked on the loading thread, and its decoded form from a worker.
-struct DecodedPicture {
-    bool allocated = false;
-    bool read = false;
-    platform::PreparedSprite prepared;
-    std::shared_ptr<std::uint8_t[]> png;  // the unpacked bytes
-    std::uint64_t pngSize = 0;
-    platform::Picture firstFrame;  // a plane sheet's first frame at its drawn size
-    platform::Picture native;      // a screen picture left to resize later, as decoded
-};
 
 // Whether a screen picture is made at the display's width after the pictures load: the title, which the
 // first screen does not draw. Its decoding still checks it while the pictures load.
@@ -150,16 +143,11 @@ bool FinishScreenPicture(const Loading& load, archive::DataPack& pack, const Scr
     diagnostics::LogEntry(load.runLog, LoadAssetLabel(picture.logName), "OK");
     if (resizedLater) {
         const platform::Size made = ShownSize(video, picture.sprite);
-        auto resize = [native = std::move(decoded.native), made] {
+        load.titleResize = [native = std::move(decoded.native), made] {
             platform::PreparedSprite prepared;
             platform::PreparePicture(platform::ResizePicture(native, made.width, made.height), 0, prepared);
             return std::move(prepared.picture);
         };
-        try {
-            load.display.titlePicture = std::async(platform::BackgroundLaunch, std::move(resize));
-        } catch (const std::system_error&) {
-            // No thread to be had: the sprite is made from its bytes when first drawn.
-        }
     }
     return true;
 }
@@ -293,12 +281,22 @@ bool LoadDisplayAssets(platform::Video& video, Display& display, const std::stri
         failedEntry.clear();
         return false;
     }
-    const Loading load{video, display, runLog, failedEntry};
+    std::function<platform::Picture()> titleResize;
+    const Loading load{video, display, runLog, failedEntry, titleResize};
     // The two screen pictures, then the catalogue, in load order: unpacked here, decoded on workers,
     // made into sprites here in the same order, so sprites and log lines come as if loaded one by one.
     const std::span<const ScreenPicture> screens = ScreenPictures();
     const std::span<const PictureEntry> pictures = PictureCatalogue();
-    auto start = [&](std::size_t i) {
+    // Screen pictures started ahead for this width are waited for on a worker like any other job.
+    std::vector<std::future<DecodedPicture>> ahead = std::move(display.screenPicturesAhead);
+    display.screenPicturesAhead.clear();
+    if (display.screenPicturesWidth != display.screenWidth) ahead.clear();
+    auto start = [&](std::size_t i) -> std::function<DecodedPicture()> {
+        if (i < ahead.size() && ahead[i].valid()) {
+            return [decoding = std::make_shared<std::future<DecodedPicture>>(std::move(ahead[i]))] {
+                return decoding->get();
+            };
+        }
         if (i < screens.size()) {
             return ReadForDecoding(pack, screens[i].entry, ScreenPictureBufferSize, 0, display.screenWidth,
                                    {}, {}, ResizedLater(screens[i]));
@@ -330,19 +328,50 @@ bool LoadDisplayAssets(platform::Video& video, Display& display, const std::stri
         return false;
     }
     archive::CloseDataPack(pack);
+    if (titleResize) {
+        try {
+            display.titlePicture = std::async(platform::BackgroundLaunch, std::move(titleResize));
+        } catch (const std::system_error&) {
+            // No thread to be had: the sprite is made from its bytes when first drawn.
+        }
+    }
     platform::CopySprite(video, ShadeCopy.target, ShadeCopy.source, ShadeCopy.alpha);
     ZoomByRule(video, display.layout, ShadeCopy.target, ShadeCopy.size);
     platform::ReturnFreeMemory();
     return true;
 }
 
+void StartScreenPictures(Display& display, const std::string& programFolder) {
+    display.screenPicturesAhead.clear();
+    display.screenPicturesWidth = display.screenWidth;
+    archive::DataPack pack;
+    if (display.screenWidth <= 0 ||
+        !archive::OpenDataPack(pack, programFolder + std::string(DataPackFileName))) {
+        return;  // the loading reads them itself, and reports what fails
+    }
+    for (const ScreenPicture& picture : ScreenPictures()) {
+        auto work = ReadForDecoding(pack, picture.entry, ScreenPictureBufferSize, 0, display.screenWidth, {},
+                                    {}, ResizedLater(picture));
+        try {
+            display.screenPicturesAhead.push_back(std::async(platform::BackgroundLaunch, std::move(work)));
+        } catch (const std::system_error&) {
+            display.screenPicturesAhead.push_back(std::async(std::launch::deferred, std::move(work)));
+        }
+    }
+    archive::CloseDataPack(pack);
+}
+
 void KeepScreenPicturesFor(platform::Video& video, Display& display, bool studioSplash, bool titleSplash) {
-    const bool splash = studioSplash || titleSplash;
+    // Each splash keeps only its own picture's texture: the studio logo's goes before the title's pixels are
+    // handed over, so two screens' pictures are not held at once.
+    for (const ScreenPicture& picture : ScreenPictures()) {
+        if (!ResizedLater(picture)) platform::KeepSpriteTexture(video, picture.sprite, studioSplash);
+    }
     if (!studioSplash) HandOverTitle(video, display);
     for (const ScreenPicture& picture : ScreenPictures()) {
         // The studio splash does not draw the title: its pixels are still being made.
-        if (display.titlePicture.valid() && ResizedLater(picture)) continue;
-        platform::KeepSpriteTexture(video, picture.sprite, splash);
+        if (display.titlePicture.valid() || !ResizedLater(picture)) continue;
+        platform::KeepSpriteTexture(video, picture.sprite, titleSplash);
     }
 }
 

@@ -21,12 +21,16 @@ bool LoadSounds(platform::Audio& audio, const std::string& programFolder, diagno
 // Waits for the checks of the music, whose streams are decoded whole once while the display opens; a
 // stream that does not decode to its end fails with its entry's name.
 bool ConfirmStreamedSounds(platform::Audio& audio, std::string& failedEntry);
+// Start-up, once the display's size is known: unpacks the title and studio pictures and starts decoding
+// them (the studio logo's resize to the display's width is the longest single job of start-up), for the
+// picture loading to take. Nothing is logged or reported here.
+void StartScreenPictures(Display& display, const std::string& programFolder);
 // The title and studio pictures and every catalogued picture at its drawn size, then the full-screen shade.
 bool LoadDisplayAssets(platform::Video& video, Display& display, const std::string& programFolder,
                        diagnostics::RunLog& runLog, std::string& failedEntry);
-// The title and studio pictures are drawn only by the two splash screens: their pixels go in the first
-// frame of any other screen, made again from their PNG bytes if a splash screen is shown again. The
-// flags say whether the screen about to draw is one of the splashes.
+// The title and studio pictures are drawn only by their own splash screens: each picture's pixels go in the
+// first frame of any other screen, made again from their PNG bytes if its splash is shown again. The flags
+// say whether the screen about to draw is one of the splashes.
 void KeepScreenPicturesFor(platform::Video& video, Display& display, bool studioSplash, bool titleSplash);
 // Waits for the title picture being made after start-up, if it still is, and gives it to its sprite.
 void HandOverTitle(platform::Video& video, Display& display);

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <future>
+#include <memory>
+#include <vector>
 
 #include "diagnostics/run_log.h"
 #include "platform/png_codec.h"
@@ -13,6 +15,17 @@
 #include "presentation/layout.h"
 
 namespace presentation {
+
+// One picture's bytes as unpacked from the data pack, and its decoded form from a worker.
+struct DecodedPicture {
+    bool allocated = false;
+    bool read = false;
+    platform::PreparedSprite prepared;
+    std::shared_ptr<std::uint8_t[]> png;  // the unpacked bytes
+    std::uint64_t pngSize = 0;
+    platform::Picture firstFrame;  // a plane sheet's first frame at its drawn size
+    platform::Picture native;      // a screen picture left to resize later, as decoded
+};
 
 struct Display {
     std::int32_t desktopWidth = 0;  // the primary desktop, as last examined
@@ -25,9 +38,13 @@ struct Display {
     // Each plane sheet's first frame at its drawn size, made while the pictures load and taken by the
     // planes' badges when the labels are built (by PlaneFrameIndex); empty otherwise.
     std::array<platform::Picture, 2 * PlaneCount> planeFirstFrames;
-    // The title picture resized to the display's width on a worker, started while the pictures load and
+    // The title picture resized to the display's width on a worker, started once the pictures are loaded and
     // handed to its sprite before a screen after the studio splash draws; invalid once handed over.
     std::future<platform::Picture> titlePicture;
+    // The two screen pictures (title, studio logo) decoding on workers since start-up knew the display's
+    // width (`screenPicturesWidth`), before the display opened; taken by the start-up's picture loading.
+    std::vector<std::future<DecodedPicture>> screenPicturesAhead;
+    std::int32_t screenPicturesWidth = 0;
 };
 
 inline std::size_t PlaneFrameIndex(std::int32_t plane, bool rightPlayer) {

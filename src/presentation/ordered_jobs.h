@@ -7,16 +7,18 @@
 #include <functional>
 #include <future>
 #include <system_error>
-#include <thread>
 #include <utility>
 
+#include "platform/system.h"
 #include "platform/threads.h"
 
 namespace presentation {
 
-// How many jobs may run ahead of the one being handed over.
+// How many jobs may run ahead of the one being handed over: two a core the program may run on (its affinity,
+// not the machine's count: more decoded pictures waiting only raise the peak of memory), from two to eight.
+// Two a core keep the cores busy while the loading thread waits for a long job (the studio logo's resize).
 inline std::size_t DecodeLookahead() {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+    return std::clamp<std::size_t>(2 * platform::AvailableProcessorCount(), 2, 8);
 }
 
 // For i = 0 .. count - 1: start(i) runs on the calling thread and returns the work for job i (a callable

@@ -1,8 +1,16 @@
 // The present's hold-back: deadlines counted from a start so frames average 60 a second exactly, a late
-// frame keeping its place in the count, a stall starting it afresh; and the sleep to a deadline.
+// frame keeping its place in the count, a stall starting it afresh; the sleep to a deadline; and the loop
+// thread's short time slice.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "platform/frame_pacing.h"
 
@@ -39,5 +47,40 @@ TEST(FramePacing, SleepUntilReturnsAtTheDeadlineAndAtOnceForOnePassed) {
     platform::SleepUntil(before - Second);
     EXPECT_LT(platform::SteadyNanoseconds() - before, Second / 2);
 }
+
+#if defined(__linux__) && defined(SYS_sched_getattr)
+// The kernel's struct sched_attr in its first form.
+struct Attributes {
+    std::uint32_t size = sizeof(Attributes);
+    std::uint32_t policy = 0;
+    std::uint64_t flags = 0;
+    std::int32_t nice = 0;
+    std::uint32_t priority = 0;
+    std::uint64_t runtime = 0;
+    std::uint64_t deadline = 0;
+    std::uint64_t period = 0;
+};
+
+// The thread that asks for prompt wake-ups gets a half-millisecond slice, and keeps its policy and nice
+// value: it asks to be run promptly, not for a larger share. Other threads keep the kernel's slice.
+TEST(FramePacing, TheLoopThreadAsksForAShortSliceOnly) {
+    Attributes before, after, other;
+    bool read = false;
+    std::thread loop([&] {
+        setpriority(PRIO_PROCESS, 0, 3);  // a nice value the call must leave alone
+        read = syscall(SYS_sched_getattr, 0, &before, sizeof(before), 0) == 0;
+        platform::PreferPromptWakeUps();
+        read = read && syscall(SYS_sched_getattr, 0, &after, sizeof(after), 0) == 0;
+    });
+    loop.join();
+    std::thread([&] { syscall(SYS_sched_getattr, 0, &other, sizeof(other), 0); }).join();
+    ASSERT_TRUE(read);
+    if (after.runtime == 0) GTEST_SKIP() << "this kernel keeps no custom slices for fair threads";
+    EXPECT_EQ(after.runtime, 500'000u);
+    EXPECT_EQ(after.policy, before.policy);
+    EXPECT_EQ(after.nice, 3);
+    EXPECT_NE(other.runtime, 500'000u);
+}
+#endif
 
 }  // namespace
