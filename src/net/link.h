@@ -40,6 +40,8 @@ class Link {
     // False once the peer is gone (it quit or the transport gave up on it).
     virtual bool Connected() const = 0;
     virtual const LinkCounters& Counters() const = 0;
+    // Puts what was sent on the wire now rather than at the next receive (a transport that gathers).
+    virtual void Flush() {}
 };
 
 // Writes `message` and sends it; false when it cannot be written (out of range) and so was not sent.

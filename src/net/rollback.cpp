@@ -294,6 +294,7 @@ void AdvanceFrame(RollbackSession& session, Connection& connection, simulation::
     session.figures.framesAhead =
         static_cast<int>(std::max<std::int64_t>(session.frame - 1 - session.remoteConfirmed, 0));
     SendLocalInputs(session, connection);
+    connection.link->Flush();
 }
 
 bool RoundSettled(const RollbackSession& session) {
