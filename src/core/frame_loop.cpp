@@ -48,7 +48,9 @@ void HandleWindowEvent(Game& game, platform::WindowEvent event) {
                     platform::MinimiseWindow(video);
                 }
             }
-            if (game.loop.screenState == RoundPlaying) PauseRound(game);
+            // An online round goes on: the other machine does not stop for this window.
+            if (game.loop.screenState == RoundPlaying && game.online.phase == OnlinePhase::Off)
+                PauseRound(game);
             break;
         case platform::WindowEvent::Repaint:
             platform::RepaintFrame(video);

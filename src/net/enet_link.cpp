@@ -29,6 +29,15 @@ bool InitialiseEnet(std::string& error) {
     return true;
 }
 
+// ENet drops unreliable datagrams on its own when the round trip varies (its packet throttle); the inputs
+// carry their own redundancy and the loss figure is ours, so the throttle is kept fully open. ENet would
+// also give a silent peer up after 5 s; the match gives it 10 s and says so, so ENet waits longer.
+void ConfigurePeer(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                 ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
+    enet_peer_timeout(peer, 0, 15000, 20000);
+}
+
 // Bounds what one peer may make the host hold.
 void BoundHost(ENetHost* host) {
     host->maximumPacketSize = MaxMessageBytes;
@@ -92,6 +101,7 @@ std::unique_ptr<EnetLink> EnetLink::Connect(const std::string& address, std::uin
         const int serviced = enet_host_service(
             host, &event, static_cast<enet_uint32>(std::min<std::int64_t>(deadline - now, 50)));
         if (serviced > 0 && event.type == ENET_EVENT_TYPE_CONNECT) {
+            ConfigurePeer(peer);
             // The host counts the connection made once it has our acknowledgement.
             enet_host_flush(host);
             link->peer_ = peer;
@@ -114,6 +124,7 @@ void EnetLink::Pump(int timeoutMs) {
             case ENET_EVENT_TYPE_CONNECT:
                 if (hosting_ && peer_ == nullptr && !gone_) {
                     peer_ = event.peer;
+                    ConfigurePeer(peer_);
                 } else {
                     // Busy: told so on the reliable channel, then let go once that is delivered.
                     std::vector<std::uint8_t> bytes;
