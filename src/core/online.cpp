@@ -178,7 +178,12 @@ void StartOnlineRound(Game& game, int round) {
     OnlineMatch& online = Online(game);
     simulation::RoundSimulation& sim = game.sim;
     online.round = round;
-    if (round == 1) simulation::StartMatch(sim, online.welcome.seed);
+    if (round == 1) {
+        simulation::StartMatch(sim, online.welcome.seed);
+        online.matchStartMs = Now(game);
+        online.bytesInAtStart = online.link->Counters().bytesReceived;
+        online.bytesOutAtStart = online.link->Counters().bytesSent;
+    }
     const int remoteSide = 1 - online.localSide;
     sim.computer.kinds[static_cast<std::size_t>(online.localSide)] = online.request.pilot;
     sim.computer.kinds[static_cast<std::size_t>(remoteSide)] =
@@ -252,6 +257,9 @@ void FinishRound(Game& game) {
         std::to_string(world.left.roundHits) + " - " + std::to_string(world.right.roundHits);
     online.roundScores.push_back(score);
     const net::SessionFigures& figures = online.session.figures;
+    for (std::size_t length = 0; length < figures.rollbackLengths.size(); ++length)
+        online.rollbackLengths[length] += figures.rollbackLengths[length];
+    online.largestRollback = std::max(online.largestRollback, figures.largestRollback);
     Log(game, "Round " + std::to_string(online.round) + ":",
         score + " (frames " + std::to_string(online.session.endFrame + 1) + ", rollbacks " +
             std::to_string(figures.rollbacks) + ", largest " + std::to_string(figures.largestRollback) +
@@ -271,6 +279,28 @@ void ShowResult(Game& game) {
     Log(game, "Round trip:", std::to_string(online.connection.figures.roundTripMs) + " ms");
     Log(game,
         "Packets lost:", std::to_string(net::LossPerHundred(online.connection.figures)) + " per hundred");
+    std::int64_t rollbacks = 0;
+    for (std::int64_t count : online.rollbackLengths) rollbacks += count;
+    // The length that 99 of every 100 rollbacks stay within.
+    int percentile = 0;
+    std::int64_t within = 0;
+    for (int length = 0; length <= net::MaxFramesAhead; ++length) {
+        within += online.rollbackLengths[static_cast<std::size_t>(length)];
+        if (within * 100 >= rollbacks * 99) {
+            percentile = length;
+            break;
+        }
+    }
+    Log(game, "Rollbacks:",
+        std::to_string(rollbacks) + ", largest " + std::to_string(online.largestRollback) +
+            " frames, 99th percentile " + std::to_string(percentile) + " frames");
+    const std::int64_t seconds = std::max<std::int64_t>((Now(game) - online.matchStartMs) / 1000, 1);
+    const net::LinkCounters& counters = online.link->Counters();
+    Log(game, "Traffic:",
+        std::to_string(static_cast<std::int64_t>(counters.bytesReceived - online.bytesInAtStart) / seconds) +
+            " bytes/s in, " +
+            std::to_string(static_cast<std::int64_t>(counters.bytesSent - online.bytesOutAtStart) / seconds) +
+            " bytes/s out (messages, without UDP and ENet headers)");
     duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
     game.loop.screenState = MatchOverScreen;
     EnterPhase(game, OnlinePhase::Result);

@@ -4,6 +4,7 @@
 // ends by itself after the result (status 0) or when the match ends early (a non-zero status).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,6 +64,12 @@ struct OnlineMatch {
     std::int64_t phaseFrames = 0;
     bool waitingShown = false;  // "waiting for the other player" logged for the current silence
     std::vector<std::string> roundScores;
+    // The match's figures for the log: rollbacks by length over every round, and the traffic's start.
+    std::array<std::int64_t, net::MaxFramesAhead + 1> rollbackLengths{};
+    int largestRollback = 0;
+    std::int64_t matchStartMs = 0;
+    std::uint64_t bytesInAtStart = 0;
+    std::uint64_t bytesOutAtStart = 0;
     simulation::RoundGeometry geometry;  // the 1920 x 1080 layout's, on both machines
 };
 

@@ -1,6 +1,8 @@
 // The messages' byte form: a kind byte, then the fields little-endian, each read against the bytes left.
 #include "net/message.h"
 
+#include "simulation/computer_pilot.h"
+
 #include <utility>
 
 namespace net {
@@ -191,14 +193,14 @@ void ReadFields(Reader& in, Setup& m) {
     if (!ValidRounds(m.rounds) || !ValidMinutes(m.minutes)) in.Fail();
 }
 void WriteFields(Writer& out, const Pilot& m) {
-    if (m.pilot < 1 || m.pilot > 10 || m.kind > 3) out.Fail();
+    if (m.pilot < 1 || m.pilot > 10 || m.kind >= simulation::PilotKindCount) out.Fail();
     out.U8(m.pilot);
     out.U8(m.kind);
 }
 void ReadFields(Reader& in, Pilot& m) {
     m.pilot = in.U8();
     m.kind = in.U8();
-    if (m.pilot < 1 || m.pilot > 10 || m.kind > 3) in.Fail();
+    if (m.pilot < 1 || m.pilot > 10 || m.kind >= simulation::PilotKindCount) in.Fail();
 }
 void WriteFields(Writer& out, const Ready& m) {
     out.U8(m.round);

@@ -77,7 +77,7 @@ struct Setup {
 // A side's choice on its pilot screen: the pilot (plane) and who flies it.
 struct Pilot {
     std::uint8_t pilot = 1;  // 1 to 10
-    std::uint8_t kind = 0;   // a simulation::PilotKind
+    std::uint8_t kind = 0;   // a simulation::PilotKind, below PilotKindCount
 };
 
 // A side is ready for the next step of the match: the match's start (round 1), the next round, or the

@@ -7,6 +7,7 @@
 
 #include "net/handshake.h"
 #include "net/message.h"
+#include "simulation/computer_pilot.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::vector<Message> EveryKind() {
         Inputs{7, 0xfffffff0u, 1234, {0x00, 0x3f, 0x15, 0x2a}, 1230, 1240, -3},
         StateChecksum{2, 3600, 0x8000000000000001ull},
         net::Setup{5, 2},
-        Pilot{10, 3},
+        Pilot{10, simulation::PilotKindCount - 1},
         Ready{9},
         Rematch{},
         Pause{},
@@ -77,7 +78,7 @@ TEST(NetMessage, FieldsOutOfRangeAreNeitherWrittenNorRead) {
         net::Setup{2, 1},
         Pilot{0, 0},
         Pilot{11, 0},
-        Pilot{1, 4},
+        Pilot{1, simulation::PilotKindCount},
     };
     for (const Message& message : bad) {
         SCOPED_TRACE(message.index());
