@@ -76,6 +76,11 @@ void PollConnection(Connection& connection, std::int64_t nowMs) {
             continue;
         }
         if (const Inputs* inputs = std::get_if<Inputs>(&message)) CountSequence(connection, inputs->sequence);
+        // A peer cannot make this machine hold more than a bounded inbox of what it has not read yet.
+        if (connection.inbox.size() >= MaxInboxMessages) {
+            ++connection.figures.dropped;
+            continue;
+        }
         connection.inbox.push_back(std::move(message));
     }
     if (nowMs - connection.lastPingMs >= PingIntervalMs) {

@@ -13,6 +13,7 @@
 namespace net {
 
 inline constexpr std::int64_t PingIntervalMs = 250;
+inline constexpr std::size_t MaxInboxMessages = 256;  // more unread messages than this are dropped
 
 struct ConnectionFigures {
     int roundTripMs = -1;                 // smoothed; -1 until the first answer

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "net/connection.h"
 #include "net/link.h"
 
 namespace {
@@ -109,6 +110,42 @@ TEST(LossyLink, TheSameSeedGivesTheSameRunAndACutLinkCarriesNothing) {
     EXPECT_FALSE(pair.B().Receive(datagram));
     EXPECT_FALSE(pair.A().Connected());
     EXPECT_FALSE(pair.B().Connected());
+}
+
+}  // namespace
+
+namespace {
+
+// The connection over the link: pings measure the round trip, the inputs' sequence numbers the loss, a
+// datagram that does not parse is dropped and counted, and a flood of unread messages is bounded.
+TEST(Connection, RoundTripLossAndWhatIsDropped) {
+    const net::Impairment toB{.delayMs = 40, .lossPercent = 20};
+    const net::Impairment toA{.delayMs = 60};
+    LossyLinkPair pair(3, toB, toA);
+    net::Connection a;
+    net::Connection b;
+    net::StartConnection(a, pair.A(), 0);
+    net::StartConnection(b, pair.B(), 0);
+    for (std::int64_t now = 0; now < 20000; now += 16) {
+        pair.SetNow(now);
+        net::SendInputs(a, net::Inputs{1, 0, 0, {0}, -1, 0, 0});
+        net::PollConnection(a, now);
+        net::PollConnection(b, now);
+        b.inbox.clear();
+        a.inbox.clear();
+    }
+    // The pings that a lost datagram took with it are simply not answered.
+    EXPECT_NEAR(a.figures.roundTripMs, 100, 20);
+    EXPECT_NEAR(net::LossPerHundred(b.figures), 20, 3);
+    EXPECT_EQ(net::LossPerHundred(a.figures), 0);
+    EXPECT_GT(b.lastHeardMs, 19900);
+
+    pair.A().Send(Channel::Unreliable, std::vector<std::uint8_t>{0xEE, 1, 2});
+    for (int i = 0; i < 1000; ++i) net::SendReliable(a, net::Pause{});
+    pair.SetNow(30000);
+    net::PollConnection(b, 30000);
+    EXPECT_GE(b.figures.dropped, 1u + 1000u - net::MaxInboxMessages);
+    EXPECT_EQ(b.inbox.size(), net::MaxInboxMessages);
 }
 
 }  // namespace
