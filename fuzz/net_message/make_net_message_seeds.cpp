@@ -1,4 +1,6 @@
 // Writes one seed file of every message kind into the folder named on the command line.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,5 +39,27 @@ int main(int argc, char** argv) {
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!file) return 1;
     }
-    return 0;
+    // For the session's target: a peer's datagrams frame by frame (a count, then each with its length),
+    // its inputs of 300 frames with the last ten again in each and a checksum every 30 frames.
+    std::vector<std::uint8_t> stream;
+    for (std::int32_t frame = 0; frame < 300; ++frame) {
+        std::vector<std::vector<std::uint8_t>> datagrams;
+        net::Inputs inputs{1,  static_cast<std::uint32_t>(frame), std::max(frame - 9, 0),
+                           {}, std::max(frame - 3, -1),           frame,
+                           0};
+        for (std::int32_t f = inputs.firstFrame; f <= frame; ++f)
+            inputs.inputs.push_back(static_cast<net::PackedInput>((f / 7) % 3 == 0 ? 5 : 2));
+        if (!net::EncodeMessage(inputs, bytes)) return 1;
+        datagrams.push_back(bytes);
+        if (frame % 30 == 0 && net::EncodeMessage(net::StateChecksum{1, frame, 0x1234}, bytes))
+            datagrams.push_back(bytes);
+        stream.push_back(static_cast<std::uint8_t>(datagrams.size()));
+        for (const std::vector<std::uint8_t>& datagram : datagrams) {
+            stream.push_back(static_cast<std::uint8_t>(datagram.size()));
+            stream.insert(stream.end(), datagram.begin(), datagram.end());
+        }
+    }
+    std::ofstream file(folder / "session-inputs", std::ios::binary);
+    file.write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
+    return file ? 0 : 1;
 }
