@@ -121,6 +121,7 @@ bool RunFrame(Game& game) {
     // A fatal exit during the frame has already released everything; the quit request no longer counts.
     if (game.end.ended) return false;
     if (game.loop.quitRequested == 1) {
+        LeaveOnlineMatch(game);
         Shutdown(game);
         return false;
     }

@@ -312,6 +312,19 @@ std::int64_t ScreenFrames(const OnlineMatch& online, std::int64_t frames) {
 
 }  // namespace
 
+void LeaveOnlineMatch(Game& game) {
+    OnlineMatch& online = Online(game);
+    if (online.phase == OnlinePhase::Off) return;
+    Log(game, "Online match ended:", "this player quit");
+#ifdef SKIRMORA_ENET
+    if (auto* enet = dynamic_cast<net::EnetLink*>(online.link.get())) {
+        if (enet->Connected()) net::SendReliable(online.connection, net::Quit{});
+        enet->Disconnect(500);
+    }
+#endif
+    online.phase = OnlinePhase::Off;
+}
+
 bool ReadOnlineOptions(const std::vector<std::string>& parameters, std::size_t first, OnlineRequest& request,
                        std::vector<std::string>& unknown, std::string& error) {
     bool joining = false;

@@ -86,4 +86,9 @@ bool StartOnlineMatch(Game& game);
 // The online match's part of a frame, in place of the input step.
 void UpdateOnlineMatch(Game& game);
 
+// The player closes the program during an online match: the other machine is told at once (it ends its
+// match with "the other player quit" rather than waiting 10 s), and the log says so. The caller then
+// shuts the program down as usual.
+void LeaveOnlineMatch(Game& game);
+
 }  // namespace core

@@ -92,6 +92,7 @@ class Machine {
         pid_ = 0;
         return -1;
     }
+    void Terminate() { kill(pid_, SIGTERM); }
     void Kill() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -210,6 +211,26 @@ TEST(OnlineMatch, AHostThatVanishesEndsTheMatchOnTheOtherSide) {
     EXPECT_NE(std::find(log.begin(), log.end(), "Online: waiting for the other player"), log.end());
     EXPECT_EQ(guest.Values("Online match ended:"),
               std::vector<std::string>{"no answer from the other player for 10 s"});
+}
+
+TEST(OnlineMatch, APlayerWhoClosesTheProgramTellsTheOther) {
+    ASSERT_TRUE(harness::BuiltContentAvailable());
+    Machine host;
+    Machine guest;
+    const std::string port = std::to_string(TestPort(4));
+    host.Start({"--host", port, "--pilot", "veteran"});
+    ASSERT_TRUE(host.WaitForLine("Hosting:", 30s));
+    guest.Start({"--join", "127.0.0.1:" + port});
+    ASSERT_TRUE(host.WaitForLine("Other pilot:", 30s));
+    // SDL takes SIGTERM as the window's close request, as a desktop's logout sends it.
+    std::this_thread::sleep_for(500ms);
+    guest.Terminate();
+    const auto closed = std::chrono::steady_clock::now();
+    EXPECT_EQ(guest.Wait(30s), 0);
+    EXPECT_EQ(host.Wait(30s), 4);
+    EXPECT_LT(std::chrono::steady_clock::now() - closed, 5s);
+    EXPECT_EQ(guest.Values("Online match ended:"), std::vector<std::string>{"this player quit"});
+    EXPECT_EQ(host.Values("Online match ended:"), std::vector<std::string>{"the other player quit"});
 }
 
 TEST(OnlineMatch, TheCommandLinesOnlineOptions) {
