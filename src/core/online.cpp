@@ -193,6 +193,13 @@ void StartOnlineRound(Game& game, int round) {
     own.pilot = online.localPilot.pilot;
     other.pilot = online.remotePilot.pilot;
     game.round.roundNumber = round;
+    net::MatchRecord& record = online.record;
+    record.seed = online.welcome.seed;
+    record.rounds = online.welcome.rounds;
+    record.minutes = online.welcome.minutes;
+    record.pilots = {sim.world.left.pilot, sim.world.right.pilot};
+    record.kinds = {static_cast<std::uint8_t>(sim.computer.kinds[0]),
+                    static_cast<std::uint8_t>(sim.computer.kinds[1])};
     duel::PrepareRoundSprites(game.platform.video, game.display.layout, sim.world);
     online.geometry = duel::MakeRoundGeometry(
         game.platform.video, presentation::ComputeLayout(kOnlineWidth, kOnlineHeight), sim.world);
@@ -250,6 +257,34 @@ std::int32_t RoundResultOf(const simulation::RoundWorld& world) {
     return left > right ? 1 : 2;
 }
 
+// Both sides' inputs of the round's first `frames` frames, into the match's record.
+void RecordRound(OnlineMatch& online, std::int64_t frames) {
+    const net::RollbackSession& session = online.session;
+    const std::size_t count = static_cast<std::size_t>(std::max<std::int64_t>(frames, 0));
+    if (session.localInputs.size() < count || session.remoteInputs.size() < count) return;
+    net::RoundRecord round;
+    std::vector<net::PackedInput> local(session.localInputs.begin(),
+                                        session.localInputs.begin() + static_cast<std::ptrdiff_t>(count));
+    std::vector<net::PackedInput> remote(session.remoteInputs.begin(),
+                                         session.remoteInputs.begin() + static_cast<std::ptrdiff_t>(count));
+    round.inputs[static_cast<std::size_t>(online.localSide)] = std::move(local);
+    round.inputs[static_cast<std::size_t>(1 - online.localSide)] = std::move(remote);
+    online.record.played.push_back(std::move(round));
+}
+
+// Writes the match's record into the user folder (the save folder when there is none), and logs where.
+void SaveRecord(Game& game) {
+    const std::string folder =
+        game.folders.userFolder.empty() ? game.folders.saveFolder : game.folders.userFolder;
+    if (folder.empty()) return;
+    if (!platform::FolderExists(folder)) platform::CreateFolderPath(folder);
+    const std::string path = folder + "Online " + game.runLog.dateText + ".replay";
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << net::WriteMatchRecord(Online(game).record);
+    file.close();
+    Log(game, "Replay:", file ? path : "could not be written to " + path);
+}
+
 void FinishRound(Game& game) {
     OnlineMatch& online = Online(game);
     const simulation::RoundWorld& world = game.sim.world;
@@ -260,6 +295,7 @@ void FinishRound(Game& game) {
     for (std::size_t length = 0; length < figures.rollbackLengths.size(); ++length)
         online.rollbackLengths[length] += figures.rollbackLengths[length];
     online.largestRollback = std::max(online.largestRollback, figures.largestRollback);
+    RecordRound(online, online.session.endFrame + 1);
     Log(game, "Round " + std::to_string(online.round) + ":",
         score + " (frames " + std::to_string(online.session.endFrame + 1) + ", rollbacks " +
             std::to_string(figures.rollbacks) + ", largest " + std::to_string(figures.largestRollback) +
@@ -276,6 +312,7 @@ void ShowResult(Game& game) {
     Log(game,
         "Final score:", std::to_string(world.left.roundsWon) + " - " + std::to_string(world.right.roundsWon));
     Log(game, "Final checksum:", net::ChecksumText(online.session.finalChecksum));
+    SaveRecord(game);
     Log(game, "Round trip:", std::to_string(online.connection.figures.roundTripMs) + " ms");
     Log(game,
         "Packets lost:", std::to_string(net::LossPerHundred(online.connection.figures)) + " per hundred");
@@ -534,6 +571,11 @@ void UpdateOnlineMatch(Game& game) {
             PresentOnlineFrame(game);
             const net::Desync& desync = online.session.desync;
             if (desync.found) {
+                // The frames both machines had confirmed: what each stepped alike up to the desync.
+                RecordRound(online, std::min<std::int64_t>(
+                                        online.session.remoteConfirmed + 1,
+                                        static_cast<std::int64_t>(online.session.localInputs.size())));
+                SaveRecord(game);
                 EndMatch(game,
                          "desync in round " + std::to_string(online.round) + " before frame " +
                              std::to_string(desync.frame) + ": checksum here " +

@@ -12,6 +12,7 @@
 
 #include "net/connection.h"
 #include "net/link.h"
+#include "net/match_record.h"
 #include "net/message.h"
 #include "net/rollback.h"
 #include "simulation/computer_pilot.h"
@@ -64,6 +65,7 @@ struct OnlineMatch {
     std::int64_t phaseFrames = 0;
     bool waitingShown = false;  // "waiting for the other player" logged for the current silence
     std::vector<std::string> roundScores;
+    net::MatchRecord record;  // saved at the match's end and at a desync, to be played again
     // The match's figures for the log: rollbacks by length over every round, and the traffic's start.
     std::array<std::int64_t, net::MaxFramesAhead + 1> rollbackLengths{};
     int largestRollback = 0;

@@ -19,7 +19,10 @@
 #include <vector>
 
 #include "core/online.h"
+#include "duel/round_geometry.h"
 #include "harness.h"
+#include "net/match_record.h"
+#include "presentation/layout.h"
 
 extern char** environ;
 
@@ -171,6 +174,62 @@ TEST(OnlineMatch, TwoProcessesPlayAWholeMatchAlike) {
     EXPECT_EQ(guest.Values("Other pilot:"), std::vector<std::string>{"plane 1, ace"});
     EXPECT_EQ(host.Values("Online match ended:"), std::vector<std::string>{"the match is over"});
     EXPECT_EQ(guest.Values("Online match ended:"), std::vector<std::string>{"the match is over"});
+
+    // The guest's record of the match, played again here on the rules alone, ends in the same state.
+    ASSERT_EQ(guest.Values("Replay:").size(), 1u);
+    const std::string path = guest.Values("Replay:")[0];
+    EXPECT_EQ(path.rfind(guest.Folder().UserFolder() + "Online ", 0), 0u) << path;
+    net::MatchRecord record;
+    ASSERT_TRUE(net::ReadMatchRecord(guest.Folder().ReadFile(path), record));
+    ASSERT_EQ(record.played.size(), 3u);
+    EXPECT_EQ(record.kinds[0], static_cast<std::uint8_t>(simulation::PilotKind::Ace));
+    EXPECT_EQ(record.kinds[1], static_cast<std::uint8_t>(simulation::PilotKind::Cadet));
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    harness::Run run(folder);
+    ASSERT_TRUE(run.Start());
+    simulation::RoundSimulation sim;
+    const std::uint64_t checksum =
+        net::PlayMatchRecord(record, sim, [&run](const simulation::RoundWorld& world) {
+            return duel::MakeRoundGeometry(run.Game().platform.video, presentation::ComputeLayout(1920, 1080),
+                                           world);
+        });
+    EXPECT_EQ(net::ChecksumText(checksum), host.Values("Final checksum:")[0]);
+    EXPECT_EQ(std::to_string(sim.world.left.roundsWon) + " - " + std::to_string(sim.world.right.roundsWon),
+              host.Values("Final score:")[0]);
+}
+
+TEST(OnlineMatch, ARecordReadsBackAndNothingElseReads) {
+    net::MatchRecord record;
+    record.seed = 0xfedcba9876543210ull;
+    record.rounds = 5;
+    record.minutes = 2;
+    record.pilots = {3, 10};
+    record.kinds = {0, 3};
+    record.played.resize(2);
+    record.played[0].inputs = {std::vector<net::PackedInput>{0, 63, 5},
+                               std::vector<net::PackedInput>{1, 2, 4}};
+    const std::string text = net::WriteMatchRecord(record);
+    net::MatchRecord read;
+    ASSERT_TRUE(net::ReadMatchRecord(text, read));
+    EXPECT_EQ(net::WriteMatchRecord(read), text);
+    EXPECT_EQ(read.seed, record.seed);
+    EXPECT_EQ(read.played[0].inputs[1], record.played[0].inputs[1]);
+    EXPECT_TRUE(read.played[1].inputs[0].empty());
+    auto replaced = [&text](const std::string& from, const std::string& to) {
+        std::string changed = text;
+        changed.replace(changed.find(from), from.size(), to);
+        return changed;
+    };
+    for (const std::string& bad :
+         {replaced("rounds 5", "rounds 4"), replaced("minutes 2", "minutes 0"),
+          replaced("pilots 3 10", "pilots 3 11"), replaced("kinds 0 3", "kinds 0 9"),
+          replaced("003f05", "003f40"), replaced("003f05", "003f0"), replaced("frames 3", "frames 99999"),
+          replaced("Skirmora", "Skirmore"), text + "frames 0\n\n\nframes 0\n\n\nframes 0\n\n\nframes 0\n\n\n",
+          text + "junk"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(net::ReadMatchRecord(bad, read));
+    }
 }
 
 TEST(OnlineMatch, AnotherDataPackIsRefusedOnBothSides) {
