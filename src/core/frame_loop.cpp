@@ -49,7 +49,9 @@ void HandleWindowEvent(Game& game, platform::WindowEvent event) {
                     platform::MinimiseWindow(video);
                 }
             }
-            if (game.loop.screenState == RoundPlaying) PauseRound(game);
+            // An online round goes on: the other machine does not stop for this window.
+            if (game.loop.screenState == RoundPlaying && game.online.phase == OnlinePhase::Off)
+                PauseRound(game);
             break;
         case platform::WindowEvent::Repaint:
             platform::RepaintFrame(video);
@@ -120,6 +122,7 @@ bool RunFrame(Game& game) {
     // A fatal exit during the frame has already released everything; the quit request no longer counts.
     if (game.end.ended) return false;
     if (game.loop.quitRequested == 1) {
+        LeaveOnlineMatch(game);
         if (!platform::ProgramCanEnd()) {
             ReturnToTitle(game);
             return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/navigation.h"
+#include "core/online.h"
 #include "diagnostics/run_log.h"
 #include "duel/pad_watch.h"
 #include "duel/round.h"
@@ -69,6 +70,7 @@ struct Game {
     duel::PadWatch padWatch;             // the pads as they come and go
     FrameLoop loop;
     Navigation navigation;
+    OnlineMatch online;  // off unless the command line asked to host or join
     ProgramEnd end;
     std::vector<std::uint8_t> fontBytes;  // the TrueType font out of the data pack, kept for every font load
 };

@@ -3,6 +3,7 @@
 #include "core/frame_loop.h"
 #include "core/game.h"
 #include "core/navigation.h"
+#include "core/online.h"
 #include "core/round_flow.h"
 #include "duel/round.h"
 
@@ -15,6 +16,11 @@ void RunInputStep(Game& game) {
         game.loop.inputStale = false;
     }
     platform::ExamineKeyboard(game.platform.input);
+    // An online match from the command line runs its own frames: the menus stay out of it.
+    if (game.online.phase != OnlinePhase::Off) {
+        UpdateOnlineMatch(game);
+        return;
+    }
     // A pad plugged in this frame is read in it, and one gone pauses the round before its step.
     WatchPads(game);
     // The round's world moves on before the menus read the keys, and its planes take this frame's controls.

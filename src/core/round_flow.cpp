@@ -24,6 +24,12 @@ std::int64_t Now(const Game& game) {
 }  // namespace
 
 void StartRound(Game& game) {
+    duel::PrepareRoundSprites(game.platform.video, game.display.layout, game.sim.world);
+    StartRoundIn(game, duel::MakeRoundGeometry(game.platform.video, game.display.layout, game.sim.world),
+                 Now(game));
+}
+
+void StartRoundIn(Game& game, const simulation::RoundGeometry& geometry, std::int64_t clockMs) {
     duel::RoundState& round = game.round;
     presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::ConfirmationClick);
     if (game.preferences.music == 1) {
@@ -33,10 +39,9 @@ void StartRound(Game& game) {
     }
     game.display.padCount = platform::InitGamepads(game.platform.input);
     round.pauseChoice = 0;
-    duel::PrepareRoundSprites(game.platform.video, game.display.layout, game.sim.world);
-    game.geometry = duel::MakeRoundGeometry(game.platform.video, game.display.layout, game.sim.world);
+    game.geometry = geometry;
     duel::PrepareRoundSceneSprites(game.platform.video);
-    simulation::StartRound(game.sim, game.geometry, round.roundNumber, round.roundDuration, Now(game),
+    simulation::StartRound(game.sim, game.geometry, round.roundNumber, round.roundDuration, clockMs,
                            game.stepEvents);
     duel::ClearRoundEffects(game.effects);
     duel::DrawScoreCounter(game.platform.video, game.display.layout, duel::LeftSide, 0);

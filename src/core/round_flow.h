@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "simulation/geometry.h"
 #include "simulation/step.h"
 
 namespace core {
@@ -15,6 +16,11 @@ struct Game;
 // world of arena `RoundNumber`, zero counters, the clock at the full length, then `RoundPlaying` with
 // `RoundRunning` = 1.
 void StartRound(Game& game);
+
+// StartRound with the round's shapes and clock given: an online round is fought in the geometry both
+// machines agree on, on a clock that counts frames. The caller sets the display's planes up first
+// (duel::PrepareRoundSprites).
+void StartRoundIn(Game& game, const simulation::RoundGeometry& geometry, std::int64_t clockMs);
 
 // Steps the round one frame with this frame's controls and clock when `ScreenState` is `RoundPlaying` and
 // the round runs, then plays and shows what the step did.

@@ -34,6 +34,7 @@ void ReleaseEverything(Game& game) {
 // A fatal exit ends with status 1, so a launcher can tell "could not start" from a normal quit (0).
 constexpr int kNormalExit = 0;
 constexpr int kFatalExit = 1;
+constexpr int kUsageExit = 2;  // an online option with a value that cannot be
 
 void EndProgram(Game& game, int exitCode) {
     game.end.ended = true;
@@ -72,16 +73,31 @@ void ShowFatalMessage(Game& game, const std::string& textKey, const std::string&
 constexpr const char* kVersionText = "Skirmora 1.1.0.0\n";
 constexpr const char* kHelpText =
     "Usage: skirmora [/LOG] [--help] [--version]\n"
-    "A two-player local arcade duel: two pilots fly along the screen's edges and fire across a grid of\n"
-    "blocks.\n"
+    "       skirmora [/LOG] --host [PORT] [--rounds N] [--minutes M] [--pilot PILOT] [--input-delay D]\n"
+    "       skirmora [/LOG] --join ADDRESS[:PORT] [--pilot PILOT] [--input-delay D]\n"
+    "A two-player arcade duel: two pilots fly along the screen's edges and fire across a grid of\n"
+    "blocks, on one keyboard or online.\n"
     "\n"
-    "  /LOG       write a run log beside the preferences (only as the first parameter)\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+    "  /LOG              write a run log beside the preferences (only as the first parameter)\n"
+    "  --help            show this help and exit\n"
+    "  --version         show the version and exit\n"
+    "  --host [PORT]     host an online match on UDP port PORT (7777 if not given) and wait for the\n"
+    "                    other player; the host flies the left plane\n"
+    "  --join ADDRESS[:PORT]\n"
+    "                    join the online match hosted at ADDRESS (port 7777 if not given)\n"
+    "  --rounds N        the host's match: 3, 5, 7 or 9 rounds (3 if not given)\n"
+    "  --minutes M       the host's match: rounds of 1 to 4 minutes (1 if not given)\n"
+    "  --pilot PILOT     who flies this side online: human (at the keys), rookie, cadet, veteran or ace\n"
+    "  --input-delay D   frames (0 to 4, 2 if not given) between a key and its effect online\n"
+    "  --fast            play the online match's frames as fast as both machines can (for tests)\n"
+    "An online match started this way ends the program after its result screen (status 0), or when it\n"
+    "ends early: a refusal (3), a lost connection or the other player quitting (4), a desync (5), no\n"
+    "network (6); the run log tells why.\n";
 
-// The command line before anything starts: --help and --version print and end the program (false); any
-// other parameter but "/LOG" in first place is named and ignored, so a mistyped one never goes unnoticed
-// and never changes how the game starts.
+// The command line before anything starts: --help and --version print and end the program (false); the
+// online options are read, and a bad value of one ends the program (false) rather than start another
+// match than asked; any other parameter but "/LOG" in first place is named and ignored, so a mistyped one
+// never goes unnoticed and never changes how the game starts.
 bool ReadCommandLine(Game& game) {
     const platform::System& system = game.platform.system;
     const int count = platform::CountProgramParameters(system);
@@ -93,9 +109,17 @@ bool ReadCommandLine(Game& game) {
             return false;
         }
     }
-    for (int i = 0; i < count; ++i) {
-        const std::string parameter = platform::ProgramParameter(system, i);
-        if (i == 0 && parameter == "/LOG") continue;
+    std::vector<std::string> parameters;
+    for (int i = 0; i < count; ++i) parameters.push_back(platform::ProgramParameter(system, i));
+    const std::size_t first = !parameters.empty() && parameters[0] == "/LOG" ? 1 : 0;
+    std::vector<std::string> unknown;
+    std::string error;
+    if (!ReadOnlineOptions(parameters, first, game.online.request, unknown, error)) {
+        std::cerr << "Skirmora: " << error << " (--help lists the options)" << std::endl;
+        EndProgram(game, kUsageExit);
+        return false;
+    }
+    for (const std::string& parameter : unknown) {
         std::cerr << "Skirmora: unknown option \"" << parameter << "\" ignored (--help lists the options)"
                   << std::endl;
     }
@@ -337,6 +361,7 @@ bool Startup(Game& game, int argc, const char* const* argv) {
     // This thread runs the frame loop from here on; the loading's threads keep the usual slice.
     platform::PreferPromptWakeUps();
     platform::MapLargeBlocksApart();
+    if (game.online.request.active && !StartOnlineMatch(game)) return false;
     return true;
 }
 

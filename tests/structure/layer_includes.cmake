@@ -14,7 +14,9 @@ endif()
 #   main         src/main.cpp, the program's entry.
 # settings stands above presentation: the settings screen draws its rows with the label mechanism and
 # the layout, and the preferences are checked against the display modes. localisation stands below them
-# both. diagnostics (the run log and screenshots) needs only the platform, so presentation may log.
+# both. diagnostics (the run log and screenshots) needs only the platform, so presentation may log. net (the
+# online match: messages, links, the rollback session) stands on the round's rules alone, so it can be
+# tested and fuzzed without a display; only core brings it together with the game.
 # relay is the relay program, on the messages of net alone.
 set(layers simulation archive text_format platform net relay diagnostics localisation presentation settings duel core main)
 
@@ -23,14 +25,14 @@ set(allowed_simulation "")
 set(allowed_archive "")
 set(allowed_text_format "")
 set(allowed_platform simulation)
-set(allowed_net "")
+set(allowed_net simulation)
 set(allowed_relay net)
 set(allowed_diagnostics archive platform)
 set(allowed_localisation archive platform text_format)
 set(allowed_presentation simulation archive platform diagnostics localisation)
 set(allowed_settings text_format platform diagnostics localisation presentation)
 set(allowed_duel simulation platform diagnostics localisation presentation settings)
-set(allowed_core simulation archive text_format platform diagnostics localisation presentation settings duel)
+set(allowed_core simulation archive text_format platform net diagnostics localisation presentation settings duel)
 set(allowed_main core)
 
 # The table itself is layered: an allowed unit is always a lower one, so the allowed includes form no cycle.

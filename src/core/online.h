@@ -1,0 +1,96 @@
+// An online match started from the command line: hosting or joining over the network, the handshake, the
+// pilots both sides fly, every round through the rollback session, the debriefings and the result, with
+// the run log telling the connection, the settings, each round's score and the final checksum. The program
+// ends by itself after the result (status 0) or when the match ends early (a non-zero status).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/connection.h"
+#include "net/link.h"
+#include "net/match_record.h"
+#include "net/message.h"
+#include "net/rollback.h"
+#include "simulation/computer_pilot.h"
+#include "simulation/geometry.h"
+
+namespace core {
+
+struct Game;
+
+// What the command line asked for.
+struct OnlineRequest {
+    bool active = false;
+    bool hosting = false;
+    std::uint16_t port = 7777;
+    std::string address;  // the host's, when joining
+    simulation::PilotKind pilot = simulation::PilotKind::Human;
+    int rounds = 3;   // the host's choice
+    int minutes = 1;  // the host's choice
+    int inputDelay = net::DefaultInputDelay;
+    bool fast = false;  // frames as fast as both machines go, not 60 a second (tests)
+};
+
+enum class OnlinePhase : std::uint8_t {
+    Off,
+    WaitingForPeer,    // hosting, nobody connected yet
+    WaitingForHello,   // hosting, a peer connected
+    WaitingForAnswer,  // joined, the Hello sent
+    Setup,             // pilots exchanged, waiting for both to be ready
+    Playing,
+    BetweenRounds,  // a round settled; waiting for the other to be ready for the next
+    Result,         // the result screen, until the program ends
+};
+
+struct OnlineMatch {
+    OnlineRequest request;
+    OnlinePhase phase = OnlinePhase::Off;
+    std::unique_ptr<net::Link> link;
+    net::Connection connection;
+    net::RollbackSession session;
+    net::Presentation presentation;
+    net::Hello hello;      // this machine's
+    net::Welcome welcome;  // the match's seed and settings
+    int localSide = 0;
+    int round = 0;  // the round being played or just played
+    net::Pilot localPilot;
+    net::Pilot remotePilot;
+    bool remotePilotKnown = false;
+    int remoteReadyFor = -1;  // the newest round the other said it is ready for
+    std::int64_t phaseStartMs = 0;
+    std::int64_t phaseFrames = 0;
+    bool waitingShown = false;  // "waiting for the other player" logged for the current silence
+    std::vector<std::string> roundScores;
+    net::MatchRecord record;  // saved at the match's end and at a desync, to be played again
+    // The match's figures for the log: rollbacks by length over every round, and the traffic's start.
+    std::array<std::int64_t, net::MaxFramesAhead + 1> rollbackLengths{};
+    int largestRollback = 0;
+    std::int64_t matchStartMs = 0;
+    std::uint64_t bytesInAtStart = 0;
+    std::uint64_t bytesOutAtStart = 0;
+    simulation::RoundGeometry geometry;  // the 1920 x 1080 layout's, on both machines
+};
+
+// Reads the online options of the command line from `first` on (after "/LOG" when given). False, with
+// the reason in `error`, for an option's bad value; options it does not know are left to the caller in
+// `unknown`.
+bool ReadOnlineOptions(const std::vector<std::string>& parameters, std::size_t first, OnlineRequest& request,
+                       std::vector<std::string>& unknown, std::string& error);
+
+// Starts what the request asks once the program has started: listening, or connecting to the host. False
+// when the match could not start (the program is then ended with the reason in the log).
+bool StartOnlineMatch(Game& game);
+
+// The online match's part of a frame, in place of the input step.
+void UpdateOnlineMatch(Game& game);
+
+// The player closes the program during an online match: the other machine is told at once (it ends its
+// match with "the other player quit" rather than waiting 10 s), and the log says so. The caller then
+// shuts the program down as usual.
+void LeaveOnlineMatch(Game& game);
+
+}  // namespace core

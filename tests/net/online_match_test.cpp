@@ -1,0 +1,342 @@
+// Online matches between two real game processes on loopback: a whole match ends alike on both (the
+// same scores and final checksum in both run logs); a joining machine with another data pack is refused
+// on both sides, naming the two checksums; a host that vanishes ends the match on the other side; and
+// the command line's online options with their bad values.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/online.h"
+#include "duel/round_geometry.h"
+#include "harness.h"
+#include "net/match_record.h"
+#include "presentation/layout.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A port of this test run's own, so runs side by side do not meet.
+std::uint16_t TestPort(int offset) {
+    return static_cast<std::uint16_t>(20000 + (getpid() * 7 + offset) % 20000);
+}
+
+// One machine: a program folder with the built content and the executable, started as a process.
+class Machine {
+  public:
+    Machine() {
+        folder_.InstallBuiltContent();
+        folder_.WritePreferences(folder_.Program(),
+                                 "Language = en_GB\r\nGameScreen = 1\r\nResolution = 0\r\nMusic = 0\r\n");
+        fs::copy_file(harness::BuiltGameFolder() + "/skirmora", folder_.Program() + "skirmora");
+    }
+    ~Machine() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const harness::ProgramFolder& Folder() const { return folder_; }
+
+    void Start(std::vector<std::string> parameters) {
+        std::vector<std::string> arguments = harness::ProgramLauncher();
+        arguments.push_back(folder_.Program() + "skirmora");
+        arguments.push_back("/LOG");
+        arguments.insert(arguments.end(), parameters.begin(), parameters.end());
+        std::vector<std::string> variables = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                              "HOME=" + folder_.Home(),
+                                              "XDG_DATA_HOME=" + folder_.DataHome()};
+        for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "PATH"}) {
+            if (const char* value = std::getenv(name)) variables.push_back(std::string(name) + "=" + value);
+        }
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& variable : variables) envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string errors = (folder_.Root() / "stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        ASSERT_EQ(posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    // The exit status once the process ended within `limit`; -1 when it had to be killed.
+    int Wait(std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+        return -1;
+    }
+    void Terminate() { kill(pid_, SIGTERM); }
+    void Kill() {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+    // The run log's lines, "label: value" with the tabs taken out.
+    std::vector<std::string> Log() const {
+        std::vector<std::string> lines;
+        for (const fs::path& file : harness::LogFiles(folder_.Program())) {
+            for (std::string line : harness::ReadLogLines(file)) {
+                const std::size_t tabs = line.find("\t\t");
+                if (tabs != std::string::npos) line = line.substr(0, tabs) + " " + line.substr(tabs + 2);
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+    // The values of the log's lines whose label starts with `label`.
+    std::vector<std::string> Values(const std::string& label) const {
+        std::vector<std::string> values;
+        for (const std::string& line : Log()) {
+            if (line.rfind(label, 0) == 0)
+                values.push_back(line.substr(line.find(' ', label.size() - 1) + 1));
+        }
+        return values;
+    }
+    // True once the log holds a line starting with `text`, waiting up to `limit`.
+    bool WaitForLine(const std::string& text, std::chrono::seconds limit) const {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!Values(text).empty()) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+  private:
+    harness::ProgramFolder folder_;
+    pid_t pid_ = 0;
+};
+
+// Each round's line without the figures in brackets: "Round 1: 3 - 1".
+std::vector<std::string> Scores(const Machine& machine) {
+    std::vector<std::string> scores;
+    for (const std::string& line : machine.Log()) {
+        if (line.rfind("Round ", 0) == 0 && line.size() > 6 &&
+            std::isdigit(static_cast<unsigned char>(line[6])))
+            scores.push_back(line.substr(0, line.find(" (")));
+    }
+    return scores;
+}
+
+TEST(OnlineMatch, TwoProcessesPlayAWholeMatchAlike) {
+    ASSERT_TRUE(harness::BuiltContentAvailable());
+    Machine host;
+    Machine guest;
+    const std::string port = std::to_string(TestPort(1));
+    host.Start({"--host", port, "--rounds", "3", "--minutes", "1", "--pilot", "ace", "--fast"});
+    ASSERT_TRUE(host.WaitForLine("Hosting:", 30s));
+    guest.Start({"--join", "127.0.0.1:" + port, "--pilot", "cadet", "--fast"});
+    EXPECT_EQ(guest.Wait(300s), 0);
+    EXPECT_EQ(host.Wait(30s), 0);
+    EXPECT_EQ(host.Values("Hosting:"), std::vector<std::string>{"UDP port " + port});
+    ASSERT_EQ(guest.Values("Peer:").size(), 1u);
+    EXPECT_EQ(guest.Values("Peer:")[0].rfind("127.0.0.1:" + port + ", connected in ", 0), 0u);
+    EXPECT_EQ(host.Values("Peer:")[0].rfind("127.0.0.1:", 0), 0u);
+    EXPECT_EQ(Scores(host).size(), 3u);
+    EXPECT_EQ(Scores(host), Scores(guest));
+    EXPECT_EQ(host.Values("Final score:"), guest.Values("Final score:"));
+    ASSERT_EQ(host.Values("Final checksum:").size(), 1u);
+    EXPECT_EQ(host.Values("Final checksum:"), guest.Values("Final checksum:"));
+    EXPECT_EQ(host.Values("Match settings:")[0].substr(0, 40),
+              guest.Values("Match settings:")[0].substr(0, 40));
+    EXPECT_EQ(host.Values("Other pilot:"), std::vector<std::string>{"plane 2, cadet"});
+    EXPECT_EQ(guest.Values("Other pilot:"), std::vector<std::string>{"plane 1, ace"});
+    EXPECT_EQ(host.Values("Online match ended:"), std::vector<std::string>{"the match is over"});
+    EXPECT_EQ(guest.Values("Online match ended:"), std::vector<std::string>{"the match is over"});
+
+    // The guest's record of the match, played again here on the rules alone, ends in the same state.
+    ASSERT_EQ(guest.Values("Replay:").size(), 1u);
+    const std::string path = guest.Values("Replay:")[0];
+    EXPECT_EQ(path.rfind(guest.Folder().UserFolder() + "Online ", 0), 0u) << path;
+    net::MatchRecord record;
+    ASSERT_TRUE(net::ReadMatchRecord(guest.Folder().ReadFile(path), record));
+    ASSERT_EQ(record.played.size(), 3u);
+    EXPECT_EQ(record.kinds[0], static_cast<std::uint8_t>(simulation::PilotKind::Ace));
+    EXPECT_EQ(record.kinds[1], static_cast<std::uint8_t>(simulation::PilotKind::Cadet));
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    harness::Run run(folder);
+    ASSERT_TRUE(run.Start());
+    simulation::RoundSimulation sim;
+    const std::uint64_t checksum =
+        net::PlayMatchRecord(record, sim, [&run](const simulation::RoundWorld& world) {
+            return duel::MakeRoundGeometry(run.Game().platform.video, presentation::ComputeLayout(1920, 1080),
+                                           world);
+        });
+    EXPECT_EQ(net::ChecksumText(checksum), host.Values("Final checksum:")[0]);
+    EXPECT_EQ(std::to_string(sim.world.left.roundsWon) + " - " + std::to_string(sim.world.right.roundsWon),
+              host.Values("Final score:")[0]);
+}
+
+TEST(OnlineMatch, ARecordReadsBackAndNothingElseReads) {
+    net::MatchRecord record;
+    record.seed = 0xfedcba9876543210ull;
+    record.rounds = 5;
+    record.minutes = 2;
+    record.pilots = {3, 10};
+    record.kinds = {0, 3};
+    record.played.resize(2);
+    record.played[0].inputs = {std::vector<net::PackedInput>{0, 63, 5},
+                               std::vector<net::PackedInput>{1, 2, 4}};
+    const std::string text = net::WriteMatchRecord(record);
+    net::MatchRecord read;
+    ASSERT_TRUE(net::ReadMatchRecord(text, read));
+    EXPECT_EQ(net::WriteMatchRecord(read), text);
+    EXPECT_EQ(read.seed, record.seed);
+    EXPECT_EQ(read.played[0].inputs[1], record.played[0].inputs[1]);
+    EXPECT_TRUE(read.played[1].inputs[0].empty());
+    auto replaced = [&text](const std::string& from, const std::string& to) {
+        std::string changed = text;
+        changed.replace(changed.find(from), from.size(), to);
+        return changed;
+    };
+    for (const std::string& bad :
+         {replaced("rounds 5", "rounds 4"), replaced("minutes 2", "minutes 0"),
+          replaced("pilots 3 10", "pilots 3 11"), replaced("kinds 0 3", "kinds 0 9"),
+          replaced("003f05", "003f40"), replaced("003f05", "003f0"), replaced("frames 3", "frames 99999"),
+          replaced("Skirmora", "Skirmore"), text + "frames 0\n\n\nframes 0\n\n\nframes 0\n\n\nframes 0\n\n\n",
+          text + "junk"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(net::ReadMatchRecord(bad, read));
+    }
+}
+
+TEST(OnlineMatch, AnotherDataPackIsRefusedOnBothSides) {
+    ASSERT_TRUE(harness::BuiltContentAvailable());
+    Machine host;
+    Machine guest;
+    ASSERT_TRUE(guest.Folder().RewriteDataPack({}, {{"extra.txt", "another pack"}}));
+    const std::string port = std::to_string(TestPort(2));
+    host.Start({"--host", port, "--fast"});
+    ASSERT_TRUE(host.WaitForLine("Hosting:", 30s));
+    guest.Start({"--join", "127.0.0.1:" + port});
+    EXPECT_EQ(guest.Wait(60s), 3);
+    EXPECT_EQ(host.Wait(30s), 3);
+    ASSERT_EQ(guest.Values("Online match ended:").size(), 1u);
+    EXPECT_EQ(
+        guest.Values("Online match ended:")[0].rfind("refused by the host: data pack differs: host ", 0), 0u);
+    ASSERT_EQ(host.Values("Online match ended:").size(), 1u);
+    EXPECT_EQ(host.Values("Online match ended:")[0].rfind("refused the joining player: data pack differs", 0),
+              0u);
+}
+
+TEST(OnlineMatch, AHostThatVanishesEndsTheMatchOnTheOtherSide) {
+    ASSERT_TRUE(harness::BuiltContentAvailable());
+    Machine host;
+    Machine guest;
+    const std::string port = std::to_string(TestPort(3));
+    // At 60 frames a second, so the match is still on when the host goes.
+    host.Start({"--host", port, "--pilot", "ace"});
+    ASSERT_TRUE(host.WaitForLine("Hosting:", 30s));
+    guest.Start({"--join", "127.0.0.1:" + port, "--pilot", "ace"});
+    ASSERT_TRUE(guest.WaitForLine("Other pilot:", 30s));
+    std::this_thread::sleep_for(500ms);
+    host.Kill();
+    const auto killed = std::chrono::steady_clock::now();
+    EXPECT_EQ(guest.Wait(30s), 4);
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, 12s);
+    const std::vector<std::string> log = guest.Log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Online: waiting for the other player"), log.end());
+    EXPECT_EQ(guest.Values("Online match ended:"),
+              std::vector<std::string>{"no answer from the other player for 10 s"});
+}
+
+TEST(OnlineMatch, APlayerWhoClosesTheProgramTellsTheOther) {
+    ASSERT_TRUE(harness::BuiltContentAvailable());
+    Machine host;
+    Machine guest;
+    const std::string port = std::to_string(TestPort(4));
+    host.Start({"--host", port, "--pilot", "veteran"});
+    ASSERT_TRUE(host.WaitForLine("Hosting:", 30s));
+    guest.Start({"--join", "127.0.0.1:" + port});
+    ASSERT_TRUE(host.WaitForLine("Other pilot:", 30s));
+    // SDL takes SIGTERM as the window's close request, as a desktop's logout sends it.
+    std::this_thread::sleep_for(500ms);
+    guest.Terminate();
+    const auto closed = std::chrono::steady_clock::now();
+    EXPECT_EQ(guest.Wait(30s), 0);
+    EXPECT_EQ(host.Wait(30s), 4);
+    EXPECT_LT(std::chrono::steady_clock::now() - closed, 5s);
+    EXPECT_EQ(guest.Values("Online match ended:"), std::vector<std::string>{"this player quit"});
+    EXPECT_EQ(host.Values("Online match ended:"), std::vector<std::string>{"the other player quit"});
+}
+
+TEST(OnlineMatch, TheCommandLinesOnlineOptions) {
+    struct Case {
+        std::vector<std::string> parameters;
+        const char* error;  // empty when the options are good
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"--host"}, ""},
+        {{"--host", "9000", "--rounds", "9", "--minutes", "4", "--pilot", "ace"}, ""},
+        {{"--join", "10.0.0.2:9000", "--pilot", "veteran", "--input-delay", "0"}, ""},
+        {{"--host", "0"}, "--host: the port must be from 1 to 65535"},
+        {{"--host", "70000"}, "--host: the port must be from 1 to 65535"},
+        {{"--join"}, "--join needs a value"},
+        {{"--join", "10.0.0.2:x"}, "--join: \"10.0.0.2:x\" is not ADDRESS or ADDRESS:PORT"},
+        {{"--host", "--join", "a"}, "--host and --join cannot both be given"},
+        {{"--host", "--rounds", "4"}, "--rounds: the match has 3, 5, 7 or 9 rounds"},
+        {{"--host", "--minutes", "5"}, "--minutes: a round lasts 1 to 4 minutes"},
+        {{"--join", "a", "--rounds", "3"}, "--rounds and --minutes are the host's choice (with --host)"},
+        {{"--host", "--pilot", "pilot"}, "--pilot: \"pilot\" is not a pilot of this game"},
+        {{"--pilot", "ace"}, "--pilot and --fast go with --host or --join"},
+        {{"--host", "--input-delay", "5"}, "--input-delay: 0 to 4 frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameters.empty() ? std::string("none") : c.parameters[0] + " " + c.error);
+        core::OnlineRequest request;
+        std::vector<std::string> unknown;
+        std::string error;
+        EXPECT_EQ(core::ReadOnlineOptions(c.parameters, 0, request, unknown, error),
+                  std::string(c.error).empty());
+        EXPECT_EQ(error, c.error);
+    }
+    core::OnlineRequest request;
+    std::vector<std::string> unknown;
+    std::string error;
+    ASSERT_TRUE(core::ReadOnlineOptions({"/LOG", "--host", "9000", "--what", "--rounds", "5"}, 1, request,
+                                        unknown, error));
+    EXPECT_TRUE(request.active);
+    EXPECT_TRUE(request.hosting);
+    EXPECT_EQ(request.port, 9000);
+    EXPECT_EQ(request.rounds, 5);
+    EXPECT_EQ(unknown, std::vector<std::string>{"--what"});
+    ASSERT_TRUE(core::ReadOnlineOptions({"--join", "host.example"}, 0, request = {}, unknown, error));
+    EXPECT_EQ(request.address, "host.example");
+    EXPECT_EQ(request.port, 7777);
+    EXPECT_FALSE(request.hosting);
+}
+
+}  // namespace
