@@ -591,8 +591,12 @@ void UpdateOnlineMatch(Game& game) {
             // The other may still lack an acknowledgement of this round's last inputs.
             net::AdvanceFrame(online.session, online.connection, game.sim, online.geometry, {}, false, now,
                               online.presentation);
-            if (!LinkAlive(game, now)) return;
             ReadSetupMessages(online);
+            // Once the other machine has settled the last round too, it may show its result and leave
+            // before this one does: its going is no fault then.
+            if (!(online.round >= online.welcome.rounds && online.remoteReadyFor > online.round) &&
+                !LinkAlive(game, now))
+                return;
             if (online.remoteReadyFor <= online.round ||
                 online.phaseFrames < ScreenFrames(online, kDebriefingFrames))
                 return;
