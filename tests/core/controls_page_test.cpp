@@ -173,6 +173,7 @@ TEST_F(ControlsPage, TheBindingsSurviveARestartAndWorkInTheMenusAndTheRound) {
 
     // In the round E flies up and W no longer does.
     Game().loop.screenState = core::BriefingScreen;
+    run_->Frames(core::ScreenLockoutFrames);
     Tap(KeyEnter);
     ASSERT_EQ(State(), core::RoundPlaying);
     simulation::Player& left = Game().sim.world.left;

@@ -74,6 +74,7 @@ class RoundScreens : public duel_test::RoundFixture {
 
     void Enter(int state) {
         Game().loop.screenState = state;
+        WaitOutLockout();
         run_->Tap(KeyEnter);  // acts on the release, after that frame's drawing
         PlayFrame();
     }
@@ -246,6 +247,7 @@ TEST_F(RoundScreens, WalkFromTheBriefingThroughARoundToTheNextBriefing) {
     Game().loop.screenState = core::BriefingScreen;
     PlayFrame();
     ExpectScreen(Briefing(1), "briefing 1");
+    WaitOutLockout();
     run_->Tap(KeyEnter);
     ASSERT_EQ(Game().loop.screenState, core::RoundPlaying);
     ASSERT_EQ(Game().sim.clock.roundRunning, 1);
@@ -256,6 +258,7 @@ TEST_F(RoundScreens, WalkFromTheBriefingThroughARoundToTheNextBriefing) {
     EXPECT_EQ(Round().roundResult, 2);
     EXPECT_EQ(Right().roundsWon, 1);
     EXPECT_EQ(Round().debriefRoundSprite, 184);
+    WaitOutLockout();
     run_->Tap(KeyEnter);  // NEXT
     ASSERT_EQ(Game().loop.screenState, core::BriefingScreen);
     EXPECT_EQ(Round().roundNumber, 2);

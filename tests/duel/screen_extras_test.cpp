@@ -49,8 +49,10 @@ class ScreenExtras : public duel_test::RoundFixture {
         Right().roundsWon = rightWon;
         Game().loop.screenState = DebriefingScreen;
         Round().debriefChoice = 0;
+        WaitOutLockout();
         Press(KeyEnter);
         ASSERT_EQ(State(), MatchOverScreen);
+        WaitOutLockout();
     }
 };
 
@@ -311,6 +313,7 @@ TEST(ScreenExtrasPad, TheStickChoosesRematchAndTheButtonStartsIt) {
         game.sim.world.left.roundsWon = 1;
         duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
         game.loop.screenState = core::MatchOverScreen;
+        run.Frames(core::ScreenLockoutFrames);
         constexpr int kLeftStickX = 0;
         constexpr int kSouthButton = 0;
         ASSERT_TRUE(platform::SetVirtualAxis(pad, kLeftStickX, 32767));
