@@ -137,10 +137,10 @@ void DrawDebriefingExtras(platform::Video& video, const LayoutMetrics& l, const 
                                             l.DebriefWinnerLabel.y);
         }
     } else if (result == 3) {
-        // Both medals stand: the draw is named under the caption of the medal row.
+        // Both medals stand: the draw is named where the medal row's caption stands for a winner.
         const std::int32_t width = platform::SpriteWidth(video, DebriefDrawSprite);
         platform::DrawSpriteTransparent(video, DebriefDrawSprite, l.ScreenWidth / 2 - width / 2,
-                                        l.DebriefWinnerLabel.y + l.ButtonHeight / 2);
+                                        l.DebriefWinnerLabel.y);
     }
 }
 

@@ -173,9 +173,10 @@ TEST_F(RoundScreens, RoundEndLeadsToTheDebriefingWithItsMedalsAndHits) {
                                           {185, l.DebriefRoundLabel, DrawMode::Opaque}};
         if (c.leftMedal) expected.push_back({197, l.DebriefLeftMedal, DrawMode::Opaque});
         if (c.rightMedal) expected.push_back({197, l.DebriefRightMedal, DrawMode::Opaque});
+        expected.push_back({193, l.DebriefScoreLabel, DrawMode::Opaque});
+        // WINNER only over a round someone won: none without hits, and a draw is named in its place.
+        if (c.result == 1 || c.result == 2) expected.push_back({194, l.DebriefWinnerLabel, DrawMode::Opaque});
         const std::vector<Expected> rest = {
-            {193, l.DebriefScoreLabel, DrawMode::Opaque},
-            {194, l.DebriefWinnerLabel, DrawMode::Opaque},
             {195, l.DebriefLeftScore, DrawMode::Opaque},
             {196, l.DebriefRightScore, DrawMode::Opaque},
             {Left().portraitSprite, l.DebriefLeftPortrait, DrawMode::Transparent},

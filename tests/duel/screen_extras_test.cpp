@@ -176,6 +176,14 @@ TEST_F(ScreenExtras, ADebriefingOfARoundNobodyWonSaysSo) {
         if (c.label == 0) {
             EXPECT_TRUE(added.empty());
         }
+        // WINNER stands only over a round someone won; nothing stands under DRAW or over NO HITS.
+        const std::vector<int> all = Sprites();
+        EXPECT_EQ(std::count(all.begin(), all.end(), duel::DebriefWinnerCaptionSprite), c.label == 0 ? 1 : 0);
+        for (const platform::DrawRecord& d : run_->LastFrameDraws()) {
+            if (d.sprite == duel::DebriefDrawSprite || d.sprite == duel::NoHitsSprite) {
+                EXPECT_EQ(d.y, Layout().DebriefWinnerLabel.y);
+            }
+        }
     }
 }
 
