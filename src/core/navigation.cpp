@@ -166,6 +166,7 @@ void SelectBriefing(Game& game, int round) {
 // Match result: the result screen's labels and medals (the caller enters state 17).
 void ShowMatchResult(Game& game) {
     duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
+    duel::BuildWinnerBanner(game.platform.video, game.localisation, game.display.layout, game.sim.world);
     game.loop.screenState = MatchOverScreen;
 }
 

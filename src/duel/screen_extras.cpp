@@ -14,6 +14,7 @@
 #include "presentation/catalogue.h"
 #include "presentation/formatted_text.h"
 #include "presentation/labels.h"
+#include "settings/controls_screen.h"
 #include "settings/key_names.h"
 
 namespace duel {
@@ -148,14 +149,15 @@ void DrawMatchOverExtras(platform::Video& video, const LayoutMetrics& l, const R
                          const simulation::RoundWorld& world) {
     const int winner = MatchWinner(world);
     const std::int32_t centreX = l.ScreenWidth / 2;
+    const std::int32_t bannerX = centreX - BannerSize(l).width / 2;
     if (winner >= 0) {
         const int portrait = winner == 0 ? world.left.portraitSprite : world.right.portraitSprite;
         platform::DrawSpriteTransparent(video, portrait, centreX - l.ArenaUnit / 2,
                                         l.MatchPanel.y + l.ButtonHeight);
-        platform::DrawSpriteTransparent(video, WinnerBannerSprite, centreX - l.ButtonWidth / 2,
+        platform::DrawSpriteTransparent(video, WinnerBannerSprite, bannerX,
                                         l.MatchPanel.y + l.ButtonHeight + l.ArenaUnit);
     } else {
-        platform::DrawSpriteTransparent(video, DrawBannerSprite, centreX - l.ButtonWidth / 2,
+        platform::DrawSpriteTransparent(video, DrawBannerSprite, bannerX,
                                         l.MatchPanel.y + l.ButtonHeight + l.ArenaUnit / 2);
     }
     const bool rematch = round.matchOverChoice == MatchOverRematchChoice;
@@ -198,6 +200,30 @@ std::string KeysHintText(const localisation::Localisation& texts, const settings
     return line;
 }
 
+presentation::Size BannerSize(const LayoutMetrics& layout) {
+    return {layout.ButtonWidth * RibbonPictureWidth / ButtonPictureWidth, layout.ButtonHeight};
+}
+
+std::string PilotName(const localisation::Localisation& texts, int pilot) {
+    if (pilot < 1 || pilot > presentation::PlaneCount) return {};
+    return localisation::LookupText(texts, "tPilotNAME" + std::to_string(pilot));
+}
+
+std::string WinnerBannerText(const localisation::Localisation& texts, const simulation::RoundWorld& world) {
+    const int winner = MatchWinner(world);
+    if (winner < 0) return {};
+    const simulation::Player& player = winner == 0 ? world.left : world.right;
+    return settings::FillNote(Text(texts, "tMatchOverWINSIDE"), PilotName(texts, player.pilot),
+                              Text(texts, winner == 0 ? "tMatchOverLEFT" : "tMatchOverRIGHT"));
+}
+
+void BuildWinnerBanner(platform::Video& video, const localisation::Localisation& localisation,
+                       const LayoutMetrics& layout, const simulation::RoundWorld& world) {
+    presentation::MakeLabelSprite(video, WinnerBannerSprite, WinnerRibbonSprite, presentation::ButtonFont,
+                                  WinnerBannerText(localisation, world), BannerSize(layout),
+                                  BannerTextColour);
+}
+
 int MatchWinner(const simulation::RoundWorld& world) {
     const std::int32_t left = world.left.roundsWon;
     const std::int32_t right = world.right.roundsWon;
@@ -230,10 +256,8 @@ void BuildScreenExtras(platform::Video& video, const localisation::Localisation&
                                   rematchText, {rematch.width, rematch.height});
     presentation::MakeLabelSprite(video, MatchMenuNormalSprite, RedButton, presentation::ButtonFont,
                                   Text(localisation, "tMatchOverMENU"), {l.ButtonWidth, l.ButtonHeight});
-    presentation::MakeLabelSprite(video, WinnerBannerSprite, WinnerRibbonSprite, presentation::ButtonFont,
-                                  Text(localisation, "tMatchOverWINNER"), {l.ButtonWidth, l.ButtonHeight});
     presentation::MakeLabelSprite(video, DrawBannerSprite, WinnerRibbonSprite, presentation::ButtonFont,
-                                  Text(localisation, "tMatchOverDRAW"), {l.ButtonWidth, l.ButtonHeight});
+                                  Text(localisation, "tMatchOverDRAW"), BannerSize(l), BannerTextColour);
     MakeTextBox(video, NoHitsSprite, l.ArenaUnit * 2, l.ButtonHeight / 2,
                 Text(localisation, "tDebriefingNOHITS"));
     MakeTextBox(video, DebriefDrawSprite, l.ButtonWidth, l.ButtonHeight / 2,
