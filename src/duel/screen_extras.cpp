@@ -167,6 +167,10 @@ void DrawMatchOverExtras(platform::Video& video, const LayoutMetrics& l, const R
     platform::DrawSpriteOpaque(video, rematch ? RematchHighlightedSprite : RematchSprite, place.x, place.y);
 }
 
+std::int32_t HintLineHeight(const HintStrip& strip) {
+    return strip.height * 9 / 10;
+}
+
 HintStrip PilotHintStrip(const presentation::LayoutMetrics& layout) {
     const presentation::PilotCell& lowest = layout.PilotGrid[0][presentation::PilotGridRows - 1];
     const std::int32_t top = lowest.frameY + layout.PilotBoxHeight;
@@ -177,7 +181,7 @@ HintStrip PilotHintStrip(const presentation::LayoutMetrics& layout) {
 std::string KeysHintText(const localisation::Localisation& texts, const settings::Preferences& prefs,
                          bool rightPlayer, bool withPad) {
     const auto text = [&](std::string_view key) { return localisation::LookupText(texts, key); };
-    const std::string gap = "   \u00B7   ";  // a middle dot between the groups
+    const std::string gap = "  \u00B7  ";  // a middle dot between the groups
     const settings::SideKeys& keys = prefs.keys[rightPlayer ? 1 : 0];
     const auto key = [&](int action) {
         return settings::KeyCaption(texts, keys[static_cast<std::size_t>(action)]);
@@ -187,15 +191,15 @@ std::string KeysHintText(const localisation::Localisation& texts, const settings
     if (withPad) {
         const int fire = rightPlayer ? prefs.fireRight : prefs.fireLeft;
         const int select = rightPlayer ? prefs.buttonRight : prefs.buttonLeft;
-        const std::string button = text("tHintBUTTON") + " ";
         // The first stick is "the stick" of the hint; the others are named.
         const int stick = rightPlayer ? prefs.padRight : prefs.padLeft;
         const std::string steering = stick == 1   ? text("tControlsRIGHTSTICK")
                                      : stick == 2 ? text("tControlsDPAD")
                                                   : text("tHintSTICK");
-        line += gap + text("tHintPAD") + ":  " + text("tHintFLY") + " " + steering + gap + text("tHintFIRE") +
-                " " + button + std::to_string(fire) + gap + text("tHintSELECT") + " " + button +
-                std::to_string(select);
+        // The pad's part says only what is not said before it, so the whole line stays readable at the
+        // smallest window: "GAMEPAD: STICK · FIRE 2 · SELECT 1".
+        line += gap + text("tHintPAD") + ": " + steering + gap + text("tHintFIRE") + " " +
+                std::to_string(fire) + gap + text("tHintSELECT") + " " + std::to_string(select);
     }
     return line;
 }
@@ -274,7 +278,7 @@ void BuildScreenExtras(platform::Video& video, const localisation::Localisation&
 void BuildKeyHints(platform::Video& video, const LayoutMetrics& l,
                    const localisation::Localisation& localisation, const settings::Preferences& preferences) {
     const HintStrip strip = PilotHintStrip(l);
-    const std::int32_t height = strip.height * 4 / 5;
+    const std::int32_t height = HintLineHeight(strip);
     const std::array<std::pair<int, bool>, 4> hints = {{{LeftKeysHintSprite, false},
                                                         {LeftKeysAndPadHintSprite, false},
                                                         {RightKeysHintSprite, true},

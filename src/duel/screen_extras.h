@@ -38,13 +38,15 @@ inline constexpr int MatchOverMenuChoice = 0;
 inline constexpr int MatchOverRematchChoice = 1;
 
 // The free strip between the pilot grid's lower row and BACK, where the hint line stands: the hint is
-// drawn at most four fifths of its height high and at most `width` wide.
+// drawn at most `HintLineHeight` high and at most `width` wide.
 struct HintStrip {
     std::int32_t top;
     std::int32_t height;
     std::int32_t width;
 };
 HintStrip PilotHintStrip(const presentation::LayoutMetrics& layout);
+// Nine tenths of the strip: room for letters 12 pixels high at the smallest window.
+std::int32_t HintLineHeight(const HintStrip& strip);
 
 // The hint lines of the pilot screens in the current language: the side's bound keys by the names the
 // keyboard layout gives them, and with `withPad` the side's gamepad controls after them.

@@ -325,6 +325,8 @@ TEST_F(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
                                                presentation::FontPointSize(fontEntry(id), l, 1.0)));
                 linesHeight += platform::MeasureText(video, id, "").height;
             }
+            // The hint's box starts in the choice's empty bottom.
+            linesHeight -= duel::ChoiceDescent(platform::MeasureText(video, duel::ChoiceFont, "").height);
             for (const duel::ChoiceText& choice : duel::PilotChoiceTexts) {
                 const std::string text = localisation::LookupText(texts, choice.key);
                 EXPECT_FALSE(text.empty()) << language.code << " " << choice.key;
@@ -424,7 +426,7 @@ TEST_F(LanguageFit, EveryAddedCaptionFitsItsBoxAtEveryWindowSize) {
                 for (const bool pad : {false, true}) {
                     const std::string hint = duel::KeysHintText(texts, prefs, right, pad);
                     const platform::Size box = platform::MeasureText(video, SmallFont, hint);
-                    const int height = std::min(strip.height * 4 / 5, box.height);
+                    const int height = std::min(duel::HintLineHeight(strip), box.height);
                     const int full = box.width * height / box.height;
                     const int kept = full <= strip.width ? 1000 : strip.width * 1000 / full;
                     EXPECT_GE(kept, 750) << at << ": " << hint;

@@ -301,10 +301,10 @@ TEST_F(ScreenExtras, TheHintLinesNameTheKeysAndThePadsButtons) {
     Game().preferences.buttonLeft = 3;
     const auto& texts = Game().localisation;
     const auto& prefs = Game().preferences;
-    EXPECT_EQ(duel::KeysHintText(texts, prefs, false, false), "FLY W / S   ·   FIRE C");
-    EXPECT_EQ(duel::KeysHintText(texts, prefs, true, false), "FLY UP / DOWN   ·   FIRE RIGHT CTRL");
+    EXPECT_EQ(duel::KeysHintText(texts, prefs, false, false), "FLY W / S  ·  FIRE C");
+    EXPECT_EQ(duel::KeysHintText(texts, prefs, true, false), "FLY UP / DOWN  ·  FIRE RIGHT CTRL");
     EXPECT_EQ(duel::KeysHintText(texts, prefs, false, true),
-              "FLY W / S   ·   FIRE C   ·   GAMEPAD:  FLY STICK   ·   FIRE BUTTON 4   ·   SELECT BUTTON 3");
+              "FLY W / S  ·  FIRE C  ·  GAMEPAD: STICK  ·  FIRE 4  ·  SELECT 3");
 }
 
 TEST_F(ScreenExtras, WSADAndCChooseInTheMenusOnly) {
@@ -435,6 +435,47 @@ TEST_F(ScreenExtras, PlaneBadgesMadeWhileLoadingEqualThoseDrawnFromTheSheets) {
         EXPECT_TRUE(drawn == loaded[static_cast<std::size_t>(i)]) << badge;
         EXPECT_EQ(platform::SpriteWidth(video, badge), sizes[static_cast<std::size_t>(i)].first) << badge;
         EXPECT_EQ(platform::SpriteHeight(video, badge), sizes[static_cast<std::size_t>(i)].second) << badge;
+    }
+}
+
+// The height of the letters a sprite shows as drawn: the rows of its picture with ink in them, scaled to
+// its drawn height.
+int DrawnLetterHeight(platform::Video& video, int sprite) {
+    std::vector<std::uint32_t> pixels;
+    if (!platform::ReadSpritePixels(video, sprite, pixels)) return 0;
+    const platform::Size image = platform::SpriteImageSize(video, sprite);
+    int top = image.height, bottom = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if ((pixels[static_cast<std::size_t>(y * image.width + x)] >> 24) < 128) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (bottom < top) return 0;
+    return (bottom - top + 1) * platform::SpriteHeight(video, sprite) / image.height;
+}
+
+// At the smallest window, in every language, with and without pads, the pilot screens' hints (who flies
+// the side, and the side's keys) are drawn with letters at least 12 pixels high.
+TEST(ScreenExtrasHints, ThePilotScreensHintsAreReadableAtTheSmallestWindow) {
+    ASSERT_TRUE(harness::BuiltContentAvailable());
+    for (const char* language : {"en_GB", "de_DE", "fr_FR"}) {
+        harness::ProgramFolder folder;
+        folder.InstallBuiltContent();
+        folder.WritePreferences(folder.Program(), std::string("Language = ") + language +
+                                                      "\r\nGameScreen = 1\r\nResolution = 0\r\n");
+        harness::Run run(folder);
+        ASSERT_TRUE(run.Start());
+        platform::Video& video = run.Game().platform.video;
+        ASSERT_EQ(run.Game().display.layout.ScreenWidth, 1024);
+        for (const int hint :
+             {duel::PilotChoiceHintSprite, duel::LeftKeysHintSprite, duel::LeftKeysAndPadHintSprite,
+              duel::RightKeysHintSprite, duel::RightKeysAndPadHintSprite}) {
+            const int height = DrawnLetterHeight(video, hint);
+            EXPECT_GE(height, 12) << language << ": sprite " << hint;
+            std::printf("%s sprite %d: letters %d px high as drawn\n", language, hint, height);
+        }
     }
 }
 
