@@ -166,6 +166,7 @@ void SelectBriefing(Game& game, int round) {
 // Match result: the result screen's labels and medals (the caller enters state 17).
 void ShowMatchResult(Game& game) {
     duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
+    duel::BuildWinnerBanner(game.platform.video, game.localisation, game.display.layout, game.sim.world);
     game.loop.screenState = MatchOverScreen;
 }
 
@@ -606,6 +607,45 @@ bool InMenus(const Game& game) {
     return state < RoundPlaying || state > RoundQuitConfirm;
 }
 
+// The screens that open after a round's time-out and between rounds, where keys mashed for the round would
+// otherwise act.
+bool LocksOut(int state) {
+    return state == BriefingScreen || state == DebriefingScreen || state == MatchOverScreen;
+}
+
+// The lockout counts from the frame the current screen opened in: the first frame a state is seen here.
+void NoteOpenedScreen(Game& game) {
+    PressTimes& presses = game.navigation.presses;
+    if (presses.openState == game.loop.screenState) return;
+    presses.openState = game.loop.screenState;
+    presses.openedFrame = game.loop.frameNumber;
+}
+
+// Whether a press that began in frame `began` may act on the current screen: always, except on a locked-out
+// screen, which takes only presses that began at least `ScreenLockoutFrames` after it opened.
+bool PressCounts(Game& game, std::int64_t began) {
+    NoteOpenedScreen(game);
+    if (!LocksOut(game.loop.screenState)) return true;
+    return began >= game.navigation.presses.openedFrame + ScreenLockoutFrames;
+}
+
+// When each key's press began, from the keyboard as this frame reads it.
+void NoteKeyPresses(Game& game) {
+    PressTimes& presses = game.navigation.presses;
+    for (int key = 0; key < platform::KeyCount; ++key) {
+        const auto k = static_cast<std::size_t>(key);
+        const bool held = platform::KeyHeld(game.platform.input, key);
+        if (held && presses.keyHeld[k] == 0) presses.keyDown[k] = game.loop.frameNumber;
+        presses.keyHeld[k] = held ? 1 : 0;
+    }
+}
+
+// A menu key acts on its release, when its press counts on the current screen.
+bool KeyActs(Game& game, int key) {
+    return platform::KeyReleased(game.platform.input, key) &&
+           PressCounts(game, game.navigation.presses.keyDown[static_cast<std::size_t>(key)]);
+}
+
 // A hand key acts on its release like the menu key it stands for, but only after it went down in a menu.
 bool KeyActsInMenus(Game& game, bool& armed, int key) {
     const platform::Input& input = game.platform.input;
@@ -616,7 +656,7 @@ bool KeyActsInMenus(Game& game, bool& armed, int key) {
     if (platform::KeyPressed(input, key)) armed = true;
     if (!armed || !platform::KeyReleased(input, key)) return false;
     armed = false;
-    return true;
+    return PressCounts(game, game.navigation.presses.keyDown[static_cast<std::size_t>(key)]);
 }
 
 bool HandKeyActs(Game& game, std::size_t index, int key) {
@@ -668,19 +708,19 @@ void RunKeyboard(Game& game) {
         return;
     }
     for (const KeyDirection& key : kKeyDirections) {
-        if (platform::KeyReleased(input, key.key)) Move(game, key.direction);
+        if (KeyActs(game, key.key)) Move(game, key.direction);
     }
     for (std::size_t i = 0; i < std::size(kHandKeys); ++i) {
         if (HandKeyActs(game, i, kHandKeys[i].key)) Move(game, kHandKeys[i].direction);
     }
-    if (platform::KeyReleased(input, KeyEnter) || platform::KeyReleased(input, KeyPadEnter))
-        Enter(game, false);
+    const bool enter = KeyActs(game, KeyEnter);
+    if (KeyActs(game, KeyPadEnter) || enter) Enter(game, false);
     if (HandKeyActs(game, kHandEnter, KeyC)) Enter(game, false);
     RunBoundKeys(game);
     if (platform::KeyReleased(input, KeyF2)) SaveScreenshot(game);
     if (platform::KeyReleased(input, KeyM)) ToggleMusic(game);
     if (platform::KeyReleased(input, KeyN)) ToggleSoundEffects(game);
-    if (platform::KeyReleased(input, KeyEscape)) Escape(game);
+    if (KeyActs(game, KeyEscape)) Escape(game);
     if (platform::KeyReleased(input, KeyTab)) StepPilotChoice(game);
     if (platform::KeyHeld(input, KeyPadPlus)) ChangeVolume(game, 1);
     if (platform::KeyHeld(input, KeyPadMinus)) ChangeVolume(game, -1);
@@ -691,9 +731,9 @@ void RunKeyboard(Game& game) {
 
 // A held stick direction: at once, or once the pad's countdown has run out (and then the countdown starts
 // again, also when the move was at its bound).
-void PadDirection(Game& game, PadNavigation& pad, Direction direction) {
+void PadDirection(Game& game, PadNavigation& pad, Direction direction, std::int64_t began) {
     const StateRule* rule = CurrentRule(game);
-    if (rule == nullptr) return;
+    if (rule == nullptr || !PressCounts(game, began)) return;
     const bool sideways = direction == Direction::Left || direction == Direction::Right;
     const PadMove mode = sideways ? rule->padLeftRight : rule->padUpDown;
     if (mode == Ignored) return;
@@ -732,10 +772,19 @@ void RunGamepad(Game& game, int side, const PadSettings& settings) {
     PadNavigation& pad = game.navigation.pads[static_cast<std::size_t>(side)];
     const int x = platform::GamepadStickX(input, settings.gamepad, settings.stick);
     const int y = platform::GamepadStickY(input, settings.gamepad, settings.stick);
-    if (x < 0) PadDirection(game, pad, Direction::Left);
-    if (x > 0) PadDirection(game, pad, Direction::Right);
-    if (y < 0) PadDirection(game, pad, Direction::Up);
-    if (y > 0) PadDirection(game, pad, Direction::Down);
+    // When each stick direction's push began, in the order of Direction.
+    PressTimes& presses = game.navigation.presses;
+    const std::array<bool, 4> pushed = {(x < 0), (x > 0), (y < 0), (y > 0)};
+    auto& down = presses.stickDown[static_cast<std::size_t>(side)];
+    auto& held = presses.stickHeld[static_cast<std::size_t>(side)];
+    for (std::size_t d = 0; d < pushed.size(); ++d) {
+        if (pushed[d] && held[d] == 0) down[d] = game.loop.frameNumber;
+        held[d] = pushed[d] ? 1 : 0;
+    }
+    for (const Direction direction : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
+        const auto d = static_cast<std::size_t>(direction);
+        if (pushed[d]) PadDirection(game, pad, direction, down[d]);
+    }
     if (game.loop.screenState == RoundPlaying) {
         // A running round's pad: the Enter button pauses; the stick and the fire button went to the round.
         if (duel::ReadRoundPad(game.platform.input, game.display.padCount, game.preferences, game.sim,
@@ -748,8 +797,9 @@ void RunGamepad(Game& game, int side, const PadSettings& settings) {
     if (!platform::GamepadButton(input, settings.gamepad, settings.button)) {
         armed = 1;
     } else if (armed == 1) {
+        // A press in a screen's lockout is used up: held on, it does not act once the lockout is over.
         armed = 0;
-        Enter(game, true);
+        if (PressCounts(game, game.loop.frameNumber)) Enter(game, true);
     }
     // Out of a round the fire button acts once per press: on the pilot screens it steps the choice of
     // who flies the side.
@@ -823,6 +873,8 @@ void WatchPads(Game& game) {
 }
 
 void RunNavigation(Game& game) {
+    NoteOpenedScreen(game);
+    NoteKeyPresses(game);
     RunKeyboard(game);
     const settings::Preferences& prefs = game.preferences;
     const int padCount = game.display.padCount;
@@ -831,6 +883,7 @@ void RunNavigation(Game& game) {
     if (padCount == 2)
         RunGamepad(game, 1, {prefs.gamepadRight, prefs.padRight, prefs.buttonRight, prefs.fireRight});
     GoOnUnattended(game);
+    NoteOpenedScreen(game);
 }
 
 }  // namespace core

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+
+#include "platform/input.h"
 
 namespace core {
 
@@ -14,6 +17,22 @@ struct PadNavigation {
     int padRepeatCountdown = 10;  // frames still to wait before a held stick direction acts
     int padRepeatDelay = 10;      // the countdown's value after a direction acted
 };
+
+// When each key's and each pad stick direction's current or last press began, and which screen the round
+// screens' lockout counts from: a briefing, debriefing or match result takes a press only when it began
+// `ScreenLockoutFrames` or more after the screen opened, so keys mashed across a round's time-out do not
+// skip the screens after it, and a key held into a screen never acts there.
+struct PressTimes {
+    std::array<std::int64_t, platform::KeyCount> keyDown{};  // frame the key's press began
+    std::array<std::uint8_t, platform::KeyCount> keyHeld{};  // held at the last input step
+    std::array<std::array<std::int64_t, 4>, 2> stickDown{};  // per pad: Left, Right, Up, Down
+    std::array<std::array<std::uint8_t, 4>, 2> stickHeld{};
+    int openState = -1;            // the screen the lockout counts from
+    std::int64_t openedFrame = 0;  // the frame that screen opened in
+};
+
+// A round screen's lockout: 0.5 s at the fixed 60 frames a second.
+inline constexpr int ScreenLockoutFrames = 30;
 
 // The menus' selection variables and the two pads' stick repeat. `PauseChoice` and `DebriefChoice` are
 // the round's (duel::RoundState), next to the pause and debriefing they belong to.
@@ -38,6 +57,7 @@ struct Navigation {
     // Per pad (left player's, right player's): 1 while its fire button has been seen up since it last
     // stepped a pilot choice, so a press steps once.
     std::array<int, 2> fireButtonArmed{1, 1};
+    PressTimes presses;
 };
 
 // Frames a briefing or a debriefing waits before a match between two computer sides goes on (3 s).

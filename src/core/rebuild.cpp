@@ -70,6 +70,7 @@ void BuildEveryLabel(Game& game, bool roundScreensLater) {
         duel::BuildRoundScreenLabels(video, game.localisation, layout, game.round);
     }
     duel::BuildScreenExtras(video, game.localisation, game.display, game.preferences);
+    duel::BuildWinnerBanner(video, game.localisation, game.display.layout, game.sim.world);
     duel::BuildPilotChoiceLabels(video, game.localisation, layout);
 }
 

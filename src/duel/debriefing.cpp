@@ -149,9 +149,14 @@ void DrawDebriefing(platform::Video& video, const LayoutMetrics& l, const RoundS
     if (result == 2 || result == 3) {
         platform::DrawSpriteOpaque(video, RoundMedalSprite, l.DebriefRightMedal.x, l.DebriefRightMedal.y);
     }
-    const std::array<Placed, 6> rest = {{
-        {DebriefScoreCaptionSprite, l.DebriefScoreLabel, false},
-        {DebriefWinnerCaptionSprite, l.DebriefWinnerLabel, false},
+    platform::DrawSpriteOpaque(video, DebriefScoreCaptionSprite, l.DebriefScoreLabel.x,
+                               l.DebriefScoreLabel.y);
+    // A round without hits has no winner, and a draw is named in the caption's place (screen_extras).
+    if (result == 1 || result == 2) {
+        platform::DrawSpriteOpaque(video, DebriefWinnerCaptionSprite, l.DebriefWinnerLabel.x,
+                                   l.DebriefWinnerLabel.y);
+    }
+    const std::array<Placed, 4> rest = {{
         {LeftHitsSprite, l.DebriefLeftScore, false},
         {RightHitsSprite, l.DebriefRightScore, false},
         {world.left.portraitSprite, l.DebriefLeftPortrait, true},

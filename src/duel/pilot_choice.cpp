@@ -42,9 +42,13 @@ void DrawPilotChoice(platform::Video& video, const presentation::LayoutMetrics& 
     const PilotKind kind = sim.computer.kinds[static_cast<std::size_t>(side)];
     const int label = FirstPilotKindSprite + static_cast<int>(kind);
     const std::int32_t x = layout.ScreenWidth / 2 - PilotChoiceWidth(layout) / 2;
-    // Between the title plate and the grid, resting on the grid: the choice, then the hint below it.
+    // Between the title plate and the grid, resting on the grid: the choice, then the hint below it. The
+    // choice's line box reaches below its capitals by a fifth of its height (the font's descent, which no
+    // capital uses): the hint's box may start there, which leaves the hint room to be read at the
+    // smallest window.
     const std::int32_t hintTop = layout.PilotGridTop - platform::SpriteHeight(video, PilotChoiceHintSprite);
-    platform::DrawSpriteTransparent(video, label, x, hintTop - platform::SpriteHeight(video, label));
+    const std::int32_t labelHeight = platform::SpriteHeight(video, label);
+    platform::DrawSpriteTransparent(video, label, x, hintTop - labelHeight + ChoiceDescent(labelHeight));
     platform::DrawSpriteTransparent(video, PilotChoiceHintSprite, x, hintTop);
 }
 

@@ -35,7 +35,7 @@ struct ChoiceText {
     presentation::FontId font;
 };
 inline constexpr presentation::FontId ChoiceFont = 4;  // the small labels' font
-inline constexpr presentation::FontId HintFont = 5;    // the pages' font
+inline constexpr presentation::FontId HintFont = 6;    // between the pages' and the small labels' size
 inline constexpr std::array<ChoiceText, PilotKindCount + 1> PilotChoiceTexts = {{
     {FirstPilotKindSprite + 0, "tStartHUMAN", ChoiceFont},
     {FirstPilotKindSprite + 1, "tStartROOKIE", ChoiceFont},
@@ -44,6 +44,12 @@ inline constexpr std::array<ChoiceText, PilotKindCount + 1> PilotChoiceTexts = {
     {FirstPilotKindSprite + 4, "tStartACE", ChoiceFont},
     {PilotChoiceHintSprite, "tStartCOMPUTERHINT", HintFont},
 }};
+
+// How far the hint's box reaches up into the choice's, out of a choice box `height` high: its empty
+// bottom, a fifth of it.
+constexpr std::int32_t ChoiceDescent(std::int32_t height) {
+    return height / 5;
+}
 
 // The width of the choice's boxes in this layout: the selection panel's less a button height.
 std::int32_t PilotChoiceWidth(const presentation::LayoutMetrics& layout);

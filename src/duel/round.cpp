@@ -19,13 +19,14 @@ constexpr int HudTextTop = 20;      // top of the HUD text in the score picture'
 constexpr int ScoreTextInset = 60;  // the counters' text ends (left) or starts (right) this far from the edge
 
 // The effects' sprites drawn zoomed in a round, with the frames of their sheets.
-constexpr std::array<std::pair<int, int>, 6> RoundSceneSheets{{
+constexpr std::array<std::pair<int, int>, 7> RoundSceneSheets{{
     {SparkSprite, EffectSheetFrames},
     {PuffSprite, EffectSheetFrames},
     {DebrisSprite, EffectSheetFrames},
     {ClockGlowSprite, 1},
     {PlaneMarkerSprite, 1},
     {ScorePopSprite, 1},
+    {RightScorePopSprite, 1},
 }};
 
 constexpr std::array<presentation::LabelEntry, 5> PauseLabels = {{

@@ -1,6 +1,7 @@
 // The round's effects: added by the hit rules, advanced with the world, drawn after the round scene.
 #include "duel/round_effects.h"
 
+#include <algorithm>
 #include <array>
 
 #include "duel/round.h"
@@ -58,31 +59,49 @@ void PrepareSheet(platform::Video& video, int sprite, std::int32_t width, std::i
     platform::ZoomSprite(video, sprite, width, height);
 }
 
-// "+1" in the HUD's font, white inside a dark outline so it reads on sky and cloud alike.
-void MakeScorePop(platform::Video& video, const presentation::LayoutMetrics& layout) {
-    const std::string text = "+1";
+int ScorePopOf(int side) {
+    return side == LeftSide ? ScorePopSprite : RightScorePopSprite;
+}
+
+// Where the side's pop starts: under the counter's digits, which end 60 of the box picture's 512 pixels
+// from its inner edge; in 1/64 pixels.
+presentation::Point ScorePopStart(const platform::Video& video, const presentation::LayoutMetrics& layout,
+                                  int side) {
+    const presentation::Point box = side == LeftSide ? layout.LeftScoreBox : layout.RightScoreBox;
+    const std::int32_t inset = layout.ScoreBoxWidth * 60 / 512;
+    const std::int32_t width = platform::SpriteWidth(video, ScorePopOf(side));
+    const std::int32_t x = side == LeftSide ? box.x + layout.ScoreBoxWidth - inset - width : box.x + inset;
+    return {x * Sub, (box.y + layout.ScoreBoxHeight + layout.ArenaUnit / 8) * Sub};
+}
+
+}  // namespace
+
+// White inside a dark outline so it reads on sky and cloud alike.
+void MakeScorePop(platform::Video& video, const presentation::LayoutMetrics& layout, int side,
+                  std::int32_t count) {
+    const int sprite = ScorePopOf(side);
+    std::string text = std::to_string(count);
+    text.insert(text.begin(), '+');
     const platform::Size box = platform::MeasureText(video, HudFont, text);
     const std::int32_t rim = box.height / 20 + 1;
-    platform::FreeSprite(video, ScorePopSprite);
+    platform::FreeSprite(video, sprite);
     if (box.width == 0 ||
-        !platform::CreateSprite(video, ScorePopSprite, box.width + 2 * rim, box.height + 2 * rim, true)) {
+        !platform::CreateSprite(video, sprite, box.width + 2 * rim, box.height + 2 * rim, true)) {
         return;
     }
     platform::TextStyle style;
     style.colour = InkColour;
     for (std::int32_t dy = -rim; dy <= rim; dy += rim) {
         for (std::int32_t dx = -rim; dx <= rim; dx += rim) {
-            platform::DrawTextIntoSprite(video, ScorePopSprite, HudFont, rim + dx, rim + dy, text, style);
+            platform::DrawTextIntoSprite(video, sprite, HudFont, rim + dx, rim + dy, text, style);
         }
     }
     style.colour = presentation::TextColour;
-    platform::DrawTextIntoSprite(video, ScorePopSprite, HudFont, rim, rim, text, style);
+    platform::DrawTextIntoSprite(video, sprite, HudFont, rim, rim, text, style);
     const std::int32_t height = layout.ScoreBoxHeight;
-    platform::ZoomSprite(video, ScorePopSprite, height * (box.width + 2 * rim) / (box.height + 2 * rim),
-                         height);
+    platform::ZoomSprite(video, sprite, height * (box.width + 2 * rim) / (box.height + 2 * rim), height);
+    platform::PrepareFrameViews(video, sprite, 1);
 }
-
-}  // namespace
 
 std::int32_t SparkSize(std::int32_t arenaUnit) {
     return arenaUnit;
@@ -107,19 +126,24 @@ void ClearRoundEffects(RoundEffects& effects) {
     effects.shownFrame = -1;
 }
 
-void AddPlaneHit(RoundEffects& effects, const platform::Video& video,
-                 const presentation::LayoutMetrics& layout, int side, std::int32_t x, std::int32_t y) {
+void AddPlaneHit(RoundEffects& effects, platform::Video& video, const presentation::LayoutMetrics& layout,
+                 int side, std::int32_t x, std::int32_t y) {
     const std::int32_t spark = SparkSize(layout.ArenaUnit);
     effects.effects.push_back(
         {EffectKind::Sparks, (x - spark / 2) * Sub, (y - spark / 2) * Sub, 0, 0, 0, SparkLife, 0});
-    // Under the counter's digits, which end 60 of the box picture's 512 pixels from its inner edge.
-    const presentation::Point box = side == LeftSide ? layout.LeftScoreBox : layout.RightScoreBox;
-    const std::int32_t inset = layout.ScoreBoxWidth * 60 / 512;
-    const std::int32_t width = platform::SpriteWidth(video, ScorePopSprite);
-    const std::int32_t popX = side == LeftSide ? box.x + layout.ScoreBoxWidth - inset - width : box.x + inset;
-    const std::int32_t popY = box.y + layout.ScoreBoxHeight + layout.ArenaUnit / 8;
-    effects.effects.push_back({EffectKind::ScorePop, popX * Sub, popY * Sub, 0,
-                               -(layout.ArenaUnit / 3) * Sub / ScorePopLife, 0, ScorePopLife, 0});
+    // One pop per side at a time: a hit while the side's is shown adds to it, so hits in quick succession
+    // read as one number instead of a column of overlapping "+1"s.
+    const auto shown = std::find_if(effects.effects.begin(), effects.effects.end(), [side](const Effect& e) {
+        return e.kind == EffectKind::ScorePop && e.variant == side;
+    });
+    const std::int32_t count = shown == effects.effects.end() ? 1 : shown->count + 1;
+    if (shown != effects.effects.end()) effects.effects.erase(shown);
+    MakeScorePop(video, layout, side, count);
+    const presentation::Point start = ScorePopStart(video, layout, side);
+    Effect pop{EffectKind::ScorePop, start.x, start.y, 0, -(layout.ArenaUnit / 3) * Sub / ScorePopLife, 0,
+               ScorePopLife,         side};
+    pop.count = count;
+    effects.effects.push_back(pop);
 }
 
 void AddBlockBreak(RoundEffects& effects, const presentation::LayoutMetrics& layout, std::int32_t x,
@@ -189,7 +213,7 @@ void DrawRoundEffects(platform::Video& video, const presentation::LayoutMetrics&
                 platform::DrawSpriteIntensity(video, DebrisSprite, x, y, Fading(effect.age, effect.life, 0));
                 break;
             case EffectKind::ScorePop:
-                platform::DrawSpriteIntensity(video, ScorePopSprite, x, y,
+                platform::DrawSpriteIntensity(video, ScorePopOf(effect.variant), x, y,
                                               Fading(effect.age, effect.life, 0));
                 break;
         }
@@ -201,7 +225,7 @@ void PrepareEffectSprites(platform::Video& video, const presentation::LayoutMetr
     PrepareSheet(video, SparkSprite, SparkSize(unit), SparkSize(unit));
     PrepareSheet(video, PuffSprite, PuffSize(unit), PuffSize(unit));
     PrepareSheet(video, DebrisSprite, DebrisSize(unit), DebrisSize(unit));
-    MakeScorePop(video, layout);
+    for (const int side : {LeftSide, RightSide}) MakeScorePop(video, layout, side, 1);
 }
 
 }  // namespace duel

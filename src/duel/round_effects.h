@@ -1,8 +1,8 @@
 // What the round shows on top of its rules: sparks where a shot hits a plane, a rising "+1" at the
-// shooter's counter, debris where a block breaks, a puff where an obstacle swallows a shot, the clock's
-// red glow in the last seconds and the right plane's mark when both fly the same plane. None of it
-// touches a collision or a rule; it lives in the round world and is advanced with it, frame by frame,
-// without chance, so a replayed round shows the same effects.
+// shooter's counter (hits that come while it is still shown make it one growing "+N"), debris where a block
+// breaks, a puff where an obstacle swallows a shot, the clock's red glow in the last seconds and the right
+// plane's mark when both fly the same plane. None of it touches a collision or a rule; it lives in the round
+// world and is advanced with it, frame by frame, without chance, so a replayed round shows the same effects.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,8 @@ struct Effect {
     std::int32_t vy = 0;
     std::int32_t age = 0;      // frames drawn so far
     std::int32_t life = 0;     // frames it is drawn
-    std::int32_t variant = 0;  // the debris piece's picture
+    std::int32_t variant = 0;  // the debris piece's picture; a score pop's side
+    std::int32_t count = 1;    // the hits a score pop stands for
 };
 
 struct RoundEffects {
@@ -42,7 +43,8 @@ inline constexpr int PuffSprite = 301;
 inline constexpr int DebrisSprite = 302;
 inline constexpr int ClockGlowSprite = 303;
 inline constexpr int PlaneMarkerSprite = 304;
-inline constexpr int ScorePopSprite = 310;  // "+1"
+inline constexpr int ScorePopSprite = 310;       // the left side's "+N", "+1" until hits merge into it
+inline constexpr int RightScorePopSprite = 306;  // the right side's
 
 inline constexpr int EffectSheetFrames = 4;
 inline constexpr std::int32_t SparkLife = 15;     // a quarter of a second
@@ -53,9 +55,10 @@ inline constexpr int DebrisPieces = 4;
 
 // A round starts without effects, and with no frame shown.
 void ClearRoundEffects(RoundEffects& effects);
-// A shot of `side` hit the other plane at the point (x, y): sparks there and "+1" at the side's counter.
-void AddPlaneHit(RoundEffects& effects, const platform::Video& video,
-                 const presentation::LayoutMetrics& layout, int side, std::int32_t x, std::int32_t y);
+// A shot of `side` hit the other plane at the point (x, y): sparks there and "+1" at the side's counter,
+// or, while the side's pop is still shown, that pop counting one more, drawn afresh from its start.
+void AddPlaneHit(RoundEffects& effects, platform::Video& video, const presentation::LayoutMetrics& layout,
+                 int side, std::int32_t x, std::int32_t y);
 // The block at (x, y) lost its last hit point: its debris.
 void AddBlockBreak(RoundEffects& effects, const presentation::LayoutMetrics& layout, std::int32_t x,
                    std::int32_t y);
@@ -68,7 +71,10 @@ void StepRoundEffects(RoundEffects& effects, const presentation::LayoutMetrics& 
 // Draws the effects over the round scene (the caller draws them in states 12 to 14 only).
 void DrawRoundEffects(platform::Video& video, const presentation::LayoutMetrics& layout,
                       const simulation::RoundSimulation& sim, const RoundEffects& effects);
-// The effect sheets clipped to one frame at their drawn sizes, and the "+1" label; run with the labels.
+// The side's score pop sprite: "+count" in the HUD's font, as high as the score boxes.
+void MakeScorePop(platform::Video& video, const presentation::LayoutMetrics& layout, int side,
+                  std::int32_t count);
+// The effect sheets clipped to one frame at their drawn sizes, and both sides' "+1"; run with the labels.
 void PrepareEffectSprites(platform::Video& video, const presentation::LayoutMetrics& layout);
 
 // Drawn sizes of the effects in this layout.

@@ -14,6 +14,7 @@
 #include "presentation/catalogue.h"
 #include "presentation/formatted_text.h"
 #include "presentation/labels.h"
+#include "settings/controls_screen.h"
 #include "settings/key_names.h"
 
 namespace duel {
@@ -137,10 +138,10 @@ void DrawDebriefingExtras(platform::Video& video, const LayoutMetrics& l, const 
                                             l.DebriefWinnerLabel.y);
         }
     } else if (result == 3) {
-        // Both medals stand: the draw is named under the caption of the medal row.
+        // Both medals stand: the draw is named where the medal row's caption stands for a winner.
         const std::int32_t width = platform::SpriteWidth(video, DebriefDrawSprite);
         platform::DrawSpriteTransparent(video, DebriefDrawSprite, l.ScreenWidth / 2 - width / 2,
-                                        l.DebriefWinnerLabel.y + l.ButtonHeight / 2);
+                                        l.DebriefWinnerLabel.y);
     }
 }
 
@@ -148,14 +149,15 @@ void DrawMatchOverExtras(platform::Video& video, const LayoutMetrics& l, const R
                          const simulation::RoundWorld& world) {
     const int winner = MatchWinner(world);
     const std::int32_t centreX = l.ScreenWidth / 2;
+    const std::int32_t bannerX = centreX - BannerSize(l).width / 2;
     if (winner >= 0) {
         const int portrait = winner == 0 ? world.left.portraitSprite : world.right.portraitSprite;
         platform::DrawSpriteTransparent(video, portrait, centreX - l.ArenaUnit / 2,
                                         l.MatchPanel.y + l.ButtonHeight);
-        platform::DrawSpriteTransparent(video, WinnerBannerSprite, centreX - l.ButtonWidth / 2,
+        platform::DrawSpriteTransparent(video, WinnerBannerSprite, bannerX,
                                         l.MatchPanel.y + l.ButtonHeight + l.ArenaUnit);
     } else {
-        platform::DrawSpriteTransparent(video, DrawBannerSprite, centreX - l.ButtonWidth / 2,
+        platform::DrawSpriteTransparent(video, DrawBannerSprite, bannerX,
                                         l.MatchPanel.y + l.ButtonHeight + l.ArenaUnit / 2);
     }
     const bool rematch = round.matchOverChoice == MatchOverRematchChoice;
@@ -163,6 +165,10 @@ void DrawMatchOverExtras(platform::Video& video, const LayoutMetrics& l, const R
         platform::DrawSpriteOpaque(video, MatchMenuNormalSprite, l.MatchMenuButton.x, l.MatchMenuButton.y);
     const ButtonPlace place = RematchPlace(l);
     platform::DrawSpriteOpaque(video, rematch ? RematchHighlightedSprite : RematchSprite, place.x, place.y);
+}
+
+std::int32_t HintLineHeight(const HintStrip& strip) {
+    return strip.height * 9 / 10;
 }
 
 HintStrip PilotHintStrip(const presentation::LayoutMetrics& layout) {
@@ -175,7 +181,7 @@ HintStrip PilotHintStrip(const presentation::LayoutMetrics& layout) {
 std::string KeysHintText(const localisation::Localisation& texts, const settings::Preferences& prefs,
                          bool rightPlayer, bool withPad) {
     const auto text = [&](std::string_view key) { return localisation::LookupText(texts, key); };
-    const std::string gap = "   \u00B7   ";  // a middle dot between the groups
+    const std::string gap = "  \u00B7  ";  // a middle dot between the groups
     const settings::SideKeys& keys = prefs.keys[rightPlayer ? 1 : 0];
     const auto key = [&](int action) {
         return settings::KeyCaption(texts, keys[static_cast<std::size_t>(action)]);
@@ -185,17 +191,41 @@ std::string KeysHintText(const localisation::Localisation& texts, const settings
     if (withPad) {
         const int fire = rightPlayer ? prefs.fireRight : prefs.fireLeft;
         const int select = rightPlayer ? prefs.buttonRight : prefs.buttonLeft;
-        const std::string button = text("tHintBUTTON") + " ";
         // The first stick is "the stick" of the hint; the others are named.
         const int stick = rightPlayer ? prefs.padRight : prefs.padLeft;
         const std::string steering = stick == 1   ? text("tControlsRIGHTSTICK")
                                      : stick == 2 ? text("tControlsDPAD")
                                                   : text("tHintSTICK");
-        line += gap + text("tHintPAD") + ":  " + text("tHintFLY") + " " + steering + gap + text("tHintFIRE") +
-                " " + button + std::to_string(fire) + gap + text("tHintSELECT") + " " + button +
-                std::to_string(select);
+        // The pad's part says only what is not said before it, so the whole line stays readable at the
+        // smallest window: "GAMEPAD: STICK · FIRE 2 · SELECT 1".
+        line += gap + text("tHintPAD") + ": " + steering + gap + text("tHintFIRE") + " " +
+                std::to_string(fire) + gap + text("tHintSELECT") + " " + std::to_string(select);
     }
     return line;
+}
+
+presentation::Size BannerSize(const LayoutMetrics& layout) {
+    return {layout.ButtonWidth * RibbonPictureWidth / ButtonPictureWidth, layout.ButtonHeight};
+}
+
+std::string PilotName(const localisation::Localisation& texts, int pilot) {
+    if (pilot < 1 || pilot > presentation::PlaneCount) return {};
+    return localisation::LookupText(texts, "tPilotNAME" + std::to_string(pilot));
+}
+
+std::string WinnerBannerText(const localisation::Localisation& texts, const simulation::RoundWorld& world) {
+    const int winner = MatchWinner(world);
+    if (winner < 0) return {};
+    const simulation::Player& player = winner == 0 ? world.left : world.right;
+    return settings::FillNote(Text(texts, "tMatchOverWINSIDE"), PilotName(texts, player.pilot),
+                              Text(texts, winner == 0 ? "tMatchOverLEFT" : "tMatchOverRIGHT"));
+}
+
+void BuildWinnerBanner(platform::Video& video, const localisation::Localisation& localisation,
+                       const LayoutMetrics& layout, const simulation::RoundWorld& world) {
+    presentation::MakeLabelSprite(video, WinnerBannerSprite, WinnerRibbonSprite, presentation::ButtonFont,
+                                  WinnerBannerText(localisation, world), BannerSize(layout),
+                                  BannerTextColour);
 }
 
 int MatchWinner(const simulation::RoundWorld& world) {
@@ -230,10 +260,8 @@ void BuildScreenExtras(platform::Video& video, const localisation::Localisation&
                                   rematchText, {rematch.width, rematch.height});
     presentation::MakeLabelSprite(video, MatchMenuNormalSprite, RedButton, presentation::ButtonFont,
                                   Text(localisation, "tMatchOverMENU"), {l.ButtonWidth, l.ButtonHeight});
-    presentation::MakeLabelSprite(video, WinnerBannerSprite, WinnerRibbonSprite, presentation::ButtonFont,
-                                  Text(localisation, "tMatchOverWINNER"), {l.ButtonWidth, l.ButtonHeight});
     presentation::MakeLabelSprite(video, DrawBannerSprite, WinnerRibbonSprite, presentation::ButtonFont,
-                                  Text(localisation, "tMatchOverDRAW"), {l.ButtonWidth, l.ButtonHeight});
+                                  Text(localisation, "tMatchOverDRAW"), BannerSize(l), BannerTextColour);
     MakeTextBox(video, NoHitsSprite, l.ArenaUnit * 2, l.ButtonHeight / 2,
                 Text(localisation, "tDebriefingNOHITS"));
     MakeTextBox(video, DebriefDrawSprite, l.ButtonWidth, l.ButtonHeight / 2,
@@ -250,7 +278,7 @@ void BuildScreenExtras(platform::Video& video, const localisation::Localisation&
 void BuildKeyHints(platform::Video& video, const LayoutMetrics& l,
                    const localisation::Localisation& localisation, const settings::Preferences& preferences) {
     const HintStrip strip = PilotHintStrip(l);
-    const std::int32_t height = strip.height * 4 / 5;
+    const std::int32_t height = HintLineHeight(strip);
     const std::array<std::pair<int, bool>, 4> hints = {{{LeftKeysHintSprite, false},
                                                         {LeftKeysAndPadHintSprite, false},
                                                         {RightKeysHintSprite, true},

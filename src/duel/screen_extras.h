@@ -1,6 +1,7 @@
 // Additions to the screens around the round, each drawn after what the screen draws: the side's keys and
 // pad buttons under the pilot grid and each pilot's plane on its card, "NO HITS" or "DRAW" on the
-// debriefing of a round nobody won, and the match result's winner banner with its REMATCH button.
+// debriefing of a round nobody won, and the match result's winner banner (the winning pilot's call sign
+// and side) with its REMATCH button.
 #pragma once
 
 #include <cstdint>
@@ -37,13 +38,15 @@ inline constexpr int MatchOverMenuChoice = 0;
 inline constexpr int MatchOverRematchChoice = 1;
 
 // The free strip between the pilot grid's lower row and BACK, where the hint line stands: the hint is
-// drawn at most four fifths of its height high and at most `width` wide.
+// drawn at most `HintLineHeight` high and at most `width` wide.
 struct HintStrip {
     std::int32_t top;
     std::int32_t height;
     std::int32_t width;
 };
 HintStrip PilotHintStrip(const presentation::LayoutMetrics& layout);
+// Nine tenths of the strip: room for letters 12 pixels high at the smallest window.
+std::int32_t HintLineHeight(const HintStrip& strip);
 
 // The hint lines of the pilot screens in the current language: the side's bound keys by the names the
 // keyboard layout gives them, and with `withPad` the side's gamepad controls after them.
@@ -69,6 +72,25 @@ void DrawMatchOverExtras(platform::Video& video, const presentation::LayoutMetri
 
 // The winner of the match just ended: 0 the left player, 1 the right player, -1 a draw.
 int MatchWinner(const simulation::RoundWorld& world);
+
+// The ink the ribbon's captions are drawn in: dark on the gold, at least 4.5:1 against every part of it
+// the text stands on.
+inline constexpr platform::Colour BannerTextColour{20, 20, 31, 255};
+// The ribbon's picture is 640 pixels wide where a wide button's is 414: drawn as high as a button and
+// that much wider.
+inline constexpr std::int32_t RibbonPictureWidth = 640;
+inline constexpr std::int32_t ButtonPictureWidth = 414;
+presentation::Size BannerSize(const presentation::LayoutMetrics& layout);
+
+// The call sign of pilot 1 to 10 in the current language (empty for any other number).
+std::string PilotName(const localisation::Localisation& texts, int pilot);
+// What the winner's banner says: the winning pilot's call sign, its side and that it won ("VIPER (LEFT)
+// WINS"); empty for a drawn match.
+std::string WinnerBannerText(const localisation::Localisation& texts, const simulation::RoundWorld& world);
+// The winner's banner of the match just ended, in the current language; run when the match result is
+// shown and whenever the labels are rebuilt.
+void BuildWinnerBanner(platform::Video& video, const localisation::Localisation& localisation,
+                       const presentation::LayoutMetrics& layout, const simulation::RoundWorld& world);
 
 // REMATCH: a new match with the same pilots, round length and count, with the first briefing selected
 // (the caller shows it).

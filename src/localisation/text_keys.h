@@ -28,7 +28,7 @@ inline constexpr std::array<std::string_view, 6> DescriptiveKeys = {
 };
 
 // Every text key the program looks up; a complete pack carries each of them.
-inline constexpr std::array<TextKey, 138> TextKeys = {{
+inline constexpr std::array<TextKey, 150> TextKeys = {{
     {"tMenuHEADER", TextForm::Line},
     {"tMenuSTART", TextForm::Line},
     {"tMenuSETTINGS", TextForm::Line},
@@ -106,9 +106,21 @@ inline constexpr std::array<TextKey, 138> TextKeys = {{
     {"tErrorSUBSYSTEM", TextForm::Line},
     {"tDebriefingNOHITS", TextForm::Line},
     {"tDebriefingDRAW", TextForm::Line},
-    {"tMatchOverWINNER", TextForm::Line},
+    {"tMatchOverWINSIDE", TextForm::Line},  // "%1" the winner's call sign, "%2" its side
+    {"tMatchOverLEFT", TextForm::Line},
+    {"tMatchOverRIGHT", TextForm::Line},
     {"tMatchOverDRAW", TextForm::Line},
     {"tMatchOverREMATCH", TextForm::Line},
+    {"tPilotNAME1", TextForm::Line},
+    {"tPilotNAME2", TextForm::Line},
+    {"tPilotNAME3", TextForm::Line},
+    {"tPilotNAME4", TextForm::Line},
+    {"tPilotNAME5", TextForm::Line},
+    {"tPilotNAME6", TextForm::Line},
+    {"tPilotNAME7", TextForm::Line},
+    {"tPilotNAME8", TextForm::Line},
+    {"tPilotNAME9", TextForm::Line},
+    {"tPilotNAME10", TextForm::Line},
     {"tHintFLY", TextForm::Line},
     {"tHintFIRE", TextForm::Line},
     {"tHintLEFTKEYS", TextForm::Line},

@@ -149,8 +149,8 @@ constexpr auto Fonts = std::to_array<FontEntry>({
     {2, 30, 0},  // title plates
     {4, 0, 3},   // small labels
     {5, 0, 5},   // text pages
+    {6, 0, 4},   // the pilot screens' hint under the choice of who flies
 });
-
 
 constexpr std::array<PlaneFrameRow, PlaneCount> PlaneOffsets = [] {
     std::array<PlaneFrameRow, PlaneCount> table{};

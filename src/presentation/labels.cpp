@@ -113,6 +113,11 @@ Size LabelDisplaySize(SpriteId base, const LayoutMetrics& layout) {
 
 bool MakeLabelSprite(platform::Video& video, SpriteId target, SpriteId base, FontId font,
                      std::string_view text, Size displaySize) {
+    return MakeLabelSprite(video, target, base, font, text, displaySize, TextColour);
+}
+
+bool MakeLabelSprite(platform::Video& video, SpriteId target, SpriteId base, FontId font,
+                     std::string_view text, Size displaySize, platform::Colour colour) {
     platform::FreeSprite(video, target);
     if (!platform::CopySprite(video, target, base, true)) return false;
     const LabelBase* entry = FindLabelBase(base);
@@ -124,8 +129,10 @@ bool MakeLabelSprite(platform::Video& video, SpriteId target, SpriteId base, Fon
         centre = {image.width / 2, image.height / 2};
     }
     const platform::Size box = platform::MeasureText(video, font, text);
+    platform::TextStyle style;
+    style.colour = colour;
     platform::DrawTextIntoSprite(video, target, font, centre.x - box.width / 2, centre.y - box.height / 2,
-                                 text, platform::TextStyle{});
+                                 text, style);
     platform::ZoomSprite(video, target, displaySize.width, displaySize.height);
     return true;
 }

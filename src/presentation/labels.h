@@ -37,6 +37,9 @@ Size LabelDisplaySize(SpriteId base, const LayoutMetrics& layout);
 // cannot be drawn leaves the plain copy, still at its display size.
 bool MakeLabelSprite(platform::Video& video, SpriteId target, SpriteId base, FontId font,
                      std::string_view text, Size displaySize);
+// The same with the text in `colour`, for a base too light for white text.
+bool MakeLabelSprite(platform::Video& video, SpriteId target, SpriteId base, FontId font,
+                     std::string_view text, Size displaySize, platform::Colour colour);
 
 // One row of a builder's table: the text of `key` in the current language, or the fixed `text` when
 // the key is empty, drawn into a copy of `base`.

@@ -124,9 +124,9 @@ TEST_F(ControlsPage, KeysAreSetByPressingThemAndTakenOnesAreRefusedWithANote) {
 
     // The hints name the new keys.
     EXPECT_EQ(duel::KeysHintText(Game().localisation, Game().preferences, false, false),
-              "FLY E / S   ·   FIRE C");
+              "FLY E / S  ·  FIRE C");
     EXPECT_EQ(duel::KeysHintText(Game().localisation, Game().preferences, true, false),
-              "FLY UP / DOWN   ·   FIRE ENTER");
+              "FLY UP / DOWN  ·  FIRE ENTER");
 
     // DEFAULTS gives every key back.
     Taps(KeyDown, 4);
@@ -174,6 +174,7 @@ TEST_F(ControlsPage, TheBindingsSurviveARestartAndWorkInTheMenusAndTheRound) {
 
     // In the round E flies up and W no longer does.
     Game().loop.screenState = core::BriefingScreen;
+    run_->Frames(core::ScreenLockoutFrames);
     Tap(KeyEnter);
     ASSERT_EQ(State(), core::RoundPlaying);
     simulation::Player& left = Game().sim.world.left;
@@ -236,9 +237,9 @@ TEST_F(ControlsPage, HintsAndTheHelpPageNameTheBoundKeysInEachLanguage) {
         const char* right;
     };
     const Case cases[] = {
-        {"en_GB", "FLY E / S   ·   FIRE SPACE", "FLY UP / DOWN   ·   FIRE RIGHT CTRL"},
-        {"fr_FR", "VOLER E / S   ·   TIRER ESPACE", "VOLER HAUT / BAS   ·   TIRER CTRL DROITE"},
-        {"de_DE", "FLIEGEN E / S   ·   FEUER LEERTASTE", "FLIEGEN HOCH / RUNTER   ·   FEUER STRG RECHTS"},
+        {"en_GB", "FLY E / S  ·  FIRE SPACE", "FLY UP / DOWN  ·  FIRE RIGHT CTRL"},
+        {"fr_FR", "VOLER E / S  ·  TIRER ESPACE", "VOLER HAUT / BAS  ·  TIRER CTRL DROITE"},
+        {"de_DE", "FLIEGEN E / S  ·  FEUER LEERTASTE", "FLIEGEN HOCH / RUNTER  ·  FEUER STRG RECHTS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -300,9 +301,8 @@ TEST_F(ControlsPage, ThePadRowsAreSetFromThePadItself) {
     EXPECT_EQ(Page().row, settings::ControlsPadMovesRow);  // the push did not move on
     ASSERT_TRUE(platform::SetVirtualAxis(pad_, RightStickY, 0));
     run_->Frame();
-    EXPECT_EQ(
-        duel::KeysHintText(Game().localisation, Game().preferences, false, true),
-        "FLY W / S   ·   FIRE C   ·   GAMEPAD:  FLY RIGHT STICK   ·   FIRE BUTTON 3   ·   SELECT BUTTON 1");
+    EXPECT_EQ(duel::KeysHintText(Game().localisation, Game().preferences, false, true),
+              "FLY W / S  ·  FIRE C  ·  GAMEPAD: RIGHT STICK  ·  FIRE 3  ·  SELECT 1");
 }
 
 }  // namespace

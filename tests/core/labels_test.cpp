@@ -325,6 +325,8 @@ TEST_F(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
                                                presentation::FontPointSize(fontEntry(id), l, 1.0)));
                 linesHeight += platform::MeasureText(video, id, "").height;
             }
+            // The hint's box starts in the choice's empty bottom.
+            linesHeight -= duel::ChoiceDescent(platform::MeasureText(video, duel::ChoiceFont, "").height);
             for (const duel::ChoiceText& choice : duel::PilotChoiceTexts) {
                 const std::string text = localisation::LookupText(texts, choice.key);
                 EXPECT_FALSE(text.empty()) << language.code << " " << choice.key;
@@ -362,13 +364,14 @@ TEST_F(LanguageFit, EveryTextPageFitsItsBoxAtEveryWindowSize) {
 }
 
 // The captions the screens' additions draw, in every shipped language at every window size: the button
-// and ribbon captions inside their base pictures, NO HITS and DRAW inside their boxes, and each pilot
-// screen's hint line in the strip under the grid, drawn at least three quarters of its full size.
+// and ribbon captions (the winner's banner for every pilot and side) inside their base pictures, NO HITS and
+// DRAW inside their boxes, and each pilot screen's hint line in the strip under the grid, drawn at least
+// three quarters of its full size.
 TEST_F(LanguageFit, EveryAddedCaptionFitsItsBoxAtEveryWindowSize) {
     constexpr presentation::FontId SmallFont = 4;
     // Text areas in the base pictures' own pixels: the wide button's 414 less a margin, the ribbon's body.
     constexpr int ButtonTextWidth = 414 - 2 * 24;
-    constexpr int RibbonTextWidth = 334 - 2 * 16;
+    constexpr int RibbonTextWidth = 560 - 2 * 16;
     const settings::Preferences prefs;
 
     for (const localisation::LanguageListEntry& language : catalogue.languageList) {
@@ -380,6 +383,7 @@ TEST_F(LanguageFit, EveryAddedCaptionFitsItsBoxAtEveryWindowSize) {
             return value;
         };
         int smallestHint = 1000;  // per mille of the hint's full size, the worst of all sizes
+        std::pair<int, std::string> widestBanner{0, {}};
         for (int resolution = 0; resolution <= presentation::LastResolutionIndex; ++resolution) {
             const presentation::Size size = presentation::ResolutionSize(resolution);
             const LayoutMetrics l = presentation::ComputeLayout(size.width, size.height);
@@ -393,7 +397,26 @@ TEST_F(LanguageFit, EveryAddedCaptionFitsItsBoxAtEveryWindowSize) {
                 return platform::MeasureText(video, id, value).width;
             };
             EXPECT_LE(width(presentation::ButtonFont, text("tMatchOverREMATCH")), ButtonTextWidth) << at;
-            EXPECT_LE(width(presentation::ButtonFont, text("tMatchOverWINNER")), RibbonTextWidth) << at;
+            // The winner's banner for every pilot on either side.
+            for (int pilot = 1; pilot <= presentation::PlaneCount; ++pilot) {
+                for (const bool rightWins : {false, true}) {
+                    simulation::RoundWorld world;
+                    world.left.pilot = world.right.pilot = pilot;
+                    (rightWins ? world.right : world.left).roundsWon = 1;
+                    EXPECT_FALSE(duel::PilotName(texts, pilot).empty()) << at << ": pilot " << pilot;
+                    const std::string banner = duel::WinnerBannerText(texts, world);
+                    EXPECT_EQ(banner.find('%'), std::string::npos) << at << ": " << banner;
+                    EXPECT_NE(banner.find(duel::PilotName(texts, pilot)), std::string::npos)
+                        << at << ": " << banner;
+                    EXPECT_NE(banner.find(text(rightWins ? "tMatchOverRIGHT" : "tMatchOverLEFT")),
+                              std::string::npos)
+                        << at << ": " << banner;
+                    EXPECT_LE(width(presentation::ButtonFont, banner), RibbonTextWidth)
+                        << at << ": " << banner;
+                    if (width(presentation::ButtonFont, banner) > widestBanner.first)
+                        widestBanner = {width(presentation::ButtonFont, banner), banner};
+                }
+            }
             EXPECT_LE(width(presentation::ButtonFont, text("tMatchOverDRAW")), RibbonTextWidth) << at;
             EXPECT_LE(width(SmallFont, text("tDebriefingNOHITS")), l.ArenaUnit * 2) << at;
             EXPECT_LE(width(SmallFont, text("tDebriefingDRAW")), l.ButtonWidth) << at;
@@ -403,7 +426,7 @@ TEST_F(LanguageFit, EveryAddedCaptionFitsItsBoxAtEveryWindowSize) {
                 for (const bool pad : {false, true}) {
                     const std::string hint = duel::KeysHintText(texts, prefs, right, pad);
                     const platform::Size box = platform::MeasureText(video, SmallFont, hint);
-                    const int height = std::min(strip.height * 4 / 5, box.height);
+                    const int height = std::min(duel::HintLineHeight(strip), box.height);
                     const int full = box.width * height / box.height;
                     const int kept = full <= strip.width ? 1000 : strip.width * 1000 / full;
                     EXPECT_GE(kept, 750) << at << ": " << hint;
@@ -413,6 +436,8 @@ TEST_F(LanguageFit, EveryAddedCaptionFitsItsBoxAtEveryWindowSize) {
         }
         std::printf("%s hint lines: drawn at %d per mille of their size or more\n", language.code.c_str(),
                     smallestHint);
+        std::printf("%s widest winner's banner: %d of %d (%s)\n", language.code.c_str(), widestBanner.first,
+                    RibbonTextWidth, widestBanner.second.c_str());
     }
 }
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/navigation.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
+#include "duel/debriefing.h"
 #include "duel/match_setup.h"
 #include "duel/round.h"
 #include "harness.h"
@@ -172,6 +174,7 @@ TEST_F(Navigation, ARoundStartsPausesResumesAndIsAbandonedThroughItsScreens) {
     Start();
     platform::Audio& audio = Game().platform.audio;
     Game().loop.screenState = BriefingScreen;
+    run_->Frames(core::ScreenLockoutFrames);  // the briefing takes presses from then on
     EXPECT_TRUE(TapAndListen(KeyEscape).empty());
     EXPECT_EQ(State(), BriefingScreen);
     EXPECT_EQ(TapAndListen(KeyEnter), (std::vector<int>{kConfirm, presentation::RoundMusic}));
@@ -581,6 +584,9 @@ class TransitionTable : public Navigation {
         duel::HighlightPilotGrid(game.display.layout, game.navigation.gridColumn, game.navigation.gridRow);
         // Both pads are connected, the count says one: a transition that looks for pads finds two.
         game.display.padCount = 1;
+        // The round screens take presses once their lockout is over.
+        if (state == BriefingScreen || state == DebriefingScreen || state == MatchOverScreen)
+            run_->Frames(core::ScreenLockoutFrames);
     }
 
     void Give(int key) {
@@ -688,6 +694,127 @@ TEST_F(TransitionTable, TheStickActsInEachStateAsItsRuleSays) {
             run_->Frame();
         }
     }
+}
+
+// A one-minute round of a three-round match, started from its briefing, `frames` frames before its time-out.
+void StartRoundBeforeTimeOut(core::Game& game, int frames) {
+    game.round.roundsInMatch = 3;
+    game.round.roundNumber = 1;
+    game.round.roundDuration = 60000;
+    game.loop.screenState = BriefingScreen;
+    StartRound(game);
+    game.platform.system.scriptedMs += 60000 - 16 * frames;
+}
+
+// Keys mashed or held across a round's time-out, through SDL's own event queue: the debriefing, and the
+// briefing after it, act only on a press that began half a second or more after the screen opened.
+TEST_F(Navigation, KeysMashedOrHeldAcrossTheTimeOutDoNotSkipTheScreensAfterIt) {
+    Start();
+    core::Game& game = Game();
+    platform::UseScriptedKeyboard(game.platform.input, false);
+    struct Case {
+        int key;
+        bool held;      // held from before the time-out rather than tapped every four frames
+        bool confirms;  // Enter-like (NEXT, then the briefing's START) rather than a cursor move
+    };
+    for (const Case c : {Case{KeyC, false, true}, Case{KeyEnter, false, true}, Case{KeyPadEnter, false, true},
+                         Case{KeyDown, false, false}, Case{KeyS, false, false}, Case{KeyEnter, true, true},
+                         Case{KeyC, true, true}, Case{KeyDown, true, false}}) {
+        SCOPED_TRACE("key " + std::to_string(c.key) + (c.held ? " held" : " tapped"));
+        StartRoundBeforeTimeOut(game, 20);
+        ASSERT_EQ(State(), RoundPlaying);
+        // Mashes the key from `frame` on while the screen's lockout lasts, then lets it go.
+        const auto mash = [&](int screen) {
+            std::int64_t opened = -1;
+            for (int frame = 0; opened < 0 || game.loop.frameNumber < opened + ScreenLockoutFrames - 1;
+                 ++frame) {
+                if (c.held ? frame == 0 : frame % 4 == 0) {
+                    ASSERT_TRUE(platform::PostKeyEvent(c.key, true));
+                }
+                if (!c.held && frame % 4 == 2) {
+                    ASSERT_TRUE(platform::PostKeyEvent(c.key, false));
+                }
+                run_->Frame();
+                if (opened < 0 && State() == screen) opened = game.loop.frameNumber;
+                ASSERT_LT(frame, 200);
+            }
+            // Held on well past the lockout and let go: a press from before the screen still does nothing.
+            if (c.held) run_->Frames(ScreenLockoutFrames);
+            ASSERT_TRUE(platform::PostKeyEvent(c.key, false));
+            run_->Frames(2);
+        };
+        const auto tap = [&] {
+            ASSERT_TRUE(platform::PostKeyEvent(c.key, true));
+            run_->Frame();
+            ASSERT_TRUE(platform::PostKeyEvent(c.key, false));
+            run_->Frame();
+        };
+        mash(DebriefingScreen);
+        ASSERT_EQ(State(), DebriefingScreen);
+        EXPECT_EQ(game.round.roundNumber, 1);
+        EXPECT_EQ(game.round.debriefChoice, 0);
+        tap();  // a press that began after the lockout acts
+        if (!c.confirms) {
+            EXPECT_EQ(game.round.debriefChoice, 1);
+            run_->Tap(KeyEscape);
+            run_->Frames(2);
+            continue;
+        }
+        ASSERT_EQ(State(), BriefingScreen);
+        EXPECT_EQ(game.round.roundNumber, 2);
+        // The briefing the press opened has a lockout of its own.
+        mash(BriefingScreen);
+        EXPECT_EQ(State(), BriefingScreen);
+        tap();
+        EXPECT_EQ(State(), RoundPlaying);
+        run_->Tap(KeyEscape);  // pause, then leave the round through its quit dialog
+        game.loop.screenState = MainMenu;
+        game.sim.clock.roundRunning = 0;
+        run_->Frames(2);
+    }
+}
+
+// The pads' Enter button and stick: a press or push in the lockout is used up and a held one never acts;
+// the match result locks out like the debriefing.
+TEST_F(Navigation, APadPressOrPushInARoundScreensLockoutIsUsedUp) {
+    Start(1);
+    core::Game& game = Game();
+    StartRoundBeforeTimeOut(game, 10);
+    HoldStick(0, 1000);  // down, from the round on
+    for (int frame = 0; frame < 20 && State() != DebriefingScreen; ++frame) run_->Frame();
+    ASSERT_EQ(State(), DebriefingScreen);
+    HoldButton(0, true);  // in the lockout: used up, and held on it does not act once the lockout is over
+    run_->Frames(ScreenLockoutFrames * 2);
+    EXPECT_EQ(State(), DebriefingScreen);
+    EXPECT_EQ(game.round.debriefChoice, 0);  // nor does the stick held since the round
+    HoldStick(0, 0);
+    HoldButton(0, false);
+    run_->Frame();
+    HoldStick(0, 1000);  // a fresh push after the lockout moves at once
+    run_->Frame();
+    EXPECT_EQ(game.round.debriefChoice, 1);
+    HoldStick(0, 0);
+    HoldButton(0, true);
+    run_->Frame();
+    EXPECT_EQ(State(), DebriefingQuitConfirm);
+    HoldButton(0, false);
+    run_->Frame();
+
+    // The match result: a press in its first half second does nothing, one after it leaves.
+    game.sim.world.left.roundsWon = 1;
+    duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
+    game.loop.screenState = MatchOverScreen;
+    run_->Frame();
+    HoldButton(0, true);
+    run_->Frame();
+    HoldButton(0, false);
+    run_->Frames(ScreenLockoutFrames);
+    EXPECT_EQ(State(), MatchOverScreen);
+    HoldButton(0, true);
+    run_->Frame();
+    EXPECT_EQ(State(), MainMenu);
+    HoldButton(0, false);
+    run_->Frame();
 }
 
 }  // namespace

@@ -357,6 +357,7 @@ TEST_F(PilotChoice, APersonOrAChosenQuitKeepsTheScreensWaiting) {
     Game().platform.system.scriptedMs += 60000;
     run_->Frame();
     ASSERT_EQ(Game().loop.screenState, core::DebriefingScreen);
+    run_->Frames(core::ScreenLockoutFrames);  // the debriefing takes presses from then on
     run_->Tap(core::KeyDown);
     run_->Frames(600);
     EXPECT_EQ(Game().loop.screenState, core::DebriefingScreen);
@@ -372,6 +373,7 @@ TEST_F(PilotChoice, APersonOrAChosenQuitKeepsTheScreensWaiting) {
     Game().platform.system.scriptedMs += 60000;
     run_->Frame();
     ASSERT_EQ(Game().loop.screenState, core::DebriefingScreen);
+    run_->Frames(core::ScreenLockoutFrames);
     run_->Tap(core::KeyEscape);  // the debriefing's Esc leaves the match
     EXPECT_EQ(Game().loop.screenState, core::MainMenu);
     run_->Frames(600);

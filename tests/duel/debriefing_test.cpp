@@ -74,6 +74,7 @@ class RoundScreens : public duel_test::RoundFixture {
 
     void Enter(int state) {
         Game().loop.screenState = state;
+        WaitOutLockout();
         run_->Tap(KeyEnter);  // acts on the release, after that frame's drawing
         PlayFrame();
     }
@@ -172,9 +173,10 @@ TEST_F(RoundScreens, RoundEndLeadsToTheDebriefingWithItsMedalsAndHits) {
                                           {185, l.DebriefRoundLabel, DrawMode::Opaque}};
         if (c.leftMedal) expected.push_back({197, l.DebriefLeftMedal, DrawMode::Opaque});
         if (c.rightMedal) expected.push_back({197, l.DebriefRightMedal, DrawMode::Opaque});
+        expected.push_back({193, l.DebriefScoreLabel, DrawMode::Opaque});
+        // WINNER only over a round someone won: none without hits, and a draw is named in its place.
+        if (c.result == 1 || c.result == 2) expected.push_back({194, l.DebriefWinnerLabel, DrawMode::Opaque});
         const std::vector<Expected> rest = {
-            {193, l.DebriefScoreLabel, DrawMode::Opaque},
-            {194, l.DebriefWinnerLabel, DrawMode::Opaque},
             {195, l.DebriefLeftScore, DrawMode::Opaque},
             {196, l.DebriefRightScore, DrawMode::Opaque},
             {Left().portraitSprite, l.DebriefLeftPortrait, DrawMode::Transparent},
@@ -246,6 +248,7 @@ TEST_F(RoundScreens, WalkFromTheBriefingThroughARoundToTheNextBriefing) {
     Game().loop.screenState = core::BriefingScreen;
     PlayFrame();
     ExpectScreen(Briefing(1), "briefing 1");
+    WaitOutLockout();
     run_->Tap(KeyEnter);
     ASSERT_EQ(Game().loop.screenState, core::RoundPlaying);
     ASSERT_EQ(Game().sim.clock.roundRunning, 1);
@@ -256,6 +259,7 @@ TEST_F(RoundScreens, WalkFromTheBriefingThroughARoundToTheNextBriefing) {
     EXPECT_EQ(Round().roundResult, 2);
     EXPECT_EQ(Right().roundsWon, 1);
     EXPECT_EQ(Round().debriefRoundSprite, 184);
+    WaitOutLockout();
     run_->Tap(KeyEnter);  // NEXT
     ASSERT_EQ(Game().loop.screenState, core::BriefingScreen);
     EXPECT_EQ(Round().roundNumber, 2);

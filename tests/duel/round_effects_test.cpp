@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/frame_loop.h"
@@ -85,6 +86,63 @@ TEST_F(RoundEffects, AHitOnAPlaneShowsSparksAndPlusOneAndBothGoInTime) {
     EXPECT_EQ(Drawn(duel::SparkSprite), 0);
     for (int frame = duel::SparkLife + 2; frame <= duel::ScorePopLife; ++frame) PlayFrame();
     EXPECT_TRUE(Effects().empty());
+}
+
+// Hits that come while a side's pop is shown grow it into one "+N" drawn afresh from its start, one pop
+// per side; once it has gone, the next hit starts at "+1" again.
+TEST_F(RoundEffects, HitsInQuickSuccessionGrowOnePopPerSide) {
+    Begin(60000, 2);
+    PlayFrame();
+    const auto pop = [&](int side) {
+        const auto found = std::find_if(Effects().begin(), Effects().end(), [side](const Effect& e) {
+            return e.kind == EffectKind::ScorePop && e.variant == side;
+        });
+        EXPECT_NE(found, Effects().end()) << "side " << side;
+        return found == Effects().end() ? Effect{} : *found;
+    };
+    // The text drawn into a pop's sprite (the outline draws it several times, the same each).
+    const auto shows = [&](int sprite) {
+        const std::string text = platform::SpriteText(Video(), sprite);
+        return text.substr(0, text.find('\n'));
+    };
+    ShotAtTheRightPlane();
+    PlayFrame();
+    ASSERT_EQ(Left().roundHits, 1);
+    const Effect first = pop(duel::LeftSide);
+    const std::int32_t firstWidth = platform::SpriteWidth(Video(), duel::ScorePopSprite);
+    EXPECT_EQ(shows(duel::ScorePopSprite), "+1");
+    for (int frame = 0; frame < duel::ScorePopLife / 2; ++frame) PlayFrame();
+    ShotAtTheRightPlane();
+    PlayFrame();
+    ASSERT_EQ(Left().roundHits, 2);
+    ASSERT_EQ(Count(EffectKind::ScorePop), 1);
+    const Effect grown = pop(duel::LeftSide);
+    EXPECT_EQ(grown.count, 2);
+    EXPECT_EQ(grown.age, first.age);  // from its start again, as high and as opaque as a new pop
+    EXPECT_EQ(grown.y, first.y);
+    EXPECT_EQ(shows(duel::ScorePopSprite), "+2");
+    // Ending at the counter's digits like the "+1", the wider "+2" starts further left.
+    const std::int32_t grownWidth = platform::SpriteWidth(Video(), duel::ScorePopSprite);
+    EXPECT_GT(grownWidth, firstWidth);
+    EXPECT_EQ(grown.x / 64 + grownWidth, first.x / 64 + firstWidth);
+    // The other side's hit has a pop of its own.
+    const std::int32_t leftWidth = platform::SpriteWidth(Video(), Left().planeSprite);
+    Right().bullets.push_back({Left().x + leftWidth / 2, Left().y + Layout().ArenaUnit / 2});
+    PlayFrame();
+    ASSERT_EQ(Right().roundHits, 1);
+    EXPECT_EQ(Count(EffectKind::ScorePop), 2);
+    EXPECT_EQ(pop(duel::RightSide).count, 1);
+    EXPECT_EQ(pop(duel::LeftSide).count, 2);
+    EXPECT_EQ(shows(duel::RightScorePopSprite), "+1");
+    PlayFrame();
+    EXPECT_EQ(Drawn(duel::ScorePopSprite), 1);
+    EXPECT_EQ(Drawn(duel::RightScorePopSprite), 1);
+    for (int frame = 0; frame < duel::ScorePopLife; ++frame) PlayFrame();
+    EXPECT_EQ(Count(EffectKind::ScorePop), 0);
+    ShotAtTheRightPlane();
+    PlayFrame();
+    EXPECT_EQ(pop(duel::LeftSide).count, 1);
+    EXPECT_EQ(shows(duel::ScorePopSprite), "+1");
 }
 
 TEST_F(RoundEffects, ABlockBreaksIntoDebrisOnlyOnItsLastHitPoint) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/frame_loop.h"
+#include "core/navigation.h"
 #include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "duel/controls.h"
@@ -59,6 +60,9 @@ class RoundFixture : public ::testing::Test {
         Game().platform.system.scriptedMs = ms;
         ASSERT_TRUE(core::RunFrame(Game()));
     }
+
+    // The frames a briefing, debriefing or match result ignores presses for after it opened.
+    void WaitOutLockout() { run_->Frames(core::ScreenLockoutFrames); }
 
     void Hold(int key, bool held) { platform::SetScriptedKey(Game().platform.input, key, held); }
 

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/navigation.h"
@@ -49,8 +53,10 @@ class ScreenExtras : public duel_test::RoundFixture {
         Right().roundsWon = rightWon;
         Game().loop.screenState = DebriefingScreen;
         Round().debriefChoice = 0;
+        WaitOutLockout();
         Press(KeyEnter);
         ASSERT_EQ(State(), MatchOverScreen);
+        WaitOutLockout();
     }
 };
 
@@ -129,18 +135,30 @@ TEST_F(ScreenExtras, RematchKeepsWhoFliesEachSide) {
     }
 }
 
+// The banner names the winner by call sign and side (pilot 2 flies left, pilot 5 right), centred over the
+// panel.
 TEST_F(ScreenExtras, TheMatchResultNamesTheWinnerOrADraw) {
     struct Case {
         int left, right;
         int banner;
         int portrait;  // -1: none
+        const char* text;
     };
-    for (const Case c : {Case{3, 1, duel::WinnerBannerSprite, 0}, Case{0, 2, duel::WinnerBannerSprite, 1},
-                         Case{2, 2, duel::DrawBannerSprite, -1}, Case{0, 0, duel::DrawBannerSprite, -1}}) {
+    for (const Case c :
+         {Case{3, 1, duel::WinnerBannerSprite, 0, "VIPER (LEFT) WINS"},
+          Case{0, 2, duel::WinnerBannerSprite, 1, "BANDIT (RIGHT) WINS"},
+          Case{2, 2, duel::DrawBannerSprite, -1, "DRAW"}, Case{0, 0, duel::DrawBannerSprite, -1, "DRAW"}}) {
         SCOPED_TRACE(std::to_string(c.left) + ":" + std::to_string(c.right));
         MatchOver(c.left, c.right);
         const std::vector<int> added = After(duel::MatchOverMenuSprite);
         EXPECT_NE(std::find(added.begin(), added.end(), c.banner), added.end());
+        const std::string drawn = platform::SpriteText(Video(), c.banner);
+        EXPECT_EQ(drawn.substr(0, drawn.find('\n')), c.text);
+        for (const platform::DrawRecord& d : run_->LastFrameDraws()) {
+            if (d.sprite != c.banner) continue;
+            EXPECT_EQ(d.width, duel::BannerSize(Layout()).width);
+            EXPECT_EQ(d.x + d.width / 2, Layout().ScreenWidth / 2);
+        }
         const int portrait = c.portrait == 0 ? Left().portraitSprite : Right().portraitSprite;
         if (c.portrait >= 0) {
             ASSERT_FALSE(added.empty());
@@ -148,6 +166,65 @@ TEST_F(ScreenExtras, TheMatchResultNamesTheWinnerOrADraw) {
         } else {
             EXPECT_NE(added.front(), Left().portraitSprite);
         }
+        Press(KeyEscape);
+    }
+}
+
+// WCAG 2 relative luminance of an 0xAARRGGBB colour, and the contrast ratio of two luminances.
+double RelativeLuminance(std::uint32_t pixel) {
+    const auto linear = [](std::uint32_t channel) {
+        const double c = static_cast<double>(channel & 0xFFu) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(pixel >> 16) + 0.7152 * linear(pixel >> 8) + 0.0722 * linear(pixel);
+}
+double Contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The ribbon's captions, as drawn: against every pixel of the plate inside the box their letters cover, the
+// ink reaches at least 4.5:1.
+TEST_F(ScreenExtras, TheBannerTextsStandOutFromTheirPlate) {
+    EXPECT_NEAR(Contrast(RelativeLuminance(0xFFFFFFFFu), RelativeLuminance(0xFF000000u)), 21.0, 1e-9);
+    const platform::Colour ink = duel::BannerTextColour;
+    const std::uint32_t inkPixel =
+        0xFF000000u | std::uint32_t{ink.r} << 16 | std::uint32_t{ink.g} << 8 | ink.b;
+    std::vector<std::uint32_t> plate;
+    ASSERT_TRUE(platform::ReadSpritePixels(Video(), duel::WinnerRibbonSprite, plate));
+    const platform::Size size = platform::SpriteImageSize(Video(), duel::WinnerRibbonSprite);
+    struct Case {
+        int left, right, banner;
+    };
+    for (const Case c : {Case{3, 1, duel::WinnerBannerSprite}, Case{1, 2, duel::WinnerBannerSprite},
+                         Case{2, 2, duel::DrawBannerSprite}}) {
+        MatchOver(c.left, c.right);
+        const int banner = c.banner;
+        SCOPED_TRACE("sprite " + std::to_string(banner));
+        std::vector<std::uint32_t> drawn;
+        ASSERT_TRUE(platform::ReadSpritePixels(Video(), banner, drawn));
+        ASSERT_EQ(drawn.size(), plate.size());
+        // The letters' box: every pixel the caption changed.
+        int x0 = size.width, y0 = size.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * size.width + x);
+                if (drawn[i] == plate[i]) continue;
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+        ASSERT_GE(x1, x0) << "no caption drawn";
+        // The letters are in the ink: their cores are exactly its colour.
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), inkPixel), drawn.end());
+        double worst = 21.0;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const std::uint32_t under = plate[static_cast<std::size_t>(y * size.width + x)];
+                worst = std::min(worst, Contrast(RelativeLuminance(inkPixel), RelativeLuminance(under)));
+            }
+        }
+        EXPECT_GE(worst, 4.5) << "letters in x " << x0 << "-" << x1 << ", y " << y0 << "-" << y1;
+        std::printf("banner %d: contrast at least %.2f:1 over x %d-%d, y %d-%d\n", banner, worst, x0, x1, y0,
+                    y1);
         Press(KeyEscape);
     }
 }
@@ -173,6 +250,14 @@ TEST_F(ScreenExtras, ADebriefingOfARoundNobodyWonSaysSo) {
                   c.count);
         if (c.label == 0) {
             EXPECT_TRUE(added.empty());
+        }
+        // WINNER stands only over a round someone won; nothing stands under DRAW or over NO HITS.
+        const std::vector<int> all = Sprites();
+        EXPECT_EQ(std::count(all.begin(), all.end(), duel::DebriefWinnerCaptionSprite), c.label == 0 ? 1 : 0);
+        for (const platform::DrawRecord& d : run_->LastFrameDraws()) {
+            if (d.sprite == duel::DebriefDrawSprite || d.sprite == duel::NoHitsSprite) {
+                EXPECT_EQ(d.y, Layout().DebriefWinnerLabel.y);
+            }
         }
     }
 }
@@ -216,10 +301,10 @@ TEST_F(ScreenExtras, TheHintLinesNameTheKeysAndThePadsButtons) {
     Game().preferences.buttonLeft = 3;
     const auto& texts = Game().localisation;
     const auto& prefs = Game().preferences;
-    EXPECT_EQ(duel::KeysHintText(texts, prefs, false, false), "FLY W / S   ·   FIRE C");
-    EXPECT_EQ(duel::KeysHintText(texts, prefs, true, false), "FLY UP / DOWN   ·   FIRE RIGHT CTRL");
+    EXPECT_EQ(duel::KeysHintText(texts, prefs, false, false), "FLY W / S  ·  FIRE C");
+    EXPECT_EQ(duel::KeysHintText(texts, prefs, true, false), "FLY UP / DOWN  ·  FIRE RIGHT CTRL");
     EXPECT_EQ(duel::KeysHintText(texts, prefs, false, true),
-              "FLY W / S   ·   FIRE C   ·   GAMEPAD:  FLY STICK   ·   FIRE BUTTON 4   ·   SELECT BUTTON 3");
+              "FLY W / S  ·  FIRE C  ·  GAMEPAD: STICK  ·  FIRE 4  ·  SELECT 3");
 }
 
 TEST_F(ScreenExtras, WSADAndCChooseInTheMenusOnly) {
@@ -311,6 +396,7 @@ TEST(ScreenExtrasPad, TheStickChoosesRematchAndTheButtonStartsIt) {
         game.sim.world.left.roundsWon = 1;
         duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
         game.loop.screenState = core::MatchOverScreen;
+        run.Frames(core::ScreenLockoutFrames);
         constexpr int kLeftStickX = 0;
         constexpr int kSouthButton = 0;
         ASSERT_TRUE(platform::SetVirtualAxis(pad, kLeftStickX, 32767));
@@ -349,6 +435,47 @@ TEST_F(ScreenExtras, PlaneBadgesMadeWhileLoadingEqualThoseDrawnFromTheSheets) {
         EXPECT_TRUE(drawn == loaded[static_cast<std::size_t>(i)]) << badge;
         EXPECT_EQ(platform::SpriteWidth(video, badge), sizes[static_cast<std::size_t>(i)].first) << badge;
         EXPECT_EQ(platform::SpriteHeight(video, badge), sizes[static_cast<std::size_t>(i)].second) << badge;
+    }
+}
+
+// The height of the letters a sprite shows as drawn: the rows of its picture with ink in them, scaled to
+// its drawn height.
+int DrawnLetterHeight(platform::Video& video, int sprite) {
+    std::vector<std::uint32_t> pixels;
+    if (!platform::ReadSpritePixels(video, sprite, pixels)) return 0;
+    const platform::Size image = platform::SpriteImageSize(video, sprite);
+    int top = image.height, bottom = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if ((pixels[static_cast<std::size_t>(y * image.width + x)] >> 24) < 128) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (bottom < top) return 0;
+    return (bottom - top + 1) * platform::SpriteHeight(video, sprite) / image.height;
+}
+
+// At the smallest window, in every language, with and without pads, the pilot screens' hints (who flies
+// the side, and the side's keys) are drawn with letters at least 12 pixels high.
+TEST(ScreenExtrasHints, ThePilotScreensHintsAreReadableAtTheSmallestWindow) {
+    ASSERT_TRUE(harness::BuiltContentAvailable());
+    for (const char* language : {"en_GB", "de_DE", "fr_FR"}) {
+        harness::ProgramFolder folder;
+        folder.InstallBuiltContent();
+        folder.WritePreferences(folder.Program(), std::string("Language = ") + language +
+                                                      "\r\nGameScreen = 1\r\nResolution = 0\r\n");
+        harness::Run run(folder);
+        ASSERT_TRUE(run.Start());
+        platform::Video& video = run.Game().platform.video;
+        ASSERT_EQ(run.Game().display.layout.ScreenWidth, 1024);
+        for (const int hint :
+             {duel::PilotChoiceHintSprite, duel::LeftKeysHintSprite, duel::LeftKeysAndPadHintSprite,
+              duel::RightKeysHintSprite, duel::RightKeysAndPadHintSprite}) {
+            const int height = DrawnLetterHeight(video, hint);
+            EXPECT_GE(height, 12) << language << ": sprite " << hint;
+            std::printf("%s sprite %d: letters %d px high as drawn\n", language, hint, height);
+        }
     }
 }
 

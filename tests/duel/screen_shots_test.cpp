@@ -15,6 +15,7 @@
 #include "duel/debriefing.h"
 #include "duel/round.h"
 #include "duel/round_world.h"
+#include "duel/screen_extras.h"
 #include "harness.h"
 #include "platform/input.h"
 #include "platform/png_codec.h"
@@ -173,14 +174,17 @@ TEST(ScreenShots, OfTheAdditions) {
         left.roundsWon = 2;
         right.roundsWon = 1;
         duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
+        duel::BuildWinnerBanner(game.platform.video, game.localisation, l, game.sim.world);
         game.loop.screenState = core::MatchOverScreen;
         shots.Run().Frame();
         shots.Save("match_winner");
+        shots.Run().Frames(core::ScreenLockoutFrames);  // the result takes presses from then on
         shots.Run().Tap(core::KeyRight);
         shots.Run().Frame();
         shots.Save("match_rematch");
         right.roundsWon = 2;
         duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
+        duel::BuildWinnerBanner(game.platform.video, game.localisation, l, game.sim.world);
         game.loop.screenState = core::MatchOverScreen;
         shots.Run().Frame();
         shots.Save("match_draw");

@@ -93,18 +93,19 @@ TEST(ScreenPictureSize, ScaledToTheDisplayWidth) {
 }
 
 TEST(FontPointSize, DividedByTheVerticalScale) {
-    const LayoutMetrics layout = ComputeLayout(1920, 1080);  // BH 98: BH / 3 = 32, BH / 5 = 19
+    // BH 98: BH / 3 = 32, BH / 5 = 19, BH / 4 = 24
+    const LayoutMetrics layout = ComputeLayout(1920, 1080);
     const struct {
         double scale;
-        std::int32_t sizes[5];
+        std::int32_t sizes[6];
     } cases[] = {
-        {1.0, {45, 60, 30, 32, 19}}, {1.25, {36, 48, 24, 26, 15}},
-        {1.5, {30, 40, 20, 21, 13}}, {2.0, {22, 30, 15, 16, 10}},  // 22.5 and 9.5 go to even
-        {0.0, {45, 60, 30, 32, 19}},
+        {1.0, {45, 60, 30, 32, 19, 24}}, {1.25, {36, 48, 24, 26, 15, 19}},
+        {1.5, {30, 40, 20, 21, 13, 16}}, {2.0, {22, 30, 15, 16, 10, 12}},  // 22.5 and 9.5 go to even
+        {0.0, {45, 60, 30, 32, 19, 24}},
     };
     const auto fonts = FontCatalogue();
-    ASSERT_EQ(fonts.size(), 5u);
-    const FontId ids[] = {0, 1, 2, 4, 5};
+    ASSERT_EQ(fonts.size(), 6u);
+    const FontId ids[] = {0, 1, 2, 4, 5, 6};
     for (std::size_t i = 0; i < fonts.size(); ++i) EXPECT_EQ(fonts[i].font, ids[i]);
     for (const auto& c : cases) {
         for (std::size_t i = 0; i < fonts.size(); ++i) {

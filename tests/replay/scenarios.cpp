@@ -128,7 +128,7 @@ bool KeyboardMatch(const harness::ProgramFolder& folder, Script& script, Expecta
     Play play(r, error);
     bool ok = play.Splashes() && play.SetUpMatchByKeys(2, 3, 3);
     for (int round = 1; ok && round <= 9; ++round) {
-        r.Frames(20);
+        r.Frames(core::ScreenLockoutFrames);  // the briefing takes presses from then on
         ok = play.Tap(core::KeyEnter, core::RoundPlaying, "briefing");
         ok = ok && play.UntilNearlyOver(1500, [&](int frame) { FlyByKeys(r, frame, round); });
         r.ReleaseAllKeys();
@@ -168,7 +168,7 @@ bool GamepadMatch(const harness::ProgramFolder& folder, Script& script, Expectat
     ok = ok && play.Press(0, core::RoundCountSelect, "one-minute rounds by pad");
     ok = ok && play.Press(0, core::BriefingScreen, "three rounds by pad");
     for (int round = 1; ok && round <= 3; ++round) {
-        r.Frames(15);
+        r.Frames(core::ScreenLockoutFrames);
         ok = play.Press(0, core::RoundPlaying, "briefing by pad");
         auto fly = [&](int frame) {
             FlyByPad(r, 0, frame, 140 + 8 * round, 0);
@@ -239,7 +239,7 @@ bool SettingsSession(const harness::ProgramFolder& folder, Script& script, Expec
     r.Frames(20);
     r.Tap(core::KeyUp);
     ok = ok && play.SetUpMatchByKeys(1, 4, 0);
-    r.Frames(20);
+    r.Frames(core::ScreenLockoutFrames);
     ok = ok && play.Tap(core::KeyEnter, core::RoundPlaying, "briefing");
     for (int frame = 0; ok && frame < 900; ++frame) {
         FlyByKeys(r, frame, 1);

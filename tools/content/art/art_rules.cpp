@@ -83,7 +83,7 @@ constexpr std::array<RuleRow, 32> kRuleRows{{
     {"debris.png", 0, false, kPictureBuffer, Shape::Ratio, 4, 1, kNeedNothing},
     {"clock_glow.png", 0, false, kPictureBuffer, Shape::Ratio, 5, 2, kNeedNothing},
     {"plane_marker.png", 0, false, kPictureBuffer, Shape::Ratio, 1, 4, kNeedNothing},
-    {"winner_ribbon.png", 0, false, kPictureBuffer, Shape::Exact, 414, 128, kNeedNothing},
+    {"winner_ribbon.png", 0, false, kPictureBuffer, Shape::Exact, 640, 128, kNeedNothing},
 }};
 
 // Every picture entry the game reads, expanded from the table.
