@@ -220,7 +220,7 @@ TEST_F(ControlsPage, CancelAndEscOnTheSettingsScreenUndoThePagesChanges) {
         ASSERT_EQ(State(), core::MainMenu);
         EXPECT_EQ(Keys()[0][settings::UpAction] == KeyE, c.kept);
         EXPECT_EQ(duel::KeysHintText(Game().localisation, Game().preferences, false, false),
-                  c.kept ? "FLY E / S   ·   FIRE C" : "FLY W / S   ·   FIRE C");
+                  c.kept ? "FLY E / S  ·  FIRE C" : "FLY W / S  ·  FIRE C");
         Keys() = settings::DefaultKeyBindings;
         Game().navigation.mainMenuIndex = 0;
         duel::BuildKeyHints(Game().platform.video, Game().display.layout, Game().localisation,
