@@ -100,12 +100,13 @@ void CountFramesInDrawnState(FrameLoop& loop) {
 
 // A briefing's page is about 5 MB at 3840 x 2160 and takes a few milliseconds to make, so it is kept only
 // near a briefing: none during a round, and the next briefing's made ahead on the still screens that lead
-// to one (the round count, the debriefing, the match result), once such a screen has been drawn twice, so
-// neither the switch to it nor the one to the briefing carries the work.
+// to one (the round count, the debriefing, the match result), once such a screen has been drawn three
+// times, so the work falls neither in the switch to it (its frame and the next, which presents it) nor in
+// the switch to the briefing.
 void KeepBriefingPageNearABriefing(Game& game) {
     const FrameLoop& loop = game.loop;
     const int state = loop.screenState;
-    if (state != loop.drawnState || loop.framesInDrawnState < 2) return;
+    if (state != loop.drawnState || loop.framesInDrawnState < 3) return;
     duel::RoundState& round = game.round;
     if (state == RoundPlaying) {
         duel::FreeBriefingPage(game.platform.video, round);

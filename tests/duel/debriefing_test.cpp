@@ -287,6 +287,9 @@ TEST_F(RoundScreens, OnlyTheBriefingPageAtHandIsKeptAndAPageMadeAheadMatchesOneM
         }
         return kept;
     };
+    const auto playFrames = [this](int count) {
+        for (int i = 0; i < count; ++i) PlayFrame();
+    };
     Round().roundsInMatch = 2;
     Round().roundNumber = 1;
     Round().roundDuration = 60000;
@@ -296,13 +299,13 @@ TEST_F(RoundScreens, OnlyTheBriefingPageAtHandIsKeptAndAPageMadeAheadMatchesOneM
     EXPECT_EQ(pagesKept(), std::vector<int>{1});
     run_->Tap(KeyEnter);
     ASSERT_EQ(Game().loop.screenState, core::RoundPlaying);
-    PlayFrame();
-    PlayFrame();
+    playFrames(3);
     EXPECT_EQ(pagesKept(), std::vector<int>{}) << "during a round";
     FrameAt(Now() + 61000);
     ASSERT_EQ(Game().loop.screenState, core::DebriefingScreen);
     PlayFrame();
-    PlayFrame();
+    EXPECT_EQ(pagesKept(), std::vector<int>{}) << "the debriefing's switch is left alone";
+    playFrames(2);
     EXPECT_EQ(pagesKept(), std::vector<int>{2}) << "on the debriefing before round 2";
     const std::vector<std::uint32_t> ahead = Pixels(157);
     run_->Tap(KeyEnter);  // NEXT
@@ -316,8 +319,7 @@ TEST_F(RoundScreens, OnlyTheBriefingPageAtHandIsKeptAndAPageMadeAheadMatchesOneM
     ASSERT_EQ(Game().loop.screenState, core::RoundPlaying);
     FrameAt(Now() + 61000);
     ASSERT_EQ(Game().loop.screenState, core::DebriefingScreen);
-    PlayFrame();
-    PlayFrame();
+    playFrames(3);
     EXPECT_EQ(pagesKept(), std::vector<int>{1}) << "on the last debriefing";
 }
 
