@@ -19,6 +19,7 @@
 #include "core/frame_loop.h"
 #include "core/rebuild.h"
 #include "core/screen_state.h"
+#include "duel/debriefing.h"
 #include "harness.h"
 #include "platform/audio.h"
 #include "platform/png_codec.h"
@@ -230,6 +231,51 @@ BENCHMARK(ScreenSwitchFrame)
     ->Args({9, core::RoundPlaying, core::DebriefingScreen})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+// From the debriefing of a nine-round match to the next round's briefing, at a display size of the
+// resolution list: the debriefing shown for six frames, then NEXT as its Enter does it. `switch_ms` is the
+// slowest switch (the briefing's frame and the next, which presents it), `still_ms` the slowest of the
+// debriefing's frames after the two of its own switch (where the next page is made ahead), against the
+// 16.7 ms budget.
+void BriefingSwitchFrame(benchmark::State& state) {
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    folder.WritePreferences(folder.Program(), Preferences(static_cast<int>(state.range(0))));
+    harness::Run run(folder);
+    if (!run.Start()) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    core::Game& game = run.Game();
+    platform::RecordFrames(game.platform.video, false);
+    game.loop.screenState = core::BriefingScreen;
+    run.Frames(2);
+    game.round.roundsInMatch = duel::BriefedRounds;
+    const auto since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    double slowest = 0.0;
+    double still = 0.0;
+    for (auto _ : state) {
+        game.loop.screenState = core::DebriefingScreen;
+        for (int frame = 0; frame < 6; ++frame) {
+            const auto start = std::chrono::steady_clock::now();
+            run.Frame();
+            if (frame >= 2) still = std::max(still, since(start));
+        }
+        game.round.roundNumber = game.round.roundNumber % duel::BriefedRounds + 1;
+        duel::SelectBriefing(game.round, game.round.roundNumber);
+        game.loop.screenState = core::BriefingScreen;
+        const auto start = std::chrono::steady_clock::now();
+        run.Frame();
+        run.Frame();
+        slowest = std::max(slowest, since(start));
+    }
+    state.counters["switch_ms"] = slowest;
+    state.counters["still_ms"] = still;
+    state.counters["budget_ms"] = 1000.0 / 60.0;
+}
+BENCHMARK(BriefingSwitchFrame)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond)->Iterations(18);
 
 }  // namespace
 

@@ -116,6 +116,7 @@ bool DrawRoundScreen(Game& game, int state) {
     const LayoutMetrics& layout = game.display.layout;
     duel::FinishRoundScreenLabels(video, game.localisation, layout, game.round);
     if (state == BriefingScreen) {
+        duel::BuildSelectedBriefingPage(video, game.localisation, layout, game.round);
         duel::DrawBriefing(video, layout, game.round);
     } else if (state == DebriefingScreen) {
         duel::DrawDebriefing(video, layout, game.round, game.sim.world);

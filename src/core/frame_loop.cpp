@@ -92,6 +92,40 @@ void ResumeTrackPausedWhileInactive(Game& game) {
     game.loop.trackPausedWhileInactive = -1;
 }
 
+void CountFramesInDrawnState(FrameLoop& loop) {
+    if (loop.drawnState == loop.screenState) {
+        ++loop.framesInDrawnState;
+    } else {
+        loop.drawnState = loop.screenState;
+        loop.framesInDrawnState = 1;
+    }
+}
+
+// A briefing's page is about 5 MB at 3840 x 2160 and takes a few milliseconds to make, so it is kept only
+// near a briefing: none during a round, and the next briefing's made ahead on the still screens that lead
+// to one (the round count, the debriefing, the match result), once such a screen has been drawn three
+// times, so the work falls neither in the switch to it (its frame and the next, which presents it) nor in
+// the switch to the briefing.
+void KeepBriefingPageNearABriefing(Game& game) {
+    const FrameLoop& loop = game.loop;
+    const int state = loop.screenState;
+    if (state != loop.drawnState || loop.framesInDrawnState < 3) return;
+    duel::RoundState& round = game.round;
+    if (state == RoundPlaying) {
+        duel::FreeBriefingPage(game.platform.video, round);
+        return;
+    }
+    int next = 0;
+    if (state == RoundCountSelect || state == MatchOverScreen) {
+        next = 1;
+    } else if (state == DebriefingScreen) {
+        next = round.roundNumber < round.roundsInMatch ? round.roundNumber + 1 : 1;
+    } else {
+        return;
+    }
+    duel::BuildBriefingPage(game.platform.video, game.localisation, game.display.layout, round, next);
+}
+
 }  // namespace
 
 bool RunFrame(Game& game) {
@@ -114,6 +148,7 @@ bool RunFrame(Game& game) {
                                             game.loop.screenState == StudioSplash,
                                             game.loop.screenState == TitleSplash);
         DrawScreenState(game);
+        CountFramesInDrawnState(game.loop);
         AdvanceSplashTimers(game.loop);
         RunInputStep(game);
     } else {
@@ -134,6 +169,7 @@ bool RunFrame(Game& game) {
     const int state = game.loop.screenState;
     duel::AdvanceRoundScreenLabels(game.platform.video, game.localisation, game.display.layout, game.round,
                                    state == StudioSplash || state == TitleSplash);
+    KeepBriefingPageNearABriefing(game);
     return true;
 }
 

@@ -41,6 +41,8 @@ struct FrameLoop {
     std::int64_t frameNumber = 0;  // frames run so far, counting from 1 for the first
     int trackPausedWhileInactive = -1;  // the track the inactive display paused, -1 for none
     bool inputStale = false;            // keys changed while the display was inactive do not count
+    int drawnState = -1;                // the screen this frame drew, and for how many frames in a row
+    int framesInDrawnState = 0;
 };
 
 // How the run ended: set by `Shutdown` and by the fatal exits, which release everything.

@@ -196,24 +196,24 @@ void BuildBriefingTitleAndRounds(platform::Video& video, const localisation::Loc
     }
 }
 
-void BuildBriefingPage(platform::Video& video, const localisation::Localisation& localisation,
-                       const LayoutMetrics& layout, int round) {
+void MakeBriefingPage(platform::Video& video, const localisation::Localisation& localisation,
+                      const LayoutMetrics& layout, int round) {
     const std::int32_t unit = layout.ButtonHeight;
     presentation::MakeFormattedPage(video, layout, FirstBriefingPageSprite + round, unit * 5, unit * 7,
                                     Text(localisation, "tBriefingTEXT" + std::to_string(round)));
 }
 
-// The steps of the round screens' labels: the briefing's title, START and round labels, its nine pages
-// one a step, then the debriefing and the match result.
-constexpr int RoundLabelSteps = BriefedRounds + 3;
+// The steps of the round screens' labels: the briefing's title, START and round labels, the selected
+// round's page, then the debriefing and the match result.
+constexpr int RoundLabelSteps = 4;
 
 void BuildRoundLabelStep(platform::Video& video, const localisation::Localisation& localisation,
-                         const LayoutMetrics& layout, int step) {
+                         const LayoutMetrics& layout, RoundState& round, int step) {
     if (step == 0) {
         BuildBriefingTitleAndRounds(video, localisation, layout);
-    } else if (step <= BriefedRounds) {
-        BuildBriefingPage(video, localisation, layout, step);
-    } else if (step == BriefedRounds + 1) {
+    } else if (step == 1) {
+        BuildSelectedBriefingPage(video, localisation, layout, round);
+    } else if (step == 2) {
         BuildDebriefingLabels(video, localisation, layout);
     } else {
         BuildMatchOverLabels(video, localisation, layout);
@@ -225,8 +225,27 @@ void BuildRoundLabelStep(platform::Video& video, const localisation::Localisatio
 void BuildBriefingLabels(platform::Video& video, const localisation::Localisation& localisation,
                          const LayoutMetrics& layout) {
     BuildBriefingTitleAndRounds(video, localisation, layout);
-    for (int round = 1; round <= BriefedRounds; ++round)
-        BuildBriefingPage(video, localisation, layout, round);
+}
+
+void BuildBriefingPage(platform::Video& video, const localisation::Localisation& localisation,
+                       const LayoutMetrics& layout, RoundState& round, int number) {
+    const int wanted = std::clamp(number, 1, BriefedRounds);
+    if (round.briefingPageBuilt == wanted) return;
+    // A page is 5 by 7 units, about 5 MB at 3840 x 2160: only one is kept.
+    FreeBriefingPage(video, round);
+    MakeBriefingPage(video, localisation, layout, wanted);
+    round.briefingPageBuilt = wanted;
+}
+
+void BuildSelectedBriefingPage(platform::Video& video, const localisation::Localisation& localisation,
+                               const LayoutMetrics& layout, RoundState& round) {
+    BuildBriefingPage(video, localisation, layout, round, round.briefingPageSprite - FirstBriefingPageSprite);
+}
+
+void FreeBriefingPage(platform::Video& video, RoundState& round) {
+    if (round.briefingPageBuilt == 0) return;
+    platform::FreeSprite(video, FirstBriefingPageSprite + round.briefingPageBuilt);
+    round.briefingPageBuilt = 0;
 }
 
 void BuildDebriefingLabels(platform::Video& video, const localisation::Localisation& localisation,
@@ -253,17 +272,21 @@ void BuildRoundScreenLabels(platform::Video& video, const localisation::Localisa
     BuildMatchOverLabels(video, localisation, layout);
     round.roundLabelStepsLeft = 0;
     SelectBriefing(round, round.roundNumber);
+    // The texts or the layout may have changed: the page is made again.
+    FreeBriefingPage(video, round);
+    BuildSelectedBriefingPage(video, localisation, layout, round);
 }
 
 void DeferRoundScreenLabels(RoundState& round) {
     round.roundLabelStepsLeft = RoundLabelSteps;
+    round.briefingPageBuilt = 0;
     SelectBriefing(round, round.roundNumber);
 }
 
 void AdvanceRoundScreenLabels(platform::Video& video, const localisation::Localisation& localisation,
                               const LayoutMetrics& layout, RoundState& round, bool splash) {
     while (round.roundLabelStepsLeft > 0) {
-        BuildRoundLabelStep(video, localisation, layout, RoundLabelSteps - round.roundLabelStepsLeft);
+        BuildRoundLabelStep(video, localisation, layout, round, RoundLabelSteps - round.roundLabelStepsLeft);
         --round.roundLabelStepsLeft;
         if (splash) break;
     }
@@ -272,7 +295,7 @@ void AdvanceRoundScreenLabels(platform::Video& video, const localisation::Locali
 void FinishRoundScreenLabels(platform::Video& video, const localisation::Localisation& localisation,
                              const LayoutMetrics& layout, RoundState& round) {
     while (round.roundLabelStepsLeft > 0) {
-        BuildRoundLabelStep(video, localisation, layout, RoundLabelSteps - round.roundLabelStepsLeft);
+        BuildRoundLabelStep(video, localisation, layout, round, RoundLabelSteps - round.roundLabelStepsLeft);
         --round.roundLabelStepsLeft;
     }
 }

@@ -31,9 +31,18 @@ inline constexpr int MatchOverWinsSprite = 202;
 
 inline constexpr int BriefedRounds = 9;  // one briefing, and one round label per screen, for each arena
 
-// The briefing's labels: its title plate, START, the nine pages and the nine round labels.
+// The briefing's labels: its title plate, START and the nine round labels.
 void BuildBriefingLabels(platform::Video& video, const localisation::Localisation& localisation,
                          const presentation::LayoutMetrics& layout);
+// The page of briefing `number` (held to 1 to 9), when it is not the one built already; the page built
+// before is freed, so only one of the nine is ever kept (`briefingPageBuilt`).
+void BuildBriefingPage(platform::Video& video, const localisation::Localisation& localisation,
+                       const presentation::LayoutMetrics& layout, RoundState& round, int number);
+// The same for the briefing selected (`briefingPageSprite`): run before the briefing draws.
+void BuildSelectedBriefingPage(platform::Video& video, const localisation::Localisation& localisation,
+                               const presentation::LayoutMetrics& layout, RoundState& round);
+// The page built, if any, freed.
+void FreeBriefingPage(platform::Video& video, RoundState& round);
 // The debriefing's labels: title plate, NEXT and QUIT (normal before highlighted), the nine round labels
 // and the captions of the hits and medal rows.
 void BuildDebriefingLabels(platform::Video& video, const localisation::Localisation& localisation,
@@ -41,8 +50,8 @@ void BuildDebriefingLabels(platform::Video& video, const localisation::Localisat
 // The match result's labels: title plate, MENU and the caption of the medal grids.
 void BuildMatchOverLabels(platform::Video& video, const localisation::Localisation& localisation,
                           const presentation::LayoutMetrics& layout);
-// Every label of the three screens, then the briefing of the current round selected again; run with the
-// other builders at start-up and whenever the labels are rebuilt.
+// Every label of the three screens, then the briefing of the current round selected again and its page
+// made; run with the other builders at start-up and whenever the labels are rebuilt.
 void BuildRoundScreenLabels(platform::Video& video, const localisation::Localisation& localisation,
                             const presentation::LayoutMetrics& layout, RoundState& round);
 // Start-up's form of the same: the briefing of the current round selected, the labels left to be built a
@@ -52,7 +61,7 @@ void DeferRoundScreenLabels(RoundState& round);
 // other state, so a screen that draws them always finds them built.
 void AdvanceRoundScreenLabels(platform::Video& video, const localisation::Localisation& localisation,
                               const presentation::LayoutMetrics& layout, RoundState& round, bool splash);
-// Every step still left, at once.
+// Every step still left, at once: run before a round screen draws.
 void FinishRoundScreenLabels(platform::Video& video, const localisation::Localisation& localisation,
                              const presentation::LayoutMetrics& layout, RoundState& round);
 
@@ -74,7 +83,7 @@ void ShowMatchResult(presentation::LayoutMetrics& layout, RoundState& round,
                      const simulation::RoundWorld& world);
 
 // Draw the briefing (state 11), the debriefing (15) and the match result (17), background first; their
-// labels must be built (FinishRoundScreenLabels).
+// labels must be built (FinishRoundScreenLabels, and BuildSelectedBriefingPage for the briefing).
 void DrawBriefing(platform::Video& video, const presentation::LayoutMetrics& layout, const RoundState& round);
 void DrawDebriefing(platform::Video& video, const presentation::LayoutMetrics& layout,
                     const RoundState& round, const simulation::RoundWorld& world);

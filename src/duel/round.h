@@ -34,6 +34,7 @@ struct RoundState {
     std::int32_t debriefRoundSprite = 0;  // the debriefing's round label, 183 + `RoundNumber`
     std::int32_t briefingRoundSprite = 168;  // the briefing's round label, 167 + its round number
     std::int32_t briefingPageSprite = 156;   // the briefing's page, 155 + its round number
+    std::int32_t briefingPageBuilt = 0;      // the round whose page is built (the only one kept), 0 none
     // How many steps of the briefing, debriefing and match result labels are still to be built after a
     // start-up that left them for the splash frames; 0 when they are all built.
     std::int32_t roundLabelStepsLeft = 0;

@@ -88,12 +88,19 @@ TEST_F(RoundScreens, BriefingOfEachRoundShowsItsLabelAndPageAtTheLayoutsPoints) 
         PlayFrame();
         ExpectScreen(Briefing(r), "round " + std::to_string(r));
     }
-    // Worked sizes at 1920 x 1080: the round label round(98 x 2.5) = 245 by 98, the page 5U x 7U.
+    // Worked sizes at 1920 x 1080: the round label round(98 x 2.5) = 245 by 98, the page 5U x 7U. Only
+    // the page of the round selected is kept.
     for (int r = 1; r <= 9; ++r) {
+        duel::SelectBriefing(Game().round, r);
+        duel::BuildSelectedBriefingPage(Video(), Game().localisation, Layout(), Game().round);
         EXPECT_EQ(platform::SpriteWidth(Video(), 167 + r), 245);
         EXPECT_EQ(platform::SpriteHeight(Video(), 167 + r), unit);
         EXPECT_EQ(platform::SpriteWidth(Video(), 155 + r), unit * 5);
         EXPECT_EQ(platform::SpriteHeight(Video(), 155 + r), unit * 7);
+        for (int other = 1; other <= 9; ++other) {
+            EXPECT_EQ(platform::SpriteExists(Video(), 155 + other), other == r)
+                << "page " << other << " with round " << r << " selected";
+        }
     }
     EXPECT_EQ(Layout().RoundLabel.y, 442);
 }
@@ -117,7 +124,12 @@ TEST_F(RoundScreens, RoundLabelsCarryTheirNumberInPlaceOfEveryHash) {
     EXPECT_EQ(Pixels(171), fixed);
     EXPECT_NE(Pixels(172), fixed);
     // The pages differ from round to round: each has a text of its own.
-    EXPECT_NE(Pixels(156), Pixels(159));
+    duel::SelectBriefing(Game().round, 1);
+    duel::BuildSelectedBriefingPage(Video(), Game().localisation, Layout(), Game().round);
+    const std::vector<std::uint32_t> first = Pixels(156);
+    duel::SelectBriefing(Game().round, 4);
+    duel::BuildSelectedBriefingPage(Video(), Game().localisation, Layout(), Game().round);
+    EXPECT_NE(Pixels(159), first);
 }
 
 TEST_F(RoundScreens, LabelsLeftByStartUpAreBuiltBeforeARoundScreenDrawsAndMatchAFullBuild) {
@@ -269,6 +281,50 @@ TEST_F(RoundScreens, WalkFromTheBriefingThroughARoundToTheNextBriefing) {
     core::BuildEveryLabel(Game());
     PlayFrame();
     ExpectScreen(Briefing(2), "briefing 2 after a rebuild");
+}
+
+TEST_F(RoundScreens, OnlyTheBriefingPageAtHandIsKeptAndAPageMadeAheadMatchesOneMadeAtOnce) {
+    const auto pagesKept = [this] {
+        std::vector<int> kept;
+        for (int r = 1; r <= 9; ++r) {
+            if (platform::SpriteExists(Video(), 155 + r)) kept.push_back(r);
+        }
+        return kept;
+    };
+    const auto playFrames = [this](int count) {
+        for (int i = 0; i < count; ++i) PlayFrame();
+    };
+    Round().roundsInMatch = 2;
+    Round().roundNumber = 1;
+    Round().roundDuration = 60000;
+    duel::SelectBriefing(Game().round, 1);
+    Game().loop.screenState = core::BriefingScreen;
+    PlayFrame();
+    EXPECT_EQ(pagesKept(), std::vector<int>{1});
+    run_->Tap(KeyEnter);
+    ASSERT_EQ(Game().loop.screenState, core::RoundPlaying);
+    playFrames(3);
+    EXPECT_EQ(pagesKept(), std::vector<int>{}) << "during a round";
+    FrameAt(Now() + 61000);
+    ASSERT_EQ(Game().loop.screenState, core::DebriefingScreen);
+    PlayFrame();
+    EXPECT_EQ(pagesKept(), std::vector<int>{}) << "the debriefing's switch is left alone";
+    playFrames(2);
+    EXPECT_EQ(pagesKept(), std::vector<int>{2}) << "on the debriefing before round 2";
+    const std::vector<std::uint32_t> ahead = Pixels(157);
+    run_->Tap(KeyEnter);  // NEXT
+    ASSERT_EQ(Game().loop.screenState, core::BriefingScreen);
+    PlayFrame();
+    ExpectScreen(Briefing(2), "briefing 2");
+    core::BuildEveryLabel(Game());
+    EXPECT_EQ(Pixels(157), ahead) << "made again at once";
+    // After the last round the page ahead is round 1's, for a rematch or the next match.
+    run_->Tap(KeyEnter);
+    ASSERT_EQ(Game().loop.screenState, core::RoundPlaying);
+    FrameAt(Now() + 61000);
+    ASSERT_EQ(Game().loop.screenState, core::DebriefingScreen);
+    playFrames(3);
+    EXPECT_EQ(pagesKept(), std::vector<int>{1}) << "on the last debriefing";
 }
 
 }  // namespace
