@@ -1,6 +1,6 @@
 # Installing the game: the game folder (program, data pack, language packs) side by side in
 # lib/games/skirmora/ of the prefix, the `skirmora` command in games/ as a relative link to the
-# program, and the desktop files under share/. `make uninstall` and `make package` build on these rules.
+# program, the `skirmora-relay` program in games/, and the desktop files under share/. `make uninstall` and `make package` build on these rules.
 set(SKIRMORA_INSTALL_GAME_DIR lib/games/skirmora)
 set(SKIRMORA_INSTALL_LAUNCHER_DIR games)
 set(SKIRMORA_INSTALL_DOC_DIR share/doc/skirmora)
@@ -34,6 +34,11 @@ function(skirmora_install_rules)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/launcher)
   file(CREATE_LINK ../${SKIRMORA_INSTALL_GAME_DIR}/skirmora ${launcher} SYMBOLIC)
   install(FILES ${launcher} DESTINATION ${SKIRMORA_INSTALL_LAUNCHER_DIR})
+  # The relay is a command of its own, with its manual page.
+  if(TARGET skirmora-relay)
+    install(TARGETS skirmora-relay RUNTIME DESTINATION ${SKIRMORA_INSTALL_LAUNCHER_DIR})
+    install(FILES ${CMAKE_BINARY_DIR}/relay/skirmora-relay.6 DESTINATION share/man/man6)
+  endif()
 
   if(NOT SKIRMORA_CONTENT)
     return()

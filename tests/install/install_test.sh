@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the built game into a temporary staging folder (DESTDIR and a prefix), checks every installed
-# file (the command, the desktop entry, the icons, the AppStream metadata, the manual page), starts the
+# file (the command, the desktop entry, the icons, the AppStream metadata, the manual pages, the relay), starts the
 # installed game through its command and through a launcher script, from another working directory with
 # the prefix read-only, checks that only the per-user folder was written, then uninstalls and checks
 # that nothing is left but what was there before.
@@ -83,6 +83,16 @@ for want in "/LOG" "Skirmora.prefs" "Vantrel/Skirmora" "Skirmora.data" "F2"; do
   grep -qF -- "$want" "$work/page.txt" || fail "manual page lacks $want"
 done
 [ -f "$root/share/doc/skirmora/copyright" ] || fail "missing copyright file"
+
+relay=$root/games/skirmora-relay
+[ -x "$relay" ] || fail "missing the relay program $relay"
+read -r -a relay_launcher <<< "${SKIRMORA_TOOL_LAUNCHER:-}"
+"${relay_launcher[@]}" "$relay" --version | grep -qx "skirmora-relay 1.1.0.0" || fail "the relay's --version"
+page=$root/share/man/man6/skirmora-relay.6
+[ -f "$page" ] || fail "missing the relay's manual page"
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$work/page.txt") || fail "the relay's manual page does not format"
+[ -z "$warnings" ] || fail "the relay's manual page warnings: $warnings"
+grep -qF -- "--max-matches" "$work/page.txt" || fail "the relay's manual page lacks --max-matches"
 
 # --- Runs of the installed game, read-only prefix, from another working directory ---
 user=$work/user

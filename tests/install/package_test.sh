@@ -44,8 +44,9 @@ for file in "$deb"; do
   odd=$(dpkg-deb -c "$file" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx)$/' || true)
   [ -z "$odd" ] || fail "$(basename "$file") has entries of unusual modes: $odd"
 done
-dpkg-deb -c "$work/skirmora-dbgsym_1.1.0.0_${arch}.ddeb" | grep -q '/usr/lib/debug/.build-id/.*\.debug$' ||
-  fail "the dbgsym package holds no debug file"
+# Listed into a file first: grep -q ending the pipe early would kill dpkg-deb and fail it under pipefail.
+dpkg-deb -c "$work/skirmora-dbgsym_1.1.0.0_${arch}.ddeb" > "$work/dbgsym.txt"
+grep -q '/usr/lib/debug/.build-id/.*\.debug$' "$work/dbgsym.txt" || fail "the dbgsym package holds no debug file"
 
 dpkg-deb -c "$deb" | awk '{print $6}' > "$work/files.txt"
 outside=$(grep -v '^\./usr/' "$work/files.txt" | grep -vx '\./' || true)
@@ -56,7 +57,8 @@ for want in ./usr/games/skirmora ./usr/lib/games/skirmora/skirmora ./usr/lib/gam
             ./usr/share/metainfo/example.quellmark.Skirmora.metainfo.xml \
             ./usr/share/icons/hicolor/scalable/apps/example.quellmark.Skirmora.svg \
             ./usr/share/icons/hicolor/512x512/apps/example.quellmark.Skirmora.png \
-            ./usr/share/man/man6/skirmora.6.gz ./usr/share/doc/skirmora/copyright \
+            ./usr/share/man/man6/skirmora.6.gz ./usr/games/skirmora-relay ./usr/share/man/man6/skirmora-relay.6.gz \
+            ./usr/share/doc/skirmora/copyright \
             ./usr/share/doc/skirmora/changelog.gz; do
   grep -qx -- "$want" "$work/files.txt" || fail "the package lacks $want"
 done

@@ -17,7 +17,8 @@ endif()
 # both. diagnostics (the run log and screenshots) needs only the platform, so presentation may log. net (the
 # online match: messages, links, the rollback session) stands on the round's rules alone, so it can be
 # tested and fuzzed without a display; only core brings it together with the game.
-set(layers simulation archive text_format platform net diagnostics localisation presentation settings duel core main)
+# relay is the relay program, on the messages of net alone.
+set(layers simulation archive text_format platform net relay diagnostics localisation presentation settings duel core main)
 
 # What each unit may include besides itself. Every entry must be a unit listed before it in `layers`.
 set(allowed_simulation "")
@@ -25,6 +26,7 @@ set(allowed_archive "")
 set(allowed_text_format "")
 set(allowed_platform simulation)
 set(allowed_net simulation)
+set(allowed_relay net)
 set(allowed_diagnostics archive platform)
 set(allowed_localisation archive platform text_format)
 set(allowed_presentation simulation archive platform diagnostics localisation)
