@@ -301,6 +301,7 @@ TEST_F(RoundScreens, OnlyTheBriefingPageAtHandIsKeptAndAPageMadeAheadMatchesOneM
     Game().loop.screenState = core::BriefingScreen;
     PlayFrame();
     EXPECT_EQ(pagesKept(), std::vector<int>{1});
+    playFrames(core::ScreenLockoutFrames);
     run_->Tap(KeyEnter);
     ASSERT_EQ(Game().loop.screenState, core::RoundPlaying);
     playFrames(3);
@@ -312,6 +313,7 @@ TEST_F(RoundScreens, OnlyTheBriefingPageAtHandIsKeptAndAPageMadeAheadMatchesOneM
     playFrames(2);
     EXPECT_EQ(pagesKept(), std::vector<int>{2}) << "on the debriefing before round 2";
     const std::vector<std::uint32_t> ahead = Pixels(157);
+    playFrames(core::ScreenLockoutFrames);
     run_->Tap(KeyEnter);  // NEXT
     ASSERT_EQ(Game().loop.screenState, core::BriefingScreen);
     PlayFrame();
@@ -319,6 +321,7 @@ TEST_F(RoundScreens, OnlyTheBriefingPageAtHandIsKeptAndAPageMadeAheadMatchesOneM
     core::BuildEveryLabel(Game());
     EXPECT_EQ(Pixels(157), ahead) << "made again at once";
     // After the last round the page ahead is round 1's, for a rematch or the next match.
+    playFrames(core::ScreenLockoutFrames);
     run_->Tap(KeyEnter);
     ASSERT_EQ(Game().loop.screenState, core::RoundPlaying);
     FrameAt(Now() + 61000);
