@@ -49,10 +49,8 @@ struct PilotName {
     simulation::PilotKind kind;
 };
 constexpr PilotName kPilotNames[] = {
-    {"human", simulation::PilotKind::Human},
-    {"rookie", simulation::PilotKind::Rookie},
-    {"cadet", simulation::PilotKind::Cadet},
-    {"veteran", simulation::PilotKind::Veteran},
+    {"human", simulation::PilotKind::Human}, {"rookie", simulation::PilotKind::Rookie},
+    {"cadet", simulation::PilotKind::Cadet}, {"veteran", simulation::PilotKind::Veteran},
     {"ace", simulation::PilotKind::Ace},
 };
 
