@@ -590,6 +590,12 @@ void UpdateOnlineMatch(Game& game) {
             // The other may still lack an acknowledgement of this round's last inputs.
             net::AdvanceFrame(online.session, online.connection, game.sim, online.geometry, {}, false, now,
                               online.presentation);
+            // The last round settled, the result is the same on both: a faster machine may have shown
+            // it and ended while this one still shows the round's debriefing. Its leaving is no fault.
+            if (online.round >= online.welcome.rounds && !online.link->Connected()) {
+                ShowResult(game);
+                return;
+            }
             if (!LinkAlive(game, now)) return;
             ReadSetupMessages(online);
             if (online.remoteReadyFor <= online.round ||
