@@ -253,8 +253,8 @@ TEST_F(Rollback, AWaitingMachineCalledOverAndOverSendsAtTheFrameRate) {
     for (std::int64_t ms : {now, now + 17, now + 34}) {
         pair.SetNow(ms);
         for (int call = 0; call < 1000; ++call) {
-            net::AdvanceFrame(left_.session, left_.connection, left_.sim, geometry_, leftPerson.Next(), true, ms,
-                              left_.presentation);
+            net::AdvanceFrame(left_.session, left_.connection, left_.sim, geometry_, leftPerson.Next(), true,
+                              ms, left_.presentation);
         }
     }
     EXPECT_EQ(left_.session.frame, waitingAt);
