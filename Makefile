@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test asan tsan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots layout-screenshots aarch64 windows windows-smoke windows-test web web-test web-replay replay-targets
+.PHONY: all deps configure build run test asan tsan fuzz bench tournament record-replay bless-replays clean install uninstall package screenshots layout-screenshots aarch64 windows windows-smoke windows-test windows-online web web-test web-replay replay-targets
 
 all: build
 
@@ -106,6 +106,11 @@ windows: build
 # not ASCII, each reaching the main menu and quitting, the preferences kept and replaced, the run log's facts.
 windows-smoke: windows
 	scripts/windows-smoke $(WINDOWS_BUILD)
+
+# Online matches between the Windows release under Wine and the Linux build over 127.0.0.1, each way
+# round: both end with status 0 and their run logs give the same scores and final checksum.
+windows-online: windows
+	scripts/windows-online $(WINDOWS_BUILD) $(BUILD)
 
 # The test programs built for Windows, run under Wine (in a Wine prefix of the build's own) with SDL's
 # dummy drivers: those whose tests stay within the process, the golden replays among them.

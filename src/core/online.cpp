@@ -589,12 +589,14 @@ void UpdateOnlineMatch(Game& game) {
             // The other may still lack an acknowledgement of this round's last inputs.
             net::AdvanceFrame(online.session, online.connection, game.sim, online.geometry, {}, false, now,
                               online.presentation);
-            ReadSetupMessages(online);
-            // Once the other machine has settled the last round too, it may show its result and leave
-            // before this one does: its going is no fault then.
-            if (!(online.round >= online.welcome.rounds && online.remoteReadyFor > online.round) &&
-                !LinkAlive(game, now))
+            // The last round settled, the result is the same on both: a faster machine may have shown
+            // it and ended while this one still shows the round's debriefing. Its leaving is no fault.
+            if (online.round >= online.welcome.rounds && !online.link->Connected()) {
+                ShowResult(game);
                 return;
+            }
+            if (!LinkAlive(game, now)) return;
+            ReadSetupMessages(online);
             if (online.remoteReadyFor <= online.round ||
                 online.phaseFrames < ScreenFrames(online, kDebriefingFrames))
                 return;

@@ -281,7 +281,8 @@ void AdvanceFrame(RollbackSession& session, Connection& connection, simulation::
         ++session.figures.holds;
         session.lastHold = session.frame;
     }
-    if (mayStep && !ended && !tooFarAhead && !hold) {
+    const bool stepping = mayStep && !ended && !tooFarAhead && !hold;
+    if (stepping) {
         session.localInputs.push_back(PackInput(local));
         const std::int64_t frame = session.frame;
         simulation::SaveState(sim, session.states[Slot(frame)]);
@@ -293,7 +294,13 @@ void AdvanceFrame(RollbackSession& session, Connection& connection, simulation::
     }
     session.figures.framesAhead =
         static_cast<int>(std::max<std::int64_t>(session.frame - 1 - session.remoteConfirmed, 0));
-    SendLocalInputs(session, connection);
+    // A machine that steps no frame (waiting for the other, or between rounds) sends its inputs again
+    // once a frame's time, not on every call: one playing as fast as it can would otherwise bury a
+    // slower machine's socket under stale copies (a Windows program under Wine falls behind for good).
+    if (stepping || nowMs - session.lastInputsSentMs >= FrameClockMs(0)) {
+        SendLocalInputs(session, connection);
+        session.lastInputsSentMs = nowMs;
+    }
     connection.link->Flush();
 }
 

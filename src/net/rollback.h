@@ -76,6 +76,8 @@ struct RollbackSession {
     int remoteAdvantage = 0;
     std::int64_t firstWrong = std::numeric_limits<std::int64_t>::max();
     std::int64_t lastHold = 0;
+    // When inputs last went out; at first long before any clock time.
+    std::int64_t lastInputsSentMs = -1000;
     std::int64_t endFrame = -1;  // the frame whose step ended the round, once stepped
     // The state before each of the last frames, and the events shown for it, by frame modulo the ring.
     std::vector<std::vector<std::uint8_t>> states;

@@ -237,4 +237,32 @@ TEST_F(Rollback, MachinesThatStartApartComeIntoStepAndNoneRunsTooFarAhead) {
     EXPECT_FALSE(right_.session.desync.found);
 }
 
+// A machine that plays as fast as it can and waits for the other sends it no more than it would at the
+// frame rate: thousands of copies of the same inputs would bury a slower machine's socket.
+TEST_F(Rollback, AWaitingMachineCalledOverAndOverSendsAtTheFrameRate) {
+    net::LossyLinkPair pair(7, net::Impairment{}, net::Impairment{});
+    StartRound(1, 60000);
+    StartSessions(pair);
+    Person leftPerson(5);
+    Person rightPerson(6);
+    for (std::int64_t tick = 0; tick < 30; ++tick) Tick(pair, tick, leftPerson, rightPerson, false);
+    const std::int64_t waitingAt = left_.session.frame;
+    const std::uint64_t sentBefore = pair.A().Counters().datagramsSent;
+    // A thousand calls within one frame's time, then a thousand in each of the next two.
+    const std::int64_t now = 30 * 1000 / 60;
+    for (std::int64_t ms : {now, now + 17, now + 34}) {
+        pair.SetNow(ms);
+        for (int call = 0; call < 1000; ++call) {
+            net::AdvanceFrame(left_.session, left_.connection, left_.sim, geometry_, leftPerson.Next(), true,
+                              ms, left_.presentation);
+        }
+    }
+    EXPECT_EQ(left_.session.frame, waitingAt);
+    EXPECT_LE(pair.A().Counters().datagramsSent - sentBefore, 6u);
+    // Once the other runs, both go on.
+    for (std::int64_t tick = 33; tick < 300; ++tick) Tick(pair, tick, leftPerson, rightPerson);
+    EXPECT_GT(left_.session.frame, waitingAt);
+    EXPECT_FALSE(left_.session.desync.found);
+}
+
 }  // namespace
