@@ -32,7 +32,13 @@ env HOME="$work" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy ${SKIRMORA_LAU
 pid=$!
 timeout 120 xdotool search --sync --name Skirmora >/dev/null || { echo "letterbox_test $desktop: no window"; exit 1; }
 sleep 6  # the splashes, then the main menu
-xdotool keydown F2; sleep 0.1; xdotool keyup F2; sleep 1
+xdotool keydown F2; sleep 0.1; xdotool keyup F2
+# A loaded machine or a sanitizer build may take a while to write it; then a moment for it to be whole.
+for _ in $(seq 300); do
+  compgen -G "$saves/*.bmp" >/dev/null && break
+  sleep 0.1
+done
+sleep 1
 import -window root "$work/root.png"
 
 fail() { echo "letterbox_test $desktop: $*"; exit 1; }
