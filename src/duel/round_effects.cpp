@@ -64,13 +64,13 @@ int ScorePopOf(int side) {
 }
 
 // Where the side's pop starts: under the counter's digits, which end 60 of the box picture's 512 pixels
-// from its inner edge; in 1/64 pixels.
-presentation::Point ScorePopStart(const platform::Video& video, const presentation::LayoutMetrics& layout,
-                                  int side) {
+// from its inner edge; in 1/64 pixels. The left side's pop ends there and the right side's begins there:
+// the place kept is that edge, and the drawing takes the pop's width off on the left, so the record does
+// not hang on how wide a font engine makes "+N".
+presentation::Point ScorePopStart(const presentation::LayoutMetrics& layout, int side) {
     const presentation::Point box = side == LeftSide ? layout.LeftScoreBox : layout.RightScoreBox;
     const std::int32_t inset = layout.ScoreBoxWidth * 60 / 512;
-    const std::int32_t width = platform::SpriteWidth(video, ScorePopOf(side));
-    const std::int32_t x = side == LeftSide ? box.x + layout.ScoreBoxWidth - inset - width : box.x + inset;
+    const std::int32_t x = side == LeftSide ? box.x + layout.ScoreBoxWidth - inset : box.x + inset;
     return {x * Sub, (box.y + layout.ScoreBoxHeight + layout.ArenaUnit / 8) * Sub};
 }
 
@@ -139,7 +139,7 @@ void AddPlaneHit(RoundEffects& effects, platform::Video& video, const presentati
     const std::int32_t count = shown == effects.effects.end() ? 1 : shown->count + 1;
     if (shown != effects.effects.end()) effects.effects.erase(shown);
     MakeScorePop(video, layout, side, count);
-    const presentation::Point start = ScorePopStart(video, layout, side);
+    const presentation::Point start = ScorePopStart(layout, side);
     Effect pop{EffectKind::ScorePop, start.x, start.y, 0, -(layout.ArenaUnit / 3) * Sub / ScorePopLife, 0,
                ScorePopLife,         side};
     pop.count = count;
@@ -212,10 +212,13 @@ void DrawRoundEffects(platform::Video& video, const presentation::LayoutMetrics&
                 ShowSheetFrame(video, DebrisSprite, effect.variant);
                 platform::DrawSpriteIntensity(video, DebrisSprite, x, y, Fading(effect.age, effect.life, 0));
                 break;
-            case EffectKind::ScorePop:
-                platform::DrawSpriteIntensity(video, ScorePopOf(effect.variant), x, y,
-                                              Fading(effect.age, effect.life, 0));
+            case EffectKind::ScorePop: {
+                const int sprite = ScorePopOf(effect.variant);
+                const std::int32_t left =
+                    effect.variant == LeftSide ? x - platform::SpriteWidth(video, sprite) : x;
+                platform::DrawSpriteIntensity(video, sprite, left, y, Fading(effect.age, effect.life, 0));
                 break;
+            }
         }
     }
 }

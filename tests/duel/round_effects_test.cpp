@@ -121,10 +121,13 @@ TEST_F(RoundEffects, HitsInQuickSuccessionGrowOnePopPerSide) {
     EXPECT_EQ(grown.age, first.age);  // from its start again, as high and as opaque as a new pop
     EXPECT_EQ(grown.y, first.y);
     EXPECT_EQ(shows(duel::ScorePopSprite), "+2");
-    // Ending at the counter's digits like the "+1", the wider "+2" starts further left.
+    // Ending at the counter's digits like the "+1" (the place kept is that end; the drawing takes the
+    // width off), the wider "+2" starts further left.
     const std::int32_t grownWidth = platform::SpriteWidth(Video(), duel::ScorePopSprite);
     EXPECT_GT(grownWidth, firstWidth);
-    EXPECT_EQ(grown.x / 64 + grownWidth, first.x / 64 + firstWidth);
+    EXPECT_EQ(grown.x, first.x);
+    EXPECT_EQ(grown.x / 64,
+              Layout().LeftScoreBox.x + Layout().ScoreBoxWidth - Layout().ScoreBoxWidth * 60 / 512);
     // The other side's hit has a pop of its own.
     const std::int32_t leftWidth = platform::SpriteWidth(Video(), Left().planeSprite);
     Right().bullets.push_back({Left().x + leftWidth / 2, Left().y + Layout().ArenaUnit / 2});
