@@ -18,7 +18,8 @@ function(skirmora_web_page target)
   if(SKIRMORA_CONTENT_FROM)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${SKIRMORA_CONTENT_FROM}/Skirmora.data)
   endif()
-  if(TARGET skirmora_content_copy)
+  # tools/ defines the copy after src/ asks for the page, so the dependency is named, not looked up.
+  if(NOT SKIRMORA_CONTENT AND SKIRMORA_CONTENT_FROM)
     add_dependencies(${target} skirmora_content_copy)
   endif()
   add_custom_command(TARGET ${target} POST_BUILD
