@@ -189,6 +189,8 @@ async function run(browser, url) {
         if (!(await waitForState(state, what))) return;
     }
     await shot('3-briefing');
+    // The briefing takes a press only once it has been shown for 30 frames.
+    await new Promise((resolve) => setTimeout(resolve, 1500));
     await tap('Enter');
     if (!(await waitForState(State.RoundPlaying, 'Enter: the round runs'))) return;
 
