@@ -32,11 +32,14 @@ env HOME="$work" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy ${SKIRMORA_LAU
 pid=$!
 timeout 120 xdotool search --sync --name Skirmora >/dev/null || { echo "letterbox_test $desktop: no window"; exit 1; }
 sleep 6  # the splashes, then the main menu
-xdotool keydown F2; sleep 0.1; xdotool keyup F2
-# A loaded machine or a sanitizer build may take a while to write it; then a moment for it to be whole.
-for _ in $(seq 300); do
-  compgen -G "$saves/*.bmp" >/dev/null && break
-  sleep 0.1
+# A loaded machine or a sanitizer build may still be starting up and miss the key, or take a while to
+# write the file: F2 again every 3 s until a screenshot is there, then a moment for it to be whole.
+for _ in $(seq 20); do
+  xdotool keydown F2; sleep 0.1; xdotool keyup F2
+  for _ in $(seq 30); do
+    compgen -G "$saves/*.bmp" >/dev/null && break 2
+    sleep 0.1
+  done
 done
 sleep 1
 import -window root "$work/root.png"
