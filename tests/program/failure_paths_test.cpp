@@ -63,6 +63,25 @@ void InstallExecutable(const harness::ProgramFolder& folder) {
     if (!fs::exists(executable)) fs::copy_file(harness::BuiltGameFolder() + "/skirmora", executable);
 }
 
+// Writing the run log's header starts and stops the video subsystem once to count the desktops, and
+// with it SDL's close request: a SIGTERM in that moment would end the program by default. A run with
+// the log is asked to quit only once the keyboard, which holds the events for good, has started.
+bool PastTheRunLogsHeader(const harness::ProgramFolder& folder, const Launch& launch) {
+    if (std::find(launch.parameters.begin(), launch.parameters.end(), "/LOG") == launch.parameters.end())
+        return true;
+    // The log is opened before SDL starts, in the program folder or else the user's: a program that
+    // takes the request and has no log could not write one, and so never counted the desktops.
+    std::vector<fs::path> logs = harness::LogFiles(folder.Program());
+    for (const fs::path& log : harness::LogFiles(folder.UserFolder())) logs.push_back(log);
+    if (logs.empty()) return true;
+    for (const fs::path& log : logs) {
+        for (const std::string& line : harness::ReadLogLines(log)) {
+            if (line.rfind("InitKeyboard:", 0) == 0) return true;
+        }
+    }
+    return false;
+}
+
 // Runs the program in `folder` and waits (at most a minute) for its end. With `quit`, once the program
 // has taken over SIGTERM (SDL turns it into a close request, as a desktop's logout does), it is sent one.
 Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
@@ -132,6 +151,7 @@ Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
             }
         }
         if (launch.quit && !asked && harness::TakesCloseRequest(pid) &&
+            PastTheRunLogsHeader(folder, launch) &&
             (launch.quitOnceExists.empty() || fs::exists(launch.quitOnceExists))) {
             // SDL installs its handler as it starts; the frame loop acts on the request in its next frame.
             kill(pid, SIGTERM);
