@@ -190,6 +190,10 @@ void ReadWindowEvents(VideoState& state, bool report) {
                 take(WindowEvent::Restored);
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
+                // Unreported (full screen), the next frame is drawn and pushed whole: what another
+                // window uncovered is gone from the window system's copy, and pushing only the changes
+                // would leave it so.
+                if (!report) state.frameOnScreenValid = false;
                 take(WindowEvent::Repaint);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -79,12 +79,23 @@ bool LoadPicture(Video& video, int id, const Picture& picture, unsigned options)
     return !png.empty() && LoadSprite(video, id, png.data(), png.size(), options);
 }
 
+// Another window mapped over part of the game's and taken away again: the X server keeps nothing of what it
+// covered, so the game must push those pixels once more.
+void CoverAndUncover(const std::string& display) {
+    // ImageMagick's display shows a white picture as a window of its own for a moment.
+    const std::string command =
+        "timeout 1.5 display -display " + display + " -size 120x90 -geometry +40+30 xc:white >/dev/null 2>&1";
+    ASSERT_NE(std::system(command.c_str()), -1);
+}
+
 // Draws 12 frames of a box moving over a detailed picture and a soft box moving across it into a drawing
 // area of `width` x `height`, at (areaX, areaY) of the server's screen, and compares what the server shows
-// with the frame drawn; outside the area it shows black.
-void PushFramesAndCompare(int mode, int width, int height, int areaX, int areaY) {
-    if (std::system("command -v Xvfb >/dev/null && command -v import >/dev/null") != 0) {
-        GTEST_SKIP() << "needs Xvfb and ImageMagick's import";
+// with the frame drawn; outside the area it shows black. With `cover`, another window comes and goes over
+// it before the last frames.
+void PushFramesAndCompare(int mode, int width, int height, int areaX, int areaY, bool cover = false) {
+    if (std::system("command -v Xvfb >/dev/null && command -v import >/dev/null && command -v display "
+                    ">/dev/null") != 0) {
+        GTEST_SKIP() << "needs Xvfb and ImageMagick's import and display";
     }
     PrivateXServer server;
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
@@ -122,6 +133,7 @@ void PushFramesAndCompare(int mode, int width, int height, int areaX, int areaY)
     RecordFrames(video, true);  // keeps each presented frame's pixels, as drawn
     const int partBefore = FramesRedrawnInPart(video);
     for (int frame = 0; frame < 12; ++frame) {
+        if (cover && frame == 9) CoverAndUncover(server.Display());
         DrawSpriteOpaque(video, 1, 0, 0);
         DrawSpriteOpaque(video, 2, 20 + frame * 9, 40);
         DrawSpriteIntensity(video, 3, 200 - frame * 11, 100 + frame * 3, 200);
@@ -160,6 +172,11 @@ TEST(WindowPush, TheXServerShowsEachFrameAlsoWhereOnlyItsChangesWerePushed) {
 // pushed at the area's place.
 TEST(WindowPush, ALetterboxedFullScreenIsPushedAtTheAreasPlace) {
     PushFramesAndCompare(ScreenFullscreen, Width, Width * 9 / 16, 0, (Height - Width * 9 / 16) / 2);
+}
+
+// Full screen reads no window events for the game, yet what another window uncovers is pushed again.
+TEST(WindowPush, WhatAnotherWindowUncoversInFullScreenIsPushedAgain) {
+    PushFramesAndCompare(ScreenFullscreen, Width, Width * 9 / 16, 0, (Height - Width * 9 / 16) / 2, true);
 }
 
 }  // namespace
