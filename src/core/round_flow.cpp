@@ -89,7 +89,8 @@ void PresentRoundEvents(Game& game, const simulation::StepEvents& step) {
                 break;
             case simulation::EventKind::PlaneHit: {
                 const presentation::Point at = presentation::ViewPoint(view, {event.x, event.y});
-                duel::AddPlaneHit(game.effects, game.platform.video, game.display.layout, event.side, at.x, at.y);
+                duel::AddPlaneHit(game.effects, game.platform.video, game.display.layout, event.side, at.x,
+                                  at.y);
                 // The event's side is the shooter's: the pad that rumbles is the other player's.
                 duel::RumbleForHit(game.platform.input, game.display.padCount, game.preferences, game.sim,
                                    event.side == duel::LeftSide ? duel::RightSide : duel::LeftSide);
