@@ -5,6 +5,7 @@
 
 #include "core/game.h"
 #include "core/navigation.h"
+#include "core/screen_state.h"
 #include "diagnostics/screenshot.h"
 #include "presentation/online_overlay.h"
 
@@ -70,7 +71,9 @@ void DrawOnlineOverlay(Game& game) {
     const std::int64_t silence = ListeningToOther(online.phase) ? now - online.connection.lastHeardMs : 0;
     presentation::UpdateOnlineOverlay(overlay, game.platform.video, game.localisation, game.display.layout,
                                       silence, FiguresOf(online), now);
-    presentation::DrawOnlineOverlay(game.platform.video, game.display.layout, overlay);
+    const int state = game.loop.screenState;
+    presentation::DrawOnlineOverlay(game.platform.video, game.display.layout, overlay,
+                                    state >= RoundPlaying && state <= RoundQuitConfirm);
 }
 
 }  // namespace core

@@ -16,6 +16,7 @@ namespace {
 constexpr FontId MessageFont = 4;  // the small labels' font, as the pause screen's messages
 constexpr FontId PanelFont = 6;    // smaller: the panel is for those who look for it
 constexpr int PanelIntensity = 215;
+constexpr platform::Colour RimColour{110, 110, 140, 255};
 
 constexpr std::array<std::string_view, 2> Marks = {"%1", "%2"};
 
@@ -50,7 +51,10 @@ void MakeTextBox(platform::Video& video, const LayoutMetrics& layout, int sprite
     width = std::min(width + 2 * margin, layout.ScreenWidth);
     height = std::min(height + 2 * margin, layout.ScreenHeight);
     if (!platform::CreateSprite(video, sprite, width, height, false)) return;
-    platform::FillSpriteBox(video, sprite, {0, 0, width, height}, PanelColour);
+    // A lighter rim sets the box off from the menus' panels, which have its colour.
+    const std::int32_t rim = std::max(layout.ButtonGap / 10, 1);
+    platform::FillSpriteBox(video, sprite, {0, 0, width, height}, RimColour);
+    platform::FillSpriteBox(video, sprite, {rim, rim, width - 2 * rim, height - 2 * rim}, PanelColour);
     platform::TextStyle style;
     style.transparentBackground = false;
     style.background = PanelColour;
@@ -118,16 +122,17 @@ platform::Rect WaitingRect(const platform::Video& video, const LayoutMetrics& la
 }
 
 platform::Rect NetworkPanelRect(const platform::Video& video, const LayoutMetrics& layout,
-                                const OnlineOverlay& overlay) {
+                                const OnlineOverlay& overlay, bool overRound) {
     if (overlay.panelLines.empty()) return {};
     const std::int32_t width = platform::SpriteWidth(video, NetworkPanelSprite);
     const std::int32_t height = platform::SpriteHeight(video, NetworkPanelSprite);
-    return {layout.ScreenWidth / 2 - width / 2, layout.ScreenHeight - height - layout.ButtonGap, width,
-            height};
+    const std::int32_t x = overRound ? layout.ScreenWidth / 2 - width / 2 : layout.ButtonGap;
+    return {x, layout.ScreenHeight - height - layout.ButtonGap, width, height};
 }
 
-void DrawOnlineOverlay(platform::Video& video, const LayoutMetrics& layout, const OnlineOverlay& overlay) {
-    const platform::Rect panel = NetworkPanelRect(video, layout, overlay);
+void DrawOnlineOverlay(platform::Video& video, const LayoutMetrics& layout, const OnlineOverlay& overlay,
+                       bool overRound) {
+    const platform::Rect panel = NetworkPanelRect(video, layout, overlay, overRound);
     if (panel.width > 0)
         platform::DrawSpriteIntensity(video, NetworkPanelSprite, panel.x, panel.y, PanelIntensity);
     const platform::Rect waiting = WaitingRect(video, layout, overlay);

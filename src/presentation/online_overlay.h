@@ -52,13 +52,15 @@ void UpdateOnlineOverlay(OnlineOverlay& overlay, platform::Video& video,
                          const localisation::Localisation& localisation, const LayoutMetrics& layout,
                          std::int64_t silenceMs, const NetworkFigures& figures, std::int64_t nowMs);
 
-// Draws the message, centred on the screen, and the panel, at the bottom in the middle.
-void DrawOnlineOverlay(platform::Video& video, const LayoutMetrics& layout, const OnlineOverlay& overlay);
+// Draws the message, centred on the screen, and the panel: over a round at the bottom in the middle, where
+// it hides only blocks; over the other screens in the bottom-left corner, clear of their buttons.
+void DrawOnlineOverlay(platform::Video& video, const LayoutMetrics& layout, const OnlineOverlay& overlay,
+                       bool overRound);
 
 // The message's and the panel's drawn rectangles as DrawOnlineOverlay places them (empty when not shown).
 platform::Rect WaitingRect(const platform::Video& video, const LayoutMetrics& layout,
                            const OnlineOverlay& overlay);
 platform::Rect NetworkPanelRect(const platform::Video& video, const LayoutMetrics& layout,
-                                const OnlineOverlay& overlay);
+                                const OnlineOverlay& overlay, bool overRound);
 
 }  // namespace presentation

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "core/frame_loop.h"
@@ -141,7 +143,16 @@ TEST_P(OnlineOverlayTest, FThreeShowsAndHidesTheNetworkPanel) {
     for (const char* line : {"Round trip:", "Rollback: 0 frames, largest 0", "Frames ahead: 0",
                              "Packets lost: 0 per hundred", "Bytes per second:"})
         EXPECT_NE(panel.find(line), std::string::npos) << panel;
-    const platform::Rect box = presentation::NetworkPanelRect(Video(), layout, Game().onlineOverlay);
+    // Away from a round's screens, in the bottom-left corner: clear of the buttons in the middle.
+    const platform::Rect box = presentation::NetworkPanelRect(Video(), layout, Game().onlineOverlay, false);
+    const auto& draws = run_->LastFrameDraws();
+    const auto drawn = std::find_if(draws.begin(), draws.end(), [](const platform::DrawRecord& d) {
+        return d.sprite == presentation::NetworkPanelSprite;
+    });
+    ASSERT_NE(drawn, draws.end());
+    EXPECT_EQ(drawn->x, box.x);
+    EXPECT_EQ(drawn->y, box.y);
+    EXPECT_LT(box.x + box.width, layout.ScreenWidth / 2);
     EXPECT_GE(box.x, 0);
     EXPECT_LE(box.x + box.width, layout.ScreenWidth);
     EXPECT_LE(box.y + box.height, layout.ScreenHeight);
