@@ -136,7 +136,8 @@ void DrawScreenState(Game& game) {
     const int state = game.loop.screenState;
     if (state >= RoundPlaying && state <= MatchOverScreen) {
         // The effects are drawn in a round and its pause and quit dialog, not on the screens after it.
-        duel::DrawRoundWorld(video, layout, game.sim, state <= RoundQuitConfirm ? &game.effects : nullptr);
+        duel::DrawRoundWorld(video, layout, game.geometry, game.sim,
+                             state <= RoundQuitConfirm ? &game.effects : nullptr);
     }
     if (DrawRoundScreen(game, state)) return;
     if (state == ControlsScreen) {

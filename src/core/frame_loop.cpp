@@ -3,6 +3,7 @@
 #include "core/frame_loop.h"
 
 #include "core/game.h"
+#include "core/online_overlay.h"
 #include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "core/startup.h"
@@ -148,6 +149,7 @@ bool RunFrame(Game& game) {
                                             game.loop.screenState == StudioSplash,
                                             game.loop.screenState == TitleSplash);
         DrawScreenState(game);
+        DrawOnlineOverlay(game);
         CountFramesInDrawnState(game.loop);
         AdvanceSplashTimers(game.loop);
         RunInputStep(game);

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "presentation/display.h"
 #include "presentation/music.h"
+#include "presentation/online_overlay.h"
 #include "settings/controls_screen.h"
 #include "settings/preferences.h"
 #include "settings/settings_screen.h"
@@ -73,6 +74,7 @@ struct Game {
     FrameLoop loop;
     Navigation navigation;
     OnlineMatch online;  // off unless the command line asked to host or join
+    presentation::OnlineOverlay onlineOverlay;  // the online match's message and network panel
     ProgramEnd end;
     std::vector<std::uint8_t> fontBytes;  // the TrueType font out of the data pack, kept for every font load
 };

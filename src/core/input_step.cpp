@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "core/navigation.h"
 #include "core/online.h"
+#include "core/online_overlay.h"
 #include "core/round_flow.h"
 #include "duel/round.h"
 
@@ -19,6 +20,7 @@ void RunInputStep(Game& game) {
     // An online match from the command line runs its own frames: the menus stay out of it.
     if (game.online.phase != OnlinePhase::Off) {
         UpdateOnlineMatch(game);
+        RunOnlineKeys(game);
         return;
     }
     // A pad plugged in this frame is read in it, and one gone pauses the round before its step.

@@ -10,6 +10,7 @@
 #include "duel/round_geometry.h"
 #include "presentation/catalogue.h"
 #include "presentation/music.h"
+#include "presentation/round_view.h"
 
 namespace core {
 
@@ -73,6 +74,8 @@ void PresentRoundEvents(Game& game, const simulation::StepEvents& step) {
         duel::StepRoundEffects(game.effects, game.display.layout, game.sim.clock.alarmStage - alarms >= 1);
     bool ended = false;
     std::int32_t result = 0;
+    // The events' positions are the round's; the effects are drawn in the window.
+    const presentation::RoundView view = presentation::MakeRoundView(game.geometry, game.display.layout);
     for (const simulation::Event& event : step.events) {
         switch (event.kind) {
             case simulation::EventKind::Shot:
@@ -84,22 +87,28 @@ void PresentRoundEvents(Game& game, const simulation::StepEvents& step) {
             case simulation::EventKind::Alarm:
                 presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::Alarm);
                 break;
-            case simulation::EventKind::PlaneHit:
-                duel::AddPlaneHit(game.effects, game.platform.video, game.display.layout, event.side, event.x,
-                                  event.y);
+            case simulation::EventKind::PlaneHit: {
+                const presentation::Point at = presentation::ViewPoint(view, {event.x, event.y});
+                duel::AddPlaneHit(game.effects, game.platform.video, game.display.layout, event.side, at.x,
+                                  at.y);
                 // The event's side is the shooter's: the pad that rumbles is the other player's.
                 duel::RumbleForHit(game.platform.input, game.display.padCount, game.preferences, game.sim,
                                    event.side == duel::LeftSide ? duel::RightSide : duel::LeftSide);
                 break;
+            }
             case simulation::EventKind::ScoreChanged:
                 duel::DrawScoreCounter(game.platform.video, game.display.layout, event.side, event.value);
                 break;
-            case simulation::EventKind::BlockBroken:
-                duel::AddBlockBreak(game.effects, game.display.layout, event.x, event.y);
+            case simulation::EventKind::BlockBroken: {
+                const presentation::Point at = presentation::ViewGridCell(view, {event.x, event.y});
+                duel::AddBlockBreak(game.effects, game.display.layout, at.x, at.y);
                 break;
-            case simulation::EventKind::ShotSwallowed:
-                duel::AddSwallowedShot(game.effects, game.display.layout, event.x, event.y);
+            }
+            case simulation::EventKind::ShotSwallowed: {
+                const presentation::Point at = presentation::ViewPoint(view, {event.x, event.y});
+                duel::AddSwallowedShot(game.effects, game.display.layout, at.x, at.y);
                 break;
+            }
             case simulation::EventKind::RoundEnded:
                 ended = true;
                 result = event.value;

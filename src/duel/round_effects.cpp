@@ -181,7 +181,8 @@ void StepRoundEffects(RoundEffects& effects, const presentation::LayoutMetrics& 
 }
 
 void DrawRoundEffects(platform::Video& video, const presentation::LayoutMetrics& layout,
-                      const simulation::RoundSimulation& sim, const RoundEffects& effects) {
+                      const simulation::RoundSimulation& sim, const RoundEffects& effects,
+                      presentation::Point rightPlane) {
     const RoundWorld& world = sim.world;
 
     // The glow is cut out where the clock's box is, so it lights only the sky around the box.
@@ -194,7 +195,7 @@ void DrawRoundEffects(platform::Video& video, const presentation::LayoutMetrics&
     if (world.left.pilot == world.right.pilot) {
         const std::int32_t planeWidth = platform::SpriteWidth(video, world.right.planeSprite);
         platform::DrawSpriteTransparent(video, PlaneMarkerSprite,
-                                        world.right.x + planeWidth + layout.ArenaUnit / 16, world.right.y);
+                                        rightPlane.x + planeWidth + layout.ArenaUnit / 16, rightPlane.y);
     }
     for (const Effect& effect : effects.effects) {
         const std::int32_t x = effect.x / Sub;

@@ -68,9 +68,11 @@ void AddSwallowedShot(RoundEffects& effects, const presentation::LayoutMetrics& 
 // One frame of the effects: each ages and moves, and goes once its life is over; the glow pulses on while
 // `glowing` (an alarm was given before this frame).
 void StepRoundEffects(RoundEffects& effects, const presentation::LayoutMetrics& layout, bool glowing);
-// Draws the effects over the round scene (the caller draws them in states 12 to 14 only).
+// Draws the effects over the round scene (the caller draws them in states 12 to 14 only); `rightPlane` is
+// where the right plane was drawn.
 void DrawRoundEffects(platform::Video& video, const presentation::LayoutMetrics& layout,
-                      const simulation::RoundSimulation& sim, const RoundEffects& effects);
+                      const simulation::RoundSimulation& sim, const RoundEffects& effects,
+                      presentation::Point rightPlane);
 // The side's score pop sprite: "+count" in the HUD's font, as high as the score boxes.
 void MakeScorePop(platform::Video& video, const presentation::LayoutMetrics& layout, int side,
                   std::int32_t count);

@@ -4,6 +4,8 @@
 #include "duel/round_effects.h"
 #include "platform/video.h"
 #include "presentation/layout.h"
+#include "presentation/round_view.h"
+#include "simulation/geometry.h"
 #include "simulation/records.h"
 #include "simulation/state.h"
 
@@ -35,6 +37,11 @@ inline constexpr int ClockSprite = 57;
 
 // Draws the round scene back to front, the score boxes and the clock box included; each plane shows the
 // animation frame of its record; then the effects, when given (none on the screens after the round).
+// The round's positions are those of `geometry`, drawn scaled when the layout is of another size.
+void DrawRoundWorld(platform::Video& video, const presentation::LayoutMetrics& layout,
+                    const simulation::RoundGeometry& geometry, const simulation::RoundSimulation& sim,
+                    const RoundEffects* effects);
+// The same for a round fought in the layout's own geometry.
 void DrawRoundWorld(platform::Video& video, const presentation::LayoutMetrics& layout,
                     const simulation::RoundSimulation& sim, const RoundEffects* effects);
 

@@ -28,7 +28,7 @@ inline constexpr std::array<std::string_view, 6> DescriptiveKeys = {
 };
 
 // Every text key the program looks up; a complete pack carries each of them.
-inline constexpr std::array<TextKey, 150> TextKeys = {{
+inline constexpr std::array<TextKey, 156> TextKeys = {{
     {"tMenuHEADER", TextForm::Line},
     {"tMenuSTART", TextForm::Line},
     {"tMenuSETTINGS", TextForm::Line},
@@ -179,6 +179,12 @@ inline constexpr std::array<TextKey, 150> TextKeys = {{
     {"tKeyPAGEUP", TextForm::Line},
     {"tKeyPAGEDOWN", TextForm::Line},
     {"tKeyCAPSLOCK", TextForm::Line},
+    {"tNetWAITING", TextForm::Line},
+    {"tNetROUNDTRIP", TextForm::Line},
+    {"tNetROLLBACK", TextForm::Line},
+    {"tNetAHEAD", TextForm::Line},
+    {"tNetLOSS", TextForm::Line},
+    {"tNetTRAFFIC", TextForm::Line},
 }};
 
 // The entry of TextKeys with exactly this key, if there is one.

@@ -21,6 +21,7 @@
 #include "presentation/formatted_text.h"
 #include "presentation/labels.h"
 #include "presentation/layout.h"
+#include "presentation/online_overlay.h"
 #include "settings/key_names.h"
 #include "settings/preferences.h"
 
@@ -438,6 +439,56 @@ TEST_F(LanguageFit, EveryAddedCaptionFitsItsBoxAtEveryWindowSize) {
                     smallestHint);
         std::printf("%s widest winner's banner: %d of %d (%s)\n", language.code.c_str(), widestBanner.first,
                     RibbonTextWidth, widestBanner.second.c_str());
+    }
+}
+
+// The online match's message, at the most seconds it counts, and the network panel with figures as wide
+// as they come, in every shipped language at every window size: the message stays clear of the screen's
+// sides, the panel in the lower part of the screen below the message, and its lines tall enough to read.
+TEST_F(LanguageFit, TheOnlineMessageAndNetworkPanelFitAtEveryWindowSize) {
+    constexpr presentation::FontId MessageFont = 4;
+    constexpr presentation::FontId PanelFont = 6;
+    presentation::NetworkFigures widest;
+    widest.roundTripMs = 9999;
+    widest.lastRollback = widest.largestRollback = widest.framesAhead = 8;
+    widest.lossPerHundred = 100;
+    widest.bytesInPerSecond = widest.bytesOutPerSecond = 99999;
+    for (const localisation::LanguageListEntry& language : catalogue.languageList) {
+        localisation::Localisation texts;
+        ASSERT_TRUE(localisation::LoadLanguage(texts, languages, language.code)) << language.code;
+        const std::string waiting = presentation::WaitingText(texts, 10999);
+        ASSERT_NE(waiting.find("10"), std::string::npos) << language.code << ": " << waiting;
+        const std::vector<std::string> lines = presentation::NetworkPanelLines(texts, widest);
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find('%'), std::string::npos) << language.code << ": " << line;
+            EXPECT_GT(line.size(), 6u) << language.code << ": " << line;
+        }
+        int widestPanel = 0;
+        for (int resolution = 0; resolution <= presentation::LastResolutionIndex; ++resolution) {
+            const presentation::Size size = presentation::ResolutionSize(resolution);
+            const LayoutMetrics l = presentation::ComputeLayout(size.width, size.height);
+            const std::string at =
+                language.code + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+            for (const presentation::FontId id : {MessageFont, PanelFont}) {
+                ASSERT_TRUE(platform::LoadFont(video, id, font.data(), font.size(),
+                                               presentation::FontPointSize(fontEntry(id), l, 1.0)));
+            }
+            const platform::Size message = platform::MeasureText(video, MessageFont, waiting);
+            EXPECT_LE(message.width + 2 * l.ButtonGap, l.ScreenWidth - 2 * l.ArenaUnit) << at;
+            int width = 0;
+            int height = 2 * l.ButtonGap;
+            for (const std::string& line : lines) {
+                const platform::Size box = platform::MeasureText(video, PanelFont, line);
+                width = std::max(width, box.width + 2 * l.ButtonGap);
+                height += box.height;
+                EXPECT_GE(box.height, 12) << at << ": " << line;
+            }
+            EXPECT_LE(width, l.ScreenWidth / 2) << at;
+            EXPECT_LE(height, l.ScreenHeight / 2 - message.height - l.ButtonGap) << at;
+            widestPanel = std::max(widestPanel, width * 1000 / l.ScreenWidth);
+        }
+        std::printf("%s network panel: at most %d per mille of the screen's width\n", language.code.c_str(),
+                    widestPanel);
     }
 }
 
