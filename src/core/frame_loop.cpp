@@ -143,7 +143,9 @@ bool RunFrame(Game& game) {
         }
     }
     platform::PresentFrame(video);
-    if (platform::IsScreenActive(video)) {
+    // An online match goes on in a window without the focus: the other machine waits for this one's
+    // frames and answers, and would end the match after its silence.
+    if (platform::IsScreenActive(video) || game.online.phase != OnlinePhase::Off) {
         ResumeTrackPausedWhileInactive(game);
         presentation::KeepScreenPicturesFor(game.platform.video, game.display,
                                             game.loop.screenState == StudioSplash,

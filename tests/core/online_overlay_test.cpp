@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 
@@ -37,6 +38,11 @@ struct WindowCase {
     int resolution;
     int width;
 };
+
+// Named by its width in the test list.
+void PrintTo(const WindowCase& window, std::ostream* out) {
+    *out << window.width << " wide";
+}
 
 class OnlineOverlayTest : public ::testing::TestWithParam<WindowCase> {
   protected:
@@ -180,6 +186,26 @@ TEST_P(OnlineOverlayBoundKeyTest, FThreeAsAPlanesKeyLeavesThePanelHidden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, OnlineOverlayBoundKeyTest, ::testing::Values(WindowCase{0, 1024}),
+                         [](const ::testing::TestParamInfo<WindowCase>& param) {
+                             return std::to_string(param.param.width);
+                         });
+
+// The other machine does not stop for a window that lost the focus: an online match keeps answering it.
+class OnlineUnfocusedTest : public OnlineOverlayTest {};
+
+TEST_P(OnlineUnfocusedTest, AWindowWithoutTheFocusKeepsTheMatchGoing) {
+    const std::int64_t start = heardAt_;
+    platform::InjectWindowEvent(Video(), platform::WindowEvent::Deactivated);
+    FrameAt(start + 16);
+    ASSERT_FALSE(platform::IsScreenActive(Video()));
+    OtherSpeaksAt(start + 500);
+    for (std::int64_t ms = start + 516; ms <= start + 1500; ms += 16) FrameAt(ms);
+    net::PollConnection(other_, start + 1500);
+    EXPECT_GE(other_.lastHeardMs, start + 1000) << "the unfocused machine fell silent";
+    EXPECT_EQ(Game().online.phase, core::OnlinePhase::Setup);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, OnlineUnfocusedTest, ::testing::Values(WindowCase{0, 1024}),
                          [](const ::testing::TestParamInfo<WindowCase>& param) {
                              return std::to_string(param.param.width);
                          });
