@@ -69,12 +69,13 @@ asan: deps
 
 # Every test again under ThreadSanitizer; any report fails the test it comes from. The content build's
 # librsvg and the libraries under it are not built with the sanitizer, so what it reports inside them is
-# suppressed (.tsan-suppressions).
+# suppressed (.tsan-suppressions). The frame-by-frame pixel comparisons of the stored matches draw on one
+# thread and run in the other two passes; here they would cost a third of the pass's time.
 tsan: export TSAN_OPTIONS = suppressions=$(CURDIR)/.tsan-suppressions halt_on_error=1 second_deadlock_stack=1
 tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Tsan -DSKIRMORA_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-tsan -j $(JOBS)
-	ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
+	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -E '^Stored/RedrawPixels[.]'
 
 # ARM64 Linux: cross-built with Debian's aarch64 GCC against a sysroot of Debian's arm64 packages
 # (scripts/arm64-sysroot, cached outside the checkout), then every test run under qemu-aarch64.
