@@ -183,9 +183,11 @@ void StartOnlineRound(Game& game, int round) {
         online.bytesInAtStart = online.link->Counters().bytesReceived;
         online.bytesOutAtStart = online.link->Counters().bytesSent;
     }
-    const int remoteSide = 1 - online.localSide;
-    sim.computer.kinds[static_cast<std::size_t>(online.localSide)] = online.request.pilot;
-    sim.computer.kinds[static_cast<std::size_t>(remoteSide)] =
+    // Each side's input comes from its own machine, a computer pilot's too: the rules fly neither side.
+    sim.computer.kinds = {simulation::PilotKind::Human, simulation::PilotKind::Human};
+    std::array<simulation::PilotKind, 2> flying{};
+    flying[static_cast<std::size_t>(online.localSide)] = online.request.pilot;
+    flying[static_cast<std::size_t>(1 - online.localSide)] =
         static_cast<simulation::PilotKind>(online.remotePilot.kind);
     simulation::Player& own = online.localSide == 0 ? sim.world.left : sim.world.right;
     simulation::Player& other = online.localSide == 0 ? sim.world.right : sim.world.left;
@@ -197,8 +199,7 @@ void StartOnlineRound(Game& game, int round) {
     record.rounds = online.welcome.rounds;
     record.minutes = online.welcome.minutes;
     record.pilots = {sim.world.left.pilot, sim.world.right.pilot};
-    record.kinds = {static_cast<std::uint8_t>(sim.computer.kinds[0]),
-                    static_cast<std::uint8_t>(sim.computer.kinds[1])};
+    record.kinds = {static_cast<std::uint8_t>(flying[0]), static_cast<std::uint8_t>(flying[1])};
     duel::PrepareRoundSprites(game.platform.video, game.display.layout, sim.world);
     online.geometry = duel::MakeRoundGeometry(
         game.platform.video, presentation::ComputeLayout(kOnlineWidth, kOnlineHeight), sim.world);
@@ -207,11 +208,16 @@ void StartOnlineRound(Game& game, int round) {
     config.localSide = online.localSide;
     config.inputDelay = online.request.inputDelay;
     config.round = static_cast<std::uint8_t>(round);
+    config.localPilot = online.request.pilot;
+    // The pilot's draws differ by side and round, and repeat with the match's seed.
+    config.pilotSeed = online.welcome.seed ^
+                       (0x9e3779b97f4a7c15ull * static_cast<std::uint64_t>(2 * round + online.localSide));
     net::StartSession(online.session, config, sim);
     EnterPhase(game, OnlinePhase::Playing);
 }
 
-// The local side's controls: a computer pilot's side sends nothing, a person may use either side's keys.
+// The local side's controls: a person may use either side's keys; a computer pilot's are chosen by the
+// session, which knows which frames are new.
 simulation::SideInput LocalInput(Game& game) {
     OnlineMatch& online = Online(game);
     if (online.request.pilot != simulation::PilotKind::Human) return {};
