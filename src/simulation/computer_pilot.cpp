@@ -267,6 +267,7 @@ struct Frame {
     const RoundGeometry& l;
     Player& me;
     const Player& them;
+    int lead;  // frames from the state seen to the frame the decision acts in (an input delay)
 };
 
 std::int32_t ColumnX(const RoundGeometry& l, int column) {
@@ -313,13 +314,13 @@ void See(Frame& f, Picture& p, int age) {
                 static_cast<std::size_t>(((fired % RememberedShots) + RememberedShots) % RememberedShots);
             noticed = pilot.shotFrame[slot] == fired && pilot.shotNoticed[slot] != 0;
         }
-        p.bullets[static_cast<std::size_t>(p.bulletCount)] = {seen.x + step * age, seen.y};
+        p.bullets[static_cast<std::size_t>(p.bulletCount)] = {seen.x + step * (age + f.lead), seen.y};
         p.noticed[static_cast<std::size_t>(p.bulletCount)] = noticed;
         ++p.bulletCount;
     }
     for (int i = 0; i < s.obstacleCount; ++i) {
         p.obstacles[static_cast<std::size_t>(i)] =
-            ObstacleAfter(s.obstacles[static_cast<std::size_t>(i)], age, f.l.playfieldTop, f.t.craftLowest);
+            ObstacleAfter(s.obstacles[static_cast<std::size_t>(i)], age + f.lead, f.l.playfieldTop, f.t.craftLowest);
     }
     p.obstacleCount = s.obstacleCount;
     for (int row = 0; row < GridRows; ++row) {
@@ -442,10 +443,10 @@ void Observe(const RoundWorld& world, const RoundGeometry& geometry, int side, C
 // The side's decision from what it saw its reaction time ago, and its moves and shot.
 // `me` is the side's plane to move and fire, `them` the opponent's; `random` the pilot's draws.
 void Decide(Random& random, const RoundGeometry& geometry, int side, PilotKind kind, ComputerPilot& pilot,
-            Player& me, const Player& them, StepEvents& out) {
+            Player& me, const Player& them, int lead, StepEvents& out) {
     const PilotTables& t = pilot.tables;
     if (!t.ready || t.positionCount == 0) return;
-    Frame f{random, side, LevelOf(kind), pilot, t, geometry, me, them};
+    Frame f{random, side, LevelOf(kind), pilot, t, geometry, me, them, lead};
     const int age = static_cast<int>(std::min<std::int64_t>(f.level.reactionFrames, pilot.frame));
     // The counters show both sides' hits.
     const std::int32_t hits = f.me.roundHits + f.them.roundHits;
@@ -524,7 +525,7 @@ void Decide(Random& random, const RoundGeometry& geometry, int side, PilotKind k
         f.them.x + geometry.sides[static_cast<std::size_t>(1 - side)].plane[0].width / 2;
     const std::int32_t flight =
         f.me.bulletSpeed != 0 ? std::abs(targetMiddle - shotMiddle) / f.me.bulletSpeed : 0;
-    const std::int32_t predicted = PredictOpponent(f, age, age + 1 + flight) + pilot.aimError;
+    const std::int32_t predicted = PredictOpponent(f, age, age + f.lead + 1 + flight) + pilot.aimError;
     const Span band = t.hitsOpponent;
     const std::int32_t margin = (band.last - band.first) / 10;
     const Span sure{band.first + margin, band.last - margin};
@@ -658,7 +659,7 @@ void FlyComputerPilots(RoundSimulation& sim, const RoundGeometry& geometry, Step
         const PilotKind kind = sim.computer.kinds[static_cast<std::size_t>(side)];
         if (kind != PilotKind::Human)
             Decide(sim.random, geometry, side, kind, sim.computer.pilots[static_cast<std::size_t>(side)],
-                   PlayerOf(sim.world, side), PlayerOf(sim.world, 1 - side), out);
+                   PlayerOf(sim.world, side), PlayerOf(sim.world, 1 - side), 0, out);
     }
 }
 
@@ -666,7 +667,7 @@ void FlyComputerPilot(RoundSimulation& sim, const RoundGeometry& geometry, int s
                       StepEvents& out) {
     ComputerPilot& pilot = sim.computer.pilots[static_cast<std::size_t>(side)];
     Observe(sim.world, geometry, side, pilot);
-    Decide(sim.random, geometry, side, kind, pilot, PlayerOf(sim.world, side), PlayerOf(sim.world, 1 - side),
+    Decide(sim.random, geometry, side, kind, pilot, PlayerOf(sim.world, side), PlayerOf(sim.world, 1 - side), 0,
            out);
 }
 
@@ -696,7 +697,8 @@ SideInput DecideOwnPilot(OwnPilot& pilot, const RoundSimulation& sim, const Roun
     const std::int32_t y = me.y;
     const std::int32_t cooldown = me.fireCooldown;
     StepEvents shots;
-    Decide(pilot.random, geometry, side, pilot.kind, memory, me, PlayerOf(sim.world, 1 - side), shots);
+    Decide(pilot.random, geometry, side, pilot.kind, memory, me, PlayerOf(sim.world, 1 - side),
+           static_cast<int>(pending.size()), shots);
     SideInput input;
     input.up = me.y < y;
     input.down = me.y > y;
