@@ -319,8 +319,8 @@ void See(Frame& f, Picture& p, int age) {
         ++p.bulletCount;
     }
     for (int i = 0; i < s.obstacleCount; ++i) {
-        p.obstacles[static_cast<std::size_t>(i)] =
-            ObstacleAfter(s.obstacles[static_cast<std::size_t>(i)], age + f.lead, f.l.playfieldTop, f.t.craftLowest);
+        p.obstacles[static_cast<std::size_t>(i)] = ObstacleAfter(
+            s.obstacles[static_cast<std::size_t>(i)], age + f.lead, f.l.playfieldTop, f.t.craftLowest);
     }
     p.obstacleCount = s.obstacleCount;
     for (int row = 0; row < GridRows; ++row) {
@@ -667,8 +667,8 @@ void FlyComputerPilot(RoundSimulation& sim, const RoundGeometry& geometry, int s
                       StepEvents& out) {
     ComputerPilot& pilot = sim.computer.pilots[static_cast<std::size_t>(side)];
     Observe(sim.world, geometry, side, pilot);
-    Decide(sim.random, geometry, side, kind, pilot, PlayerOf(sim.world, side), PlayerOf(sim.world, 1 - side), 0,
-           out);
+    Decide(sim.random, geometry, side, kind, pilot, PlayerOf(sim.world, side), PlayerOf(sim.world, 1 - side),
+           0, out);
 }
 
 void StartOwnPilot(OwnPilot& pilot, PilotKind kind, std::uint64_t seed) {
