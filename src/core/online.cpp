@@ -236,22 +236,9 @@ simulation::SideInput LocalInput(Game& game) {
 }
 
 // Plays and shows what the session's frame brought. The round's end waits for the end confirmed on both
-// machines, so its event is left out here; events of frames stepped again that the screen has passed are
-// not played late.
+// machines, so its event is left out.
 void PresentOnlineFrame(Game& game) {
-    OnlineMatch& online = Online(game);
-    for (simulation::StepEvents step : online.presentation.fresh) {
-        std::erase_if(step.events, [](const simulation::Event& event) {
-            return event.kind == simulation::EventKind::RoundEnded;
-        });
-        PresentRoundEvents(game, step);
-    }
-    if (online.presentation.rolledBack) {
-        duel::DrawScoreCounter(game.platform.video, game.display.layout, duel::LeftSide,
-                               game.sim.world.left.roundHits);
-        duel::DrawScoreCounter(game.platform.video, game.display.layout, duel::RightSide,
-                               game.sim.world.right.roundHits);
-    }
+    PresentSessionEvents(game, Online(game).presentation);
 }
 
 std::int32_t RoundResultOf(const simulation::RoundWorld& world) {
@@ -353,6 +340,26 @@ std::int64_t ScreenFrames(const OnlineMatch& online, std::int64_t frames) {
 }
 
 }  // namespace
+
+void PresentSessionEvents(Game& game, const net::Presentation& presentation) {
+    for (const simulation::StepEvents& step : presentation.undone) TakeBackRoundEvents(game, step);
+    for (simulation::StepEvents step : presentation.fresh) {
+        std::erase_if(step.events, [](const simulation::Event& event) {
+            return event.kind == simulation::EventKind::RoundEnded;
+        });
+        if (step.frame <= game.effects.shownFrame) {
+            PresentLateRoundEvents(game, step);
+        } else {
+            PresentRoundEvents(game, step);
+        }
+    }
+    if (presentation.rolledBack) {
+        duel::DrawScoreCounter(game.platform.video, game.display.layout, duel::LeftSide,
+                               game.sim.world.left.roundHits);
+        duel::DrawScoreCounter(game.platform.video, game.display.layout, duel::RightSide,
+                               game.sim.world.right.roundHits);
+    }
+}
 
 void LeaveOnlineMatch(Game& game) {
     OnlineMatch& online = Online(game);

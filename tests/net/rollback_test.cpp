@@ -9,6 +9,9 @@
 #include <random>
 #include <vector>
 
+#include "core/game.h"
+#include "core/online.h"
+#include "duel/round_effects.h"
 #include "duel/round_geometry.h"
 #include "harness.h"
 #include "net/connection.h"
@@ -313,6 +316,65 @@ TEST_F(Rollback, ComputerPilotsFlyingOnTheirOwnMachinesAreRolledBackAndAgree) {
         finals.push_back(left_.session.finalChecksum);
     }
     EXPECT_EQ(finals[0], finals[1]);
+}
+
+// The left machine's frames shown by the real program over a bad link: a hit that a rollback undoes takes
+// its sparks and its share of the score pop with it, and no effect is left of an event no longer shown.
+TEST_F(Rollback, AHitThatARollbackUndoesDisappears) {
+    const net::Impairment bad{.delayMs = 75, .jitterMs = 8, .lossPercent = 10, .reorderPercent = 2};
+    net::LossyLinkPair pair(44, bad, bad);
+    StartRound(1, 60000);
+    StartSessions(pair);
+    core::Game& game = run_->Game();
+    duel::ClearRoundEffects(game.effects);
+    Person leftPerson(7);
+    Person rightPerson(8);
+    const auto pop = [&game](int side) -> const duel::Effect* {
+        for (const duel::Effect& effect : game.effects.effects) {
+            if (effect.kind == duel::EffectKind::ScorePop && effect.variant == side) return &effect;
+        }
+        return nullptr;
+    };
+    const auto hitsOf = [](const std::vector<simulation::StepEvents>& steps, int side) {
+        int hits = 0;
+        for (const simulation::StepEvents& step : steps) {
+            for (const simulation::Event& event : step.events)
+                hits += event.kind == simulation::EventKind::PlaneHit && event.side == side;
+        }
+        return hits;
+    };
+    int undoneHits = 0;
+    for (std::int64_t tick = 0; tick < 3000; ++tick) {
+        std::array<int, 2> before{};
+        std::array<bool, 2> expiring{};
+        for (int side : {0, 1}) {
+            const duel::Effect* shown = pop(side);
+            before[static_cast<std::size_t>(side)] = shown != nullptr ? shown->count : 0;
+            expiring[static_cast<std::size_t>(side)] = shown != nullptr && shown->age + 1 >= shown->life;
+        }
+        Tick(pair, tick, leftPerson, rightPerson);
+        core::PresentSessionEvents(game, left_.presentation);
+        for (int side : {0, 1}) {
+            const int undone = hitsOf(left_.presentation.undone, side);
+            undoneHits += undone;
+            if (expiring[static_cast<std::size_t>(side)]) continue;
+            const duel::Effect* shown = pop(side);
+            const int expected = std::max(before[static_cast<std::size_t>(side)] - undone, 0) +
+                                 hitsOf(left_.presentation.fresh, side);
+            ASSERT_EQ(shown != nullptr ? shown->count : 0, expected) << "side " << side << ", tick " << tick;
+        }
+        for (const duel::Effect& effect : game.effects.effects) {
+            if (effect.kind != duel::EffectKind::Sparks) continue;
+            const std::vector<simulation::Event>& shown = left_.shown[effect.frame];
+            const bool found = std::any_of(shown.begin(), shown.end(), [&effect](const simulation::Event& e) {
+                return e.kind == simulation::EventKind::PlaneHit && e.x == effect.originX &&
+                       e.y == effect.originY;
+            });
+            ASSERT_TRUE(found) << "sparks of frame " << effect.frame << " outlive their hit, tick " << tick;
+        }
+    }
+    EXPECT_GT(undoneHits, 0);
+    EXPECT_FALSE(left_.session.desync.found);
 }
 
 }  // namespace
