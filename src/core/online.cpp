@@ -30,7 +30,9 @@ constexpr const char* kGameVersion = "1.1.0.0";
 // Both machines play the round in the shapes of this layout, whatever their displays.
 constexpr std::int32_t kOnlineWidth = 1920;
 constexpr std::int32_t kOnlineHeight = 1080;
-constexpr std::int64_t kWaitingMs = 1000;  // silence before "waiting for the other player"
+// Silence before "waiting for the other player", counted from when the other sent its last packet (its
+// arrival less half the round trip), so that the line comes within a second of the other's end.
+constexpr std::int64_t kWaitingMs = 950;
 constexpr std::int64_t kGiveUpMs = 10000;  // silence that ends the match
 // Frames the debriefing and the result screen stay up (a test's fast match only glimpses them).
 constexpr std::int64_t kDebriefingFrames = 180;
@@ -85,11 +87,35 @@ void Log(Game& game, std::string_view label, const std::string& value) {
     diagnostics::LogEntry(game.runLog, label, value);
 }
 
-// Ends the program with the match: the reason in the log and on standard error, the other machine let go.
+// The score of a match that ends before its result: the rounds won in the rounds played and, during a
+// round, that round's hits as this machine shows them. Empty before the first round.
+std::string ScoreSoFar(Game& game) {
+    const OnlineMatch& online = Online(game);
+    const bool playing = online.phase == OnlinePhase::Playing;
+    if (!playing && online.phase != OnlinePhase::BetweenRounds) return {};
+    const simulation::RoundWorld& world = game.sim.world;
+    const int played = playing ? online.round - 1 : online.round;
+    std::string score = "rounds won " + std::to_string(world.left.roundsWon) + " - " +
+                        std::to_string(world.right.roundsWon) + " after " + std::to_string(played) + " of " +
+                        std::to_string(online.welcome.rounds) + " rounds";
+    if (playing) {
+        score += "; round " + std::to_string(online.round) + " stood at " +
+                 std::to_string(world.left.roundHits) + " - " + std::to_string(world.right.roundHits);
+    }
+    return score;
+}
+
+// Ends the program with the match: the reason (and the score of a match cut short) in the log and on
+// standard error, the other machine let go.
 void EndMatch(Game& game, const std::string& reason, int exitCode) {
     OnlineMatch& online = Online(game);
     Log(game, "Online match ended:", reason);
-    if (exitCode != 0) std::fprintf(stderr, "Skirmora: the online match ended: %s\n", reason.c_str());
+    const std::string score = exitCode != 0 ? ScoreSoFar(game) : std::string();
+    if (!score.empty()) Log(game, "Score so far:", score);
+    if (exitCode != 0) {
+        std::fprintf(stderr, "Skirmora: the online match ended: %s%s%s\n", reason.c_str(),
+                     score.empty() ? "" : "; ", score.c_str());
+    }
 #ifdef SKIRMORA_ENET
     if (auto* enet = dynamic_cast<net::EnetLink*>(online.link.get())) {
         if (exitCode != 0 && enet->Connected()) {
@@ -127,11 +153,12 @@ bool LinkAlive(Game& game, std::int64_t now) {
         EndMatch(game, "no answer from the other player for 10 s", kExitConnectionLost);
         return false;
     }
-    if (silence > kWaitingMs && !online.waitingShown) {
+    const std::int64_t sinceSent = silence + std::clamp(online.connection.figures.roundTripMs, 0, 1000) / 2;
+    if (sinceSent > kWaitingMs && !online.waitingShown) {
         online.waitingShown = true;
         Log(game, "Online:", "waiting for the other player");
     }
-    if (silence <= kWaitingMs) online.waitingShown = false;
+    if (sinceSent <= kWaitingMs) online.waitingShown = false;
     return true;
 }
 
@@ -365,6 +392,8 @@ void LeaveOnlineMatch(Game& game) {
     OnlineMatch& online = Online(game);
     if (online.phase == OnlinePhase::Off) return;
     Log(game, "Online match ended:", "this player quit");
+    const std::string score = ScoreSoFar(game);
+    if (!score.empty()) Log(game, "Score so far:", score);
 #ifdef SKIRMORA_ENET
     if (auto* enet = dynamic_cast<net::EnetLink*>(online.link.get())) {
         if (enet->Connected()) net::SendReliable(online.connection, net::Quit{});

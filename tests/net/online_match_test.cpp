@@ -270,6 +270,10 @@ TEST(OnlineMatch, AHostThatVanishesEndsTheMatchOnTheOtherSide) {
     EXPECT_NE(std::find(log.begin(), log.end(), "Online: waiting for the other player"), log.end());
     EXPECT_EQ(guest.Values("Online match ended:"),
               std::vector<std::string>{"no answer from the other player for 10 s"});
+    ASSERT_EQ(guest.Values("Score so far:").size(), 1u);
+    EXPECT_EQ(
+        guest.Values("Score so far:")[0].rfind("rounds won 0 - 0 after 0 of 3 rounds; round 1 stood at ", 0),
+        0u);
 }
 
 TEST(OnlineMatch, APlayerWhoClosesTheProgramTellsTheOther) {
@@ -290,6 +294,13 @@ TEST(OnlineMatch, APlayerWhoClosesTheProgramTellsTheOther) {
     EXPECT_LT(std::chrono::steady_clock::now() - closed, 5s);
     EXPECT_EQ(guest.Values("Online match ended:"), std::vector<std::string>{"this player quit"});
     EXPECT_EQ(host.Values("Online match ended:"), std::vector<std::string>{"the other player quit"});
+    // Both logs tell the score of the match cut short.
+    for (Machine* machine : {&host, &guest}) {
+        ASSERT_EQ(machine->Values("Score so far:").size(), 1u);
+        EXPECT_EQ(machine->Values("Score so far:")[0].rfind(
+                      "rounds won 0 - 0 after 0 of 3 rounds; round 1 stood at ", 0),
+                  0u);
+    }
 }
 
 TEST(OnlineMatch, TheCommandLinesOnlineOptions) {
