@@ -8,11 +8,13 @@
 #include <iterator>
 
 #include "core/game.h"
+#include "core/navigation.h"
 #include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "core/startup.h"
 #include "duel/controls.h"
 #include "duel/debriefing.h"
+#include "duel/pad_watch.h"
 #include "duel/round.h"
 #include "duel/round_geometry.h"
 #include "net/handshake.h"
@@ -171,6 +173,87 @@ void LogSettings(Game& game) {
             (online.localSide == 0 ? "left" : "right"));
 }
 
+std::string SideName(int side) {
+    return side == simulation::LeftSide ? "the left pilot" : "the right pilot";
+}
+
+// The shared pause takes its `serial`th change, made by `side`'s player: the round stops or goes on,
+// the pause screen shows who paused, and the log tells at which frame.
+void ChangePause(Game& game, std::uint32_t serial, int side) {
+    OnlineMatch& online = Online(game);
+    online.pauseSerial = serial;
+    const bool paused = serial % 2 == 1;
+    const bool inRound = online.phase == OnlinePhase::Playing;
+    const std::string frame = std::to_string(online.session.frame);
+    if (paused) {
+        online.pausedBy = side;
+        if (inRound) {
+            PauseRound(game);
+            duel::BuildPausedByMessage(game.platform.video, game.display.layout, game.localisation, side);
+        }
+        Log(game, "Online:", "paused by " + SideName(side) + " at frame " + frame);
+        return;
+    }
+    online.pausedBy = -1;
+    if (inRound) {
+        if (side == online.localSide)
+            presentation::PlayEffect(game.platform.audio, game.preferences.soundFx,
+                                     presentation::ConfirmationClick);
+        // The round's clock counts frames online: the pause has cost it none, so it is not moved on.
+        game.round.pauseChoice = 0;
+        game.loop.screenState = RoundPlaying;
+    }
+    Log(game, "Online:", "going on, resumed by " + SideName(side) + " at frame " + frame);
+}
+
+// The other's pauses and resumptions that arrived: the highest count of changes holds.
+void ReadPauseMessages(Game& game) {
+    OnlineMatch& online = Online(game);
+    std::uint32_t newest = online.pauseSerial;
+    net::Pause pause;
+    while (net::TakeMessage(online.connection, pause)) newest = std::max(newest, pause.serial);
+    net::Resume resume;
+    while (net::TakeMessage(online.connection, resume)) newest = std::max(newest, resume.serial);
+    if (newest > online.pauseSerial) ChangePause(game, newest, 1 - online.localSide);
+}
+
+// This player's keys for the shared pause during a round: Esc pauses and goes on; in the pause Up and
+// Down choose, Enter takes RESUME, or QUIT, which closes the program (the other is told).
+void UpdateSharedPause(Game& game) {
+    OnlineMatch& online = Online(game);
+    ReadPauseMessages(game);
+    const platform::Input& input = game.platform.input;
+    const bool escape = platform::KeyReleased(input, KeyEscape);
+    if (online.pausedBy < 0) {
+        if (!escape || game.sim.clock.roundRunning != 1) return;
+        ChangePause(game, online.pauseSerial + 1, online.localSide);
+        net::SendReliable(online.connection, net::Pause{online.pauseSerial});
+        online.link->Flush();
+        return;
+    }
+    int& choice = game.round.pauseChoice;
+    const int moved =
+        platform::KeyReleased(input, KeyDown) ? 1 : (platform::KeyReleased(input, KeyUp) ? -1 : 0);
+    if (moved != 0 && choice + moved >= 0 && choice + moved <= 1) {
+        choice += moved;
+        presentation::PlayEffect(game.platform.audio, game.preferences.soundFx,
+                                 presentation::NavigationClick);
+        duel::HighlightPauseMenu(game.display.layout, choice);
+    }
+    const bool enter = platform::KeyReleased(input, KeyEnter) || platform::KeyReleased(input, KeyPadEnter);
+    if (enter && choice == 1) {
+        presentation::PlayEffect(game.platform.audio, game.preferences.soundFx,
+                                 presentation::ConfirmationClick);
+        game.loop.quitRequested = 1;
+        return;
+    }
+    if (escape || enter) {
+        ChangePause(game, online.pauseSerial + 1, online.localSide);
+        net::SendReliable(online.connection, net::Resume{online.pauseSerial});
+        online.link->Flush();
+    }
+}
+
 void StartSetup(Game& game) {
     OnlineMatch& online = Online(game);
     online.localSide = online.request.hosting ? simulation::LeftSide : simulation::RightSide;
@@ -241,6 +324,12 @@ void StartOnlineRound(Game& game, int round) {
                        (0x9e3779b97f4a7c15ull * static_cast<std::uint64_t>(2 * round + online.localSide));
     net::StartSession(online.session, config, sim);
     EnterPhase(game, OnlinePhase::Playing);
+    // A pause made as the last round ended holds over into this one.
+    if (online.pausedBy >= 0) {
+        PauseRound(game);
+        duel::BuildPausedByMessage(game.platform.video, game.display.layout, game.localisation,
+                                   online.pausedBy);
+    }
 }
 
 // The local side's controls: a person may use either side's keys; a computer pilot's are chosen by the
@@ -606,9 +695,11 @@ void UpdateOnlineMatch(Game& game) {
             }
             return;
         case OnlinePhase::Playing: {
+            // A paused match steps no frame on either machine, but the inputs still go both ways.
             net::AdvanceFrame(online.session, online.connection, game.sim, online.geometry, LocalInput(game),
-                              true, now, online.presentation);
+                              online.pausedBy < 0, now, online.presentation);
             if (!LinkAlive(game, now)) return;
+            UpdateSharedPause(game);
             PresentOnlineFrame(game);
             const net::Desync& desync = online.session.desync;
             if (desync.found) {
@@ -639,6 +730,7 @@ void UpdateOnlineMatch(Game& game) {
             }
             if (!LinkAlive(game, now)) return;
             ReadSetupMessages(online);
+            ReadPauseMessages(game);
             if (online.remoteReadyFor <= online.round ||
                 online.phaseFrames < ScreenFrames(online, kDebriefingFrames))
                 return;

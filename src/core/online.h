@@ -73,6 +73,10 @@ struct OnlineMatch {
     std::uint64_t bytesInAtStart = 0;
     std::uint64_t bytesOutAtStart = 0;
     simulation::RoundGeometry geometry;  // the 1920 x 1080 layout's, on both machines
+    // The pause both share: its changes counted over the match (odd while paused), and the side whose
+    // player paused, -1 while the match goes on.
+    std::uint32_t pauseSerial = 0;
+    int pausedBy = -1;
 };
 
 // Reads the online options of the command line from `first` on (after "/LOG" when given). False, with
