@@ -33,8 +33,9 @@ constexpr const char* kGameVersion = "1.1.0.0";
 constexpr std::int32_t kOnlineWidth = 1920;
 constexpr std::int32_t kOnlineHeight = 1080;
 // Silence before "waiting for the other player", counted from when the other sent its last packet (its
-// arrival less half the round trip), so that the line comes within a second of the other's end.
-constexpr std::int64_t kWaitingMs = 950;
+// arrival less half the round trip), a frame and a late packet short of 1 s, so that the line comes
+// within a second of the other's end.
+constexpr std::int64_t kWaitingMs = 900;
 constexpr std::int64_t kGiveUpMs = 10000;  // silence that ends the match
 // Frames the debriefing and the result screen stay up (a test's fast match only glimpses them).
 constexpr std::int64_t kDebriefingFrames = 180;

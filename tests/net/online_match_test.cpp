@@ -376,8 +376,8 @@ TEST(OnlineMatch, APauseByEitherPlayerPausesBoth) {
         EXPECT_EQ(game.online.pausedBy, -1);
         const std::string resumed = otherLogs("going on, ");
         ASSERT_EQ(resumed.rfind("going on, resumed by " + side + " at frame ", 0), 0u) << resumed;
-        // The other stood still for the second of the pause, bar the frames it ran ahead before it knew.
-        EXPECT_LE(FrameIn(resumed) - FrameIn(paused), 8);
+        // The other stepped no frame between the pause and its end.
+        EXPECT_EQ(FrameIn(resumed), FrameIn(paused));
         frames(30);
         EXPECT_GT(game.online.session.frame, pausedHere + 10);
         EXPECT_EQ(game.online.session.desync.found, false);
