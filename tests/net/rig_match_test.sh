@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Two real game processes across the network rig, headless: a whole match of two computer aces at real
-# pace on a link of 50 ± 10 ms each way with 5 % loss each way, 2 % duplicates and reordering (both end
-# with status 0 and log the same round scores and final checksum, rollbacks, traffic and connection time
-# within bounds); then one side killed mid-round, first the joining one, then the host (the other logs
-# that it waits for the other player, ends with a lost connection, its preferences intact). Skipped
+# pace on a link of 50 ± 10 ms each way with 5 % loss each way, 2 % duplicates and reordering, each ace
+# flown on its own machine, so the rollback hides the network (both end with status 0 and log the same
+# round scores and final checksum, rollbacks, traffic and connection time within bounds); then one side
+# killed mid-round, first the joining one, then the host (the other logs within 1 s that it waits for the
+# other player, ends with a lost connection and its score so far, its preferences intact). Skipped
 # (status 77) where the rig cannot run: not root, or vde2 or nftables missing.
 # Usage: rig_match_test.sh <netrig script> <built game folder>
 set -euo pipefail

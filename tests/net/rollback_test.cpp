@@ -1,6 +1,8 @@
 // The rollback session through the in-process lossy link: a long soak at a bad network's figures ends with
 // both machines in the state a local run of the same inputs reaches, with the events shown once each; a
-// flipped bit is caught as a desync on both sides; machines that start apart come into step.
+// flipped bit is caught as a desync on both sides; machines that start apart come into step; computer
+// pilots flying each side on its own machine are rolled back and agree; and the program takes back what a
+// rollback undid.
 #include <gtest/gtest.h>
 
 #include <cstdint>
