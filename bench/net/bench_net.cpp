@@ -3,6 +3,7 @@
 // session's own frame, and its yardstick, one plain step of the same round.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 
@@ -20,9 +21,10 @@ using simulation::PilotKind;
 
 constexpr PilotKind Kinds[] = {PilotKind::Human, PilotKind::Cadet, PilotKind::Veteran, PilotKind::Ace};
 
-// Two machines joined by a perfect in-process link, 20 seconds into a four-minute round of arena 9.
+// Two machines joined by a perfect in-process link, 20 seconds into a four-minute round of arena 9. With
+// `own`, the pilots of `kind` fly each side on its own machine (as online), else inside both rounds.
 struct BusySession {
-    explicit BusySession(PilotKind kind) : pair(1, net::Impairment{}, net::Impairment{}) {
+    explicit BusySession(PilotKind kind, bool own = false) : pair(1, net::Impairment{}, net::Impairment{}) {
         folder.InstallBuiltContent();
         folder.WritePreferences(folder.Program(),
                                 "Language = en_GB\r\nGameScreen = 1\r\nResolution = 4\r\nMusic = 0\r\n");
@@ -32,7 +34,8 @@ struct BusySession {
         core::Game& game = run->Game();
         for (simulation::RoundSimulation* sim : {&left, &right}) {
             simulation::StartMatch(*sim, 2026);
-            sim->computer.kinds = {kind, kind};
+            sim->computer.kinds =
+                own ? std::array{PilotKind::Human, PilotKind::Human} : std::array{kind, kind};
             sim->world.left.pilot = 3;
             sim->world.right.pilot = 8;
             geometry = duel::MakeRoundGeometry(game.platform.video, game.display.layout, sim->world);
@@ -41,8 +44,9 @@ struct BusySession {
         }
         net::StartConnection(leftConnection, pair.A(), 0);
         net::StartConnection(rightConnection, pair.B(), 0);
-        net::StartSession(leftSession, net::SessionConfig{0, 2, 1, -1}, left);
-        net::StartSession(rightSession, net::SessionConfig{1, 2, 1, -1}, right);
+        const PilotKind flying = own ? kind : PilotKind::Human;
+        net::StartSession(leftSession, net::SessionConfig{0, 2, 1, -1, flying, 1}, left);
+        net::StartSession(rightSession, net::SessionConfig{1, 2, 1, -1, flying, 2}, right);
         for (int tick = 0; tick < 1200; ++tick) Tick();
     }
     simulation::SideInput Press() const {
@@ -76,8 +80,9 @@ struct BusySession {
 };
 
 // The session's frame that finds its last 8 frames predicted wrong: load, 8 steps again, saves, events.
+// Arguments: the pilots' kind (an index of Kinds), and 1 when each flies on its own machine.
 void RollbackOf8Frames(benchmark::State& state) {
-    BusySession busy(Kinds[state.range(0)]);
+    BusySession busy(Kinds[state.range(0)], state.range(1) != 0);
     if (!busy.started) {
         state.SkipWithError("start-up failed");
         return;
@@ -96,12 +101,12 @@ void RollbackOf8Frames(benchmark::State& state) {
     state.counters["bullets"] =
         static_cast<double>(busy.left.world.left.bullets.size() + busy.left.world.right.bullets.size());
 }
-BENCHMARK(RollbackOf8Frames)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RollbackOf8Frames)->Args({0, 0})->Args({3, 0})->Args({3, 1})->Unit(benchmark::kMicrosecond);
 
 // The yardstick: one plain step of the same round, on from the same state; every 600 steps the state is
 // restored (outside the timing), so the round stays as busy.
 void PlainStep(benchmark::State& state) {
-    BusySession busy(Kinds[state.range(0)]);
+    BusySession busy(Kinds[state.range(0)], state.range(1) != 0);
     if (!busy.started) {
         state.SkipWithError("start-up failed");
         return;
@@ -125,7 +130,34 @@ void PlainStep(benchmark::State& state) {
         ++busy.frame;
     }
 }
-BENCHMARK(PlainStep)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainStep)->Args({0, 0})->Args({3, 0})->Args({3, 1})->Unit(benchmark::kMicrosecond);
+
+// A new frame of the session with an ace flying the local side on this machine: its decision, the step
+// and the inputs sent (the other machine steps too, outside the timing, so neither runs too far ahead);
+// 5000 frames, well within the round.
+void SessionFrameWithOwnPilot(benchmark::State& state) {
+    BusySession busy(PilotKind::Ace, true);
+    if (!busy.started) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    const std::int64_t first = busy.leftSession.frame;
+    for (auto _ : state) {
+        ++busy.frame;
+        const std::int64_t now = busy.frame * 1000 / 60;
+        busy.pair.SetNow(now);
+        net::AdvanceFrame(busy.leftSession, busy.leftConnection, busy.left, busy.geometry, {}, true, now,
+                          busy.presentation);
+        state.PauseTiming();
+        net::AdvanceFrame(busy.rightSession, busy.rightConnection, busy.right, busy.geometry, {}, true, now,
+                          busy.presentation);
+        state.ResumeTiming();
+    }
+    // What ran is what the name says: a new frame stepped in (nearly) every iteration.
+    state.counters["frames_per_iteration"] =
+        static_cast<double>(busy.leftSession.frame - first) / static_cast<double>(state.iterations());
+}
+BENCHMARK(SessionFrameWithOwnPilot)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -156,7 +156,11 @@ void DrawScreenState(Game& game) {
         }
         if (state == SettingsScreen)
             settings::DrawSettingsControlsButton(video, layout, game.navigation.settingsIndex);
-        if (state == RoundPaused) duel::DrawPadLostMessage(video, layout, game.padWatch);
+        if (state == RoundPaused) {
+            duel::DrawPadLostMessage(video, layout, game.padWatch);
+            duel::DrawPausedByMessage(video, layout,
+                                      game.online.phase != OnlinePhase::Off ? game.online.pausedBy : -1);
+        }
         if (state == PilotSelectLeft || state == PilotSelectRight) {
             const bool right = state == PilotSelectRight;
             duel::DrawPilotGrid(video, layout);

@@ -8,11 +8,13 @@
 #include <iterator>
 
 #include "core/game.h"
+#include "core/navigation.h"
 #include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "core/startup.h"
 #include "duel/controls.h"
 #include "duel/debriefing.h"
+#include "duel/pad_watch.h"
 #include "duel/round.h"
 #include "duel/round_geometry.h"
 #include "net/handshake.h"
@@ -30,7 +32,10 @@ constexpr const char* kGameVersion = "1.1.0.0";
 // Both machines play the round in the shapes of this layout, whatever their displays.
 constexpr std::int32_t kOnlineWidth = 1920;
 constexpr std::int32_t kOnlineHeight = 1080;
-constexpr std::int64_t kWaitingMs = 1000;  // silence before "waiting for the other player"
+// Silence before "waiting for the other player", counted from when the other sent its last packet (its
+// arrival less half the round trip), a frame and a late packet short of 1 s, so that the line comes
+// within a second of the other's end.
+constexpr std::int64_t kWaitingMs = 900;
 constexpr std::int64_t kGiveUpMs = 10000;  // silence that ends the match
 // Frames the debriefing and the result screen stay up (a test's fast match only glimpses them).
 constexpr std::int64_t kDebriefingFrames = 180;
@@ -85,11 +90,35 @@ void Log(Game& game, std::string_view label, const std::string& value) {
     diagnostics::LogEntry(game.runLog, label, value);
 }
 
-// Ends the program with the match: the reason in the log and on standard error, the other machine let go.
+// The score of a match that ends before its result: the rounds won in the rounds played and, during a
+// round, that round's hits as this machine shows them. Empty before the first round.
+std::string ScoreSoFar(Game& game) {
+    const OnlineMatch& online = Online(game);
+    const bool playing = online.phase == OnlinePhase::Playing;
+    if (!playing && online.phase != OnlinePhase::BetweenRounds) return {};
+    const simulation::RoundWorld& world = game.sim.world;
+    const int played = playing ? online.round - 1 : online.round;
+    std::string score = "rounds won " + std::to_string(world.left.roundsWon) + " - " +
+                        std::to_string(world.right.roundsWon) + " after " + std::to_string(played) + " of " +
+                        std::to_string(online.welcome.rounds) + " rounds";
+    if (playing) {
+        score += "; round " + std::to_string(online.round) + " stood at " +
+                 std::to_string(world.left.roundHits) + " - " + std::to_string(world.right.roundHits);
+    }
+    return score;
+}
+
+// Ends the program with the match: the reason (and the score of a match cut short) in the log and on
+// standard error, the other machine let go.
 void EndMatch(Game& game, const std::string& reason, int exitCode) {
     OnlineMatch& online = Online(game);
     Log(game, "Online match ended:", reason);
-    if (exitCode != 0) std::fprintf(stderr, "Skirmora: the online match ended: %s\n", reason.c_str());
+    const std::string score = exitCode != 0 ? ScoreSoFar(game) : std::string();
+    if (!score.empty()) Log(game, "Score so far:", score);
+    if (exitCode != 0) {
+        std::fprintf(stderr, "Skirmora: the online match ended: %s%s%s\n", reason.c_str(),
+                     score.empty() ? "" : "; ", score.c_str());
+    }
 #ifdef SKIRMORA_ENET
     if (auto* enet = dynamic_cast<net::EnetLink*>(online.link.get())) {
         if (exitCode != 0 && enet->Connected()) {
@@ -127,11 +156,12 @@ bool LinkAlive(Game& game, std::int64_t now) {
         EndMatch(game, "no answer from the other player for 10 s", kExitConnectionLost);
         return false;
     }
-    if (silence > kWaitingMs && !online.waitingShown) {
+    const std::int64_t sinceSent = silence + std::clamp(online.connection.figures.roundTripMs, 0, 1000) / 2;
+    if (sinceSent > kWaitingMs && !online.waitingShown) {
         online.waitingShown = true;
         Log(game, "Online:", "waiting for the other player");
     }
-    if (silence <= kWaitingMs) online.waitingShown = false;
+    if (sinceSent <= kWaitingMs) online.waitingShown = false;
     return true;
 }
 
@@ -142,6 +172,87 @@ void LogSettings(Game& game) {
             " min, seed " + net::ChecksumText(online.welcome.seed) + ", input delay " +
             std::to_string(online.request.inputDelay) + ", this side " +
             (online.localSide == 0 ? "left" : "right"));
+}
+
+std::string SideName(int side) {
+    return side == simulation::LeftSide ? "the left pilot" : "the right pilot";
+}
+
+// The shared pause takes its `serial`th change, made by `side`'s player: the round stops or goes on,
+// the pause screen shows who paused, and the log tells at which frame.
+void ChangePause(Game& game, std::uint32_t serial, int side) {
+    OnlineMatch& online = Online(game);
+    online.pauseSerial = serial;
+    const bool paused = serial % 2 == 1;
+    const bool inRound = online.phase == OnlinePhase::Playing;
+    const std::string frame = std::to_string(online.session.frame);
+    if (paused) {
+        online.pausedBy = side;
+        if (inRound) {
+            PauseRound(game);
+            duel::BuildPausedByMessage(game.platform.video, game.display.layout, game.localisation, side);
+        }
+        Log(game, "Online:", "paused by " + SideName(side) + " at frame " + frame);
+        return;
+    }
+    online.pausedBy = -1;
+    if (inRound) {
+        if (side == online.localSide)
+            presentation::PlayEffect(game.platform.audio, game.preferences.soundFx,
+                                     presentation::ConfirmationClick);
+        // The round's clock counts frames online: the pause has cost it none, so it is not moved on.
+        game.round.pauseChoice = 0;
+        game.loop.screenState = RoundPlaying;
+    }
+    Log(game, "Online:", "going on, resumed by " + SideName(side) + " at frame " + frame);
+}
+
+// The other's pauses and resumptions that arrived: the highest count of changes holds.
+void ReadPauseMessages(Game& game) {
+    OnlineMatch& online = Online(game);
+    std::uint32_t newest = online.pauseSerial;
+    net::Pause pause;
+    while (net::TakeMessage(online.connection, pause)) newest = std::max(newest, pause.serial);
+    net::Resume resume;
+    while (net::TakeMessage(online.connection, resume)) newest = std::max(newest, resume.serial);
+    if (newest > online.pauseSerial) ChangePause(game, newest, 1 - online.localSide);
+}
+
+// This player's keys for the shared pause during a round: Esc pauses and goes on; in the pause Up and
+// Down choose, Enter takes RESUME, or QUIT, which closes the program (the other is told).
+void UpdateSharedPause(Game& game) {
+    OnlineMatch& online = Online(game);
+    ReadPauseMessages(game);
+    const platform::Input& input = game.platform.input;
+    const bool escape = platform::KeyReleased(input, KeyEscape);
+    if (online.pausedBy < 0) {
+        if (!escape || game.sim.clock.roundRunning != 1) return;
+        ChangePause(game, online.pauseSerial + 1, online.localSide);
+        net::SendReliable(online.connection, net::Pause{online.pauseSerial});
+        online.link->Flush();
+        return;
+    }
+    int& choice = game.round.pauseChoice;
+    const int moved =
+        platform::KeyReleased(input, KeyDown) ? 1 : (platform::KeyReleased(input, KeyUp) ? -1 : 0);
+    if (moved != 0 && choice + moved >= 0 && choice + moved <= 1) {
+        choice += moved;
+        presentation::PlayEffect(game.platform.audio, game.preferences.soundFx,
+                                 presentation::NavigationClick);
+        duel::HighlightPauseMenu(game.display.layout, choice);
+    }
+    const bool enter = platform::KeyReleased(input, KeyEnter) || platform::KeyReleased(input, KeyPadEnter);
+    if (enter && choice == 1) {
+        presentation::PlayEffect(game.platform.audio, game.preferences.soundFx,
+                                 presentation::ConfirmationClick);
+        game.loop.quitRequested = 1;
+        return;
+    }
+    if (escape || enter) {
+        ChangePause(game, online.pauseSerial + 1, online.localSide);
+        net::SendReliable(online.connection, net::Resume{online.pauseSerial});
+        online.link->Flush();
+    }
 }
 
 void StartSetup(Game& game) {
@@ -183,9 +294,11 @@ void StartOnlineRound(Game& game, int round) {
         online.bytesInAtStart = online.link->Counters().bytesReceived;
         online.bytesOutAtStart = online.link->Counters().bytesSent;
     }
-    const int remoteSide = 1 - online.localSide;
-    sim.computer.kinds[static_cast<std::size_t>(online.localSide)] = online.request.pilot;
-    sim.computer.kinds[static_cast<std::size_t>(remoteSide)] =
+    // Each side's input comes from its own machine, a computer pilot's too: the rules fly neither side.
+    sim.computer.kinds = {simulation::PilotKind::Human, simulation::PilotKind::Human};
+    std::array<simulation::PilotKind, 2> flying{};
+    flying[static_cast<std::size_t>(online.localSide)] = online.request.pilot;
+    flying[static_cast<std::size_t>(1 - online.localSide)] =
         static_cast<simulation::PilotKind>(online.remotePilot.kind);
     simulation::Player& own = online.localSide == 0 ? sim.world.left : sim.world.right;
     simulation::Player& other = online.localSide == 0 ? sim.world.right : sim.world.left;
@@ -197,8 +310,7 @@ void StartOnlineRound(Game& game, int round) {
     record.rounds = online.welcome.rounds;
     record.minutes = online.welcome.minutes;
     record.pilots = {sim.world.left.pilot, sim.world.right.pilot};
-    record.kinds = {static_cast<std::uint8_t>(sim.computer.kinds[0]),
-                    static_cast<std::uint8_t>(sim.computer.kinds[1])};
+    record.kinds = {static_cast<std::uint8_t>(flying[0]), static_cast<std::uint8_t>(flying[1])};
     duel::PrepareRoundSprites(game.platform.video, game.display.layout, sim.world);
     online.geometry = duel::MakeRoundGeometry(
         game.platform.video, presentation::ComputeLayout(kOnlineWidth, kOnlineHeight), sim.world);
@@ -207,11 +319,22 @@ void StartOnlineRound(Game& game, int round) {
     config.localSide = online.localSide;
     config.inputDelay = online.request.inputDelay;
     config.round = static_cast<std::uint8_t>(round);
+    config.localPilot = online.request.pilot;
+    // The pilot's draws differ by side and round, and repeat with the match's seed.
+    config.pilotSeed = online.welcome.seed ^
+                       (0x9e3779b97f4a7c15ull * static_cast<std::uint64_t>(2 * round + online.localSide));
     net::StartSession(online.session, config, sim);
     EnterPhase(game, OnlinePhase::Playing);
+    // A pause made as the last round ended holds over into this one.
+    if (online.pausedBy >= 0) {
+        PauseRound(game);
+        duel::BuildPausedByMessage(game.platform.video, game.display.layout, game.localisation,
+                                   online.pausedBy);
+    }
 }
 
-// The local side's controls: a computer pilot's side sends nothing, a person may use either side's keys.
+// The local side's controls: a person may use either side's keys; a computer pilot's are chosen by the
+// session, which knows which frames are new.
 simulation::SideInput LocalInput(Game& game) {
     OnlineMatch& online = Online(game);
     if (online.request.pilot != simulation::PilotKind::Human) return {};
@@ -230,22 +353,9 @@ simulation::SideInput LocalInput(Game& game) {
 }
 
 // Plays and shows what the session's frame brought. The round's end waits for the end confirmed on both
-// machines, so its event is left out here; events of frames stepped again that the screen has passed are
-// not played late.
+// machines, so its event is left out.
 void PresentOnlineFrame(Game& game) {
-    OnlineMatch& online = Online(game);
-    for (simulation::StepEvents step : online.presentation.fresh) {
-        std::erase_if(step.events, [](const simulation::Event& event) {
-            return event.kind == simulation::EventKind::RoundEnded;
-        });
-        PresentRoundEvents(game, step);
-    }
-    if (online.presentation.rolledBack) {
-        duel::DrawScoreCounter(game.platform.video, game.display.layout, duel::LeftSide,
-                               game.sim.world.left.roundHits);
-        duel::DrawScoreCounter(game.platform.video, game.display.layout, duel::RightSide,
-                               game.sim.world.right.roundHits);
-    }
+    PresentSessionEvents(game, Online(game).presentation);
 }
 
 std::int32_t RoundResultOf(const simulation::RoundWorld& world) {
@@ -348,10 +458,32 @@ std::int64_t ScreenFrames(const OnlineMatch& online, std::int64_t frames) {
 
 }  // namespace
 
+void PresentSessionEvents(Game& game, const net::Presentation& presentation) {
+    for (const simulation::StepEvents& step : presentation.undone) TakeBackRoundEvents(game, step);
+    for (simulation::StepEvents step : presentation.fresh) {
+        std::erase_if(step.events, [](const simulation::Event& event) {
+            return event.kind == simulation::EventKind::RoundEnded;
+        });
+        if (step.frame <= game.effects.shownFrame) {
+            PresentLateRoundEvents(game, step);
+        } else {
+            PresentRoundEvents(game, step);
+        }
+    }
+    if (presentation.rolledBack) {
+        duel::DrawScoreCounter(game.platform.video, game.display.layout, duel::LeftSide,
+                               game.sim.world.left.roundHits);
+        duel::DrawScoreCounter(game.platform.video, game.display.layout, duel::RightSide,
+                               game.sim.world.right.roundHits);
+    }
+}
+
 void LeaveOnlineMatch(Game& game) {
     OnlineMatch& online = Online(game);
     if (online.phase == OnlinePhase::Off) return;
     Log(game, "Online match ended:", "this player quit");
+    const std::string score = ScoreSoFar(game);
+    if (!score.empty()) Log(game, "Score so far:", score);
 #ifdef SKIRMORA_ENET
     if (auto* enet = dynamic_cast<net::EnetLink*>(online.link.get())) {
         if (enet->Connected()) net::SendReliable(online.connection, net::Quit{});
@@ -564,9 +696,11 @@ void UpdateOnlineMatch(Game& game) {
             }
             return;
         case OnlinePhase::Playing: {
+            // A paused match steps no frame on either machine, but the inputs still go both ways.
             net::AdvanceFrame(online.session, online.connection, game.sim, online.geometry, LocalInput(game),
-                              true, now, online.presentation);
+                              online.pausedBy < 0, now, online.presentation);
             if (!LinkAlive(game, now)) return;
+            UpdateSharedPause(game);
             PresentOnlineFrame(game);
             const net::Desync& desync = online.session.desync;
             if (desync.found) {
@@ -597,6 +731,7 @@ void UpdateOnlineMatch(Game& game) {
             }
             if (!LinkAlive(game, now)) return;
             ReadSetupMessages(online);
+            ReadPauseMessages(game);
             if (online.remoteReadyFor <= online.round ||
                 online.phaseFrames < ScreenFrames(online, kDebriefingFrames))
                 return;

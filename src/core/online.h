@@ -73,6 +73,10 @@ struct OnlineMatch {
     std::uint64_t bytesInAtStart = 0;
     std::uint64_t bytesOutAtStart = 0;
     simulation::RoundGeometry geometry;  // the 1920 x 1080 layout's, on both machines
+    // The pause both share: its changes counted over the match (odd while paused), and the side whose
+    // player paused, -1 while the match goes on.
+    std::uint32_t pauseSerial = 0;
+    int pausedBy = -1;
 };
 
 // Reads the online options of the command line from `first` on (after "/LOG" when given). False, with
@@ -87,6 +91,12 @@ bool StartOnlineMatch(Game& game);
 
 // The online match's part of a frame, in place of the input step.
 void UpdateOnlineMatch(Game& game);
+
+// Plays and shows what a frame of the rollback session brought: effects of frames stepped again that it
+// took back go silently, events it added to frames already shown play once from now, new frames as in
+// local play (without the round's end, which waits until both machines confirm it), and after a rollback
+// the counters are drawn from the state.
+void PresentSessionEvents(Game& game, const net::Presentation& presentation);
 
 // The player closes the program during an online match: the other machine is told at once (it ends its
 // match with "the other player quit" rather than waiting 10 s), and the log says so. The caller then

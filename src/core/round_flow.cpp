@@ -63,6 +63,50 @@ void UpdateRound(Game& game) {
                          [&game](const simulation::StepEvents& step) { PresentRoundEvents(game, step); });
 }
 
+namespace {
+
+// The sound, effect, rumble or counter of one event of the round's frame `frame`.
+// Where an event of the round is drawn in the window: the round's positions mapped into its layout.
+presentation::Point EventPoint(const Game& game, const simulation::Event& event) {
+    const presentation::RoundView view = presentation::MakeRoundView(game.geometry, game.display.layout);
+    return event.kind == simulation::EventKind::BlockBroken ? presentation::ViewGridCell(view, {event.x, event.y})
+                                                             : presentation::ViewPoint(view, {event.x, event.y});
+}
+
+void PresentEvent(Game& game, const simulation::Event& event, std::int64_t frame) {
+    const presentation::Point at = EventPoint(game, event);
+    switch (event.kind) {
+        case simulation::EventKind::Shot:
+            presentation::PlayEffect(
+                game.platform.audio, game.preferences.soundFx,
+                event.side == duel::LeftSide ? presentation::LeftShot : presentation::RightShot, kShotVolume);
+            break;
+        case simulation::EventKind::Alarm:
+            presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::Alarm);
+            break;
+        case simulation::EventKind::PlaneHit:
+            duel::AddPlaneHit(game.effects, game.platform.video, game.display.layout, event.side, at.x, at.y,
+                              frame);
+            // The event's side is the shooter's: the pad that rumbles is the other player's.
+            duel::RumbleForHit(game.platform.input, game.display.padCount, game.preferences, game.sim,
+                               event.side == duel::LeftSide ? duel::RightSide : duel::LeftSide);
+            break;
+        case simulation::EventKind::ScoreChanged:
+            duel::DrawScoreCounter(game.platform.video, game.display.layout, event.side, event.value);
+            break;
+        case simulation::EventKind::BlockBroken:
+            duel::AddBlockBreak(game.effects, game.display.layout, at.x, at.y, frame);
+            break;
+        case simulation::EventKind::ShotSwallowed:
+            duel::AddSwallowedShot(game.effects, game.display.layout, at.x, at.y, frame);
+            break;
+        case simulation::EventKind::RoundEnded:
+            break;
+    }
+}
+
+}  // namespace
+
 void PresentRoundEvents(Game& game, const simulation::StepEvents& step) {
     duel::RoundEffects& effects = game.effects;
     if (step.frame <= effects.shownFrame) return;
@@ -74,49 +118,40 @@ void PresentRoundEvents(Game& game, const simulation::StepEvents& step) {
         duel::StepRoundEffects(game.effects, game.display.layout, game.sim.clock.alarmStage - alarms >= 1);
     bool ended = false;
     std::int32_t result = 0;
-    // The events' positions are the round's; the effects are drawn in the window.
-    const presentation::RoundView view = presentation::MakeRoundView(game.geometry, game.display.layout);
     for (const simulation::Event& event : step.events) {
-        switch (event.kind) {
-            case simulation::EventKind::Shot:
-                presentation::PlayEffect(
-                    game.platform.audio, game.preferences.soundFx,
-                    event.side == duel::LeftSide ? presentation::LeftShot : presentation::RightShot,
-                    kShotVolume);
-                break;
-            case simulation::EventKind::Alarm:
-                presentation::PlayEffect(game.platform.audio, game.preferences.soundFx, presentation::Alarm);
-                break;
-            case simulation::EventKind::PlaneHit: {
-                const presentation::Point at = presentation::ViewPoint(view, {event.x, event.y});
-                duel::AddPlaneHit(game.effects, game.platform.video, game.display.layout, event.side, at.x,
-                                  at.y);
-                // The event's side is the shooter's: the pad that rumbles is the other player's.
-                duel::RumbleForHit(game.platform.input, game.display.padCount, game.preferences, game.sim,
-                                   event.side == duel::LeftSide ? duel::RightSide : duel::LeftSide);
-                break;
-            }
-            case simulation::EventKind::ScoreChanged:
-                duel::DrawScoreCounter(game.platform.video, game.display.layout, event.side, event.value);
-                break;
-            case simulation::EventKind::BlockBroken: {
-                const presentation::Point at = presentation::ViewGridCell(view, {event.x, event.y});
-                duel::AddBlockBreak(game.effects, game.display.layout, at.x, at.y);
-                break;
-            }
-            case simulation::EventKind::ShotSwallowed: {
-                const presentation::Point at = presentation::ViewPoint(view, {event.x, event.y});
-                duel::AddSwallowedShot(game.effects, game.display.layout, at.x, at.y);
-                break;
-            }
-            case simulation::EventKind::RoundEnded:
-                ended = true;
-                result = event.value;
-                break;
+        PresentEvent(game, event, step.frame);
+        if (event.kind == simulation::EventKind::RoundEnded) {
+            ended = true;
+            result = event.value;
         }
     }
     duel::DrawClock(game.platform.video, game.display.layout, game.round, game.sim.clock.remainingTime);
     if (ended) EndRound(game, result);
+}
+
+void PresentLateRoundEvents(Game& game, const simulation::StepEvents& step) {
+    for (const simulation::Event& event : step.events) PresentEvent(game, event, step.frame);
+}
+
+void TakeBackRoundEvents(Game& game, const simulation::StepEvents& step) {
+    for (const simulation::Event& event : step.events) {
+        const presentation::Point at = EventPoint(game, event);
+        switch (event.kind) {
+            case simulation::EventKind::PlaneHit:
+                duel::TakeBackPlaneHit(game.effects, game.platform.video, game.display.layout, event.side, at.x,
+                                       at.y, step.frame);
+                break;
+            case simulation::EventKind::BlockBroken:
+                duel::TakeBackPointEffect(game.effects, duel::EffectKind::Debris, at.x, at.y, step.frame);
+                break;
+            case simulation::EventKind::ShotSwallowed:
+                duel::TakeBackPointEffect(game.effects, duel::EffectKind::Puff, at.x, at.y, step.frame);
+                break;
+            default:
+                // A sound played is not taken back; the counters are drawn again from the state.
+                break;
+        }
+    }
 }
 
 void PauseRound(Game& game) {

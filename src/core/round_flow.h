@@ -30,6 +30,14 @@ void UpdateRound(Game& game);
 // a frame already shown shows nothing again.
 void PresentRoundEvents(Game& game, const simulation::StepEvents& step);
 
+// Events that stepping a shown frame again added (a rollback): their sounds and effects, once, from now;
+// the frame's clock and glow were shown with it. A round's end among them is left to the caller.
+void PresentLateRoundEvents(Game& game, const simulation::StepEvents& step);
+
+// Events that stepping a shown frame again took back (a rollback): their effects go, without a sound.
+// The caller draws the counters again from the state.
+void TakeBackRoundEvents(Game& game, const simulation::StepEvents& step);
+
 // Pauses a running round (Esc, the pad's Enter button, the window losing the focus): the pause overlay
 // with RESUME selected and highlighted. No click.
 void PauseRound(Game& game);

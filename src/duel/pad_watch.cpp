@@ -126,4 +126,21 @@ void DrawPadLostMessage(platform::Video& video, const presentation::LayoutMetric
     }
 }
 
+void BuildPausedByMessage(platform::Video& video, const presentation::LayoutMetrics& layout,
+                          const localisation::Localisation& localisation, int side) {
+    if (side < 0 || side > 1) return;
+    const auto text = [&](std::string_view key) { return localisation::LookupText(localisation, key); };
+    const std::string line = settings::FillNote(text("tInGameONLINEPAUSED"),
+                                                text(SideTextKeys[static_cast<std::size_t>(side)]), {});
+    MakeMessageLine(video, layout, PausedBySprite, line,
+                    platform::MeasureText(video, MessageFont, line).width + layout.ButtonGap * 2);
+}
+
+void DrawPausedByMessage(platform::Video& video, const presentation::LayoutMetrics& l, int side) {
+    if (side < 0) return;
+    platform::DrawSpriteOpaque(video, PausedBySprite,
+                               l.ScreenWidth / 2 - platform::SpriteWidth(video, PausedBySprite) / 2,
+                               l.PausePanel.y + l.ButtonHeight * 4 + l.ButtonGap);
+}
+
 }  // namespace duel

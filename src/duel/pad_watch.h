@@ -1,5 +1,6 @@
 // Gamepads plugged in and unplugged while the game runs: found at once, and a round paused when the pad of a
-// player in it goes, until it is back or the player goes on with the keyboard.
+// player in it goes, until it is back or the player goes on with the keyboard. Also the pause screen's line
+// that names who paused an online match.
 #pragma once
 
 #include "localisation/language.h"
@@ -21,6 +22,7 @@ struct PadWatch {
 // Sprites of the message on the pause screen.
 inline constexpr int PadLostSprite = 2080;
 inline constexpr int PadLostHintSprite = 2081;
+inline constexpr int PausedBySprite = 2082;
 
 // Where the game is, for the watch: in a round at all (played, paused or its quit question), played, or
 // paused.
@@ -52,5 +54,12 @@ void BuildPadLostMessage(platform::Video& video, const presentation::LayoutMetri
 // Draws the message of a lost pad on the pause screen, when there is one.
 void DrawPadLostMessage(platform::Video& video, const presentation::LayoutMetrics& layout,
                         const PadWatch& watch);
+
+// The line naming the side whose player paused an online match, in the current language.
+void BuildPausedByMessage(platform::Video& video, const presentation::LayoutMetrics& layout,
+                          const localisation::Localisation& localisation, int side);
+
+// Draws that line on the pause screen while `side` (the side that paused, -1 for none) is a side.
+void DrawPausedByMessage(platform::Video& video, const presentation::LayoutMetrics& layout, int side);
 
 }  // namespace duel

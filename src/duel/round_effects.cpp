@@ -127,10 +127,10 @@ void ClearRoundEffects(RoundEffects& effects) {
 }
 
 void AddPlaneHit(RoundEffects& effects, platform::Video& video, const presentation::LayoutMetrics& layout,
-                 int side, std::int32_t x, std::int32_t y) {
+                 int side, std::int32_t x, std::int32_t y, std::int64_t frame) {
     const std::int32_t spark = SparkSize(layout.ArenaUnit);
-    effects.effects.push_back(
-        {EffectKind::Sparks, (x - spark / 2) * Sub, (y - spark / 2) * Sub, 0, 0, 0, SparkLife, 0});
+    effects.effects.push_back({EffectKind::Sparks, (x - spark / 2) * Sub, (y - spark / 2) * Sub, 0, 0, 0,
+                               SparkLife, 0, 1, frame, x, y});
     // One pop per side at a time: a hit while the side's is shown adds to it, so hits in quick succession
     // read as one number instead of a column of overlapping "+1"s.
     const auto shown = std::find_if(effects.effects.begin(), effects.effects.end(), [side](const Effect& e) {
@@ -147,22 +147,45 @@ void AddPlaneHit(RoundEffects& effects, platform::Video& video, const presentati
 }
 
 void AddBlockBreak(RoundEffects& effects, const presentation::LayoutMetrics& layout, std::int32_t x,
-                   std::int32_t y) {
+                   std::int32_t y, std::int64_t frame) {
     const std::int32_t unit = layout.ArenaUnit;
     const std::int32_t quarter = unit / 2 / 4;
     for (int piece = 0; piece < DebrisPieces; ++piece) {
         const DebrisPiece& p = Pieces[static_cast<std::size_t>(piece)];
         effects.effects.push_back({EffectKind::Debris, (x + p.quarterX * quarter) * Sub,
                                    (y + p.quarterY * quarter) * Sub, PerMille(unit, p.vx),
-                                   PerMille(unit, p.vy), 0, DebrisLife, piece});
+                                   PerMille(unit, p.vy), 0, DebrisLife, piece, 1, frame, x, y});
     }
 }
 
 void AddSwallowedShot(RoundEffects& effects, const presentation::LayoutMetrics& layout, std::int32_t x,
-                      std::int32_t y) {
+                      std::int32_t y, std::int64_t frame) {
     const std::int32_t puff = PuffSize(layout.ArenaUnit);
     effects.effects.push_back(
-        {EffectKind::Puff, (x - puff / 2) * Sub, (y - puff / 2) * Sub, 0, 0, 0, PuffLife, 0});
+        {EffectKind::Puff, (x - puff / 2) * Sub, (y - puff / 2) * Sub, 0, 0, 0, PuffLife, 0, 1, frame, x, y});
+}
+
+void TakeBackPointEffect(RoundEffects& effects, EffectKind kind, std::int32_t x, std::int32_t y,
+                         std::int64_t frame) {
+    std::erase_if(effects.effects, [&](const Effect& e) {
+        return e.kind == kind && e.frame == frame && e.originX == x && e.originY == y;
+    });
+}
+
+void TakeBackPlaneHit(RoundEffects& effects, platform::Video& video,
+                      const presentation::LayoutMetrics& layout, int side, std::int32_t x, std::int32_t y,
+                      std::int64_t frame) {
+    TakeBackPointEffect(effects, EffectKind::Sparks, x, y, frame);
+    const auto shown = std::find_if(effects.effects.begin(), effects.effects.end(), [side](const Effect& e) {
+        return e.kind == EffectKind::ScorePop && e.variant == side;
+    });
+    if (shown == effects.effects.end()) return;
+    if (shown->count <= 1) {
+        effects.effects.erase(shown);
+        return;
+    }
+    --shown->count;
+    MakeScorePop(video, layout, side, shown->count);
 }
 
 void StepRoundEffects(RoundEffects& effects, const presentation::LayoutMetrics& layout, bool glowing) {

@@ -28,6 +28,10 @@ struct Effect {
     std::int32_t life = 0;     // frames it is drawn
     std::int32_t variant = 0;  // the debris piece's picture; a score pop's side
     std::int32_t count = 1;    // the hits a score pop stands for
+    // The event it shows: the round's frame and the event's point, so a rollback can take it back.
+    std::int64_t frame = -1;
+    std::int32_t originX = 0;
+    std::int32_t originY = 0;
 };
 
 struct RoundEffects {
@@ -57,14 +61,23 @@ inline constexpr int DebrisPieces = 4;
 void ClearRoundEffects(RoundEffects& effects);
 // A shot of `side` hit the other plane at the point (x, y): sparks there and "+1" at the side's counter,
 // or, while the side's pop is still shown, that pop counting one more, drawn afresh from its start.
+// `frame` is the round's frame of the event, in this and the next two.
 void AddPlaneHit(RoundEffects& effects, platform::Video& video, const presentation::LayoutMetrics& layout,
-                 int side, std::int32_t x, std::int32_t y);
+                 int side, std::int32_t x, std::int32_t y, std::int64_t frame);
 // The block at (x, y) lost its last hit point: its debris.
 void AddBlockBreak(RoundEffects& effects, const presentation::LayoutMetrics& layout, std::int32_t x,
-                   std::int32_t y);
+                   std::int32_t y, std::int64_t frame);
 // An obstacle swallowed a shot at the point (x, y).
 void AddSwallowedShot(RoundEffects& effects, const presentation::LayoutMetrics& layout, std::int32_t x,
-                      std::int32_t y);
+                      std::int32_t y, std::int64_t frame);
+// A rollback undid the hit of frame `frame`: its sparks go, and the side's pop counts one hit less (and
+// goes when it stood for that hit alone).
+void TakeBackPlaneHit(RoundEffects& effects, platform::Video& video,
+                      const presentation::LayoutMetrics& layout, int side, std::int32_t x, std::int32_t y,
+                      std::int64_t frame);
+// A rollback undid the block's break or the swallowed shot of frame `frame`: its debris or puff goes.
+void TakeBackPointEffect(RoundEffects& effects, EffectKind kind, std::int32_t x, std::int32_t y,
+                         std::int64_t frame);
 // One frame of the effects: each ages and moves, and goes once its life is over; the glow pulses on while
 // `glowing` (an alarm was given before this frame).
 void StepRoundEffects(RoundEffects& effects, const presentation::LayoutMetrics& layout, bool glowing);

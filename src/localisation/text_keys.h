@@ -28,7 +28,7 @@ inline constexpr std::array<std::string_view, 6> DescriptiveKeys = {
 };
 
 // Every text key the program looks up; a complete pack carries each of them.
-inline constexpr std::array<TextKey, 156> TextKeys = {{
+inline constexpr std::array<TextKey, 157> TextKeys = {{
     {"tMenuHEADER", TextForm::Line},
     {"tMenuSTART", TextForm::Line},
     {"tMenuSETTINGS", TextForm::Line},
@@ -91,6 +91,7 @@ inline constexpr std::array<TextKey, 156> TextKeys = {{
     {"tInGamePADLOSTHINT", TextForm::Line},
     {"tInGamePADBACK", TextForm::Line},
     {"tInGamePADBACKHINT", TextForm::Line},
+    {"tInGameONLINEPAUSED", TextForm::Line},
     {"tDebriefingTITLE", TextForm::Line},
     {"tDebriefingROUND", TextForm::RoundLine},
     {"tDebriefingSCORE", TextForm::Line},

@@ -13,7 +13,8 @@ namespace net {
 
 namespace {
 
-constexpr const char* kFirstLine = "Skirmora online match 1";
+// 2: the computer pilots' choices are in the inputs, so every side plays from its inputs.
+constexpr const char* kFirstLine = "Skirmora online match 2";
 constexpr char kDigits[] = "0123456789abcdef";
 
 int DigitValue(char c) {
@@ -107,8 +108,7 @@ std::uint64_t PlayMatchRecord(
     simulation::StepEvents events;
     for (std::size_t r = 0; r < record.played.size(); ++r) {
         const RoundRecord& round = record.played[r];
-        sim.computer.kinds = {static_cast<simulation::PilotKind>(record.kinds[0]),
-                              static_cast<simulation::PilotKind>(record.kinds[1])};
+        sim.computer.kinds = {simulation::PilotKind::Human, simulation::PilotKind::Human};
         sim.world.left.pilot = record.pilots[0];
         sim.world.right.pilot = record.pilots[1];
         const simulation::RoundGeometry geometry = geometryOf(sim.world);

@@ -26,7 +26,8 @@ struct MatchRecord {
     int rounds = 3;
     int minutes = 1;
     std::array<std::uint8_t, 2> pilots{1, 2};  // planes, left and right
-    std::array<std::uint8_t, 2> kinds{0, 0};   // simulation::PilotKind of each side
+    std::array<std::uint8_t, 2> kinds{
+        0, 0};  // simulation::PilotKind who flew each side (their inputs are recorded)
     std::vector<RoundRecord> played;           // the rounds played, in order (the last may be cut short)
 };
 

@@ -210,10 +210,22 @@ void ReadFields(Reader& in, Ready& m) {
 }
 void WriteFields(Writer&, const Rematch&) {}
 void ReadFields(Reader&, Rematch&) {}
-void WriteFields(Writer&, const Pause&) {}
-void ReadFields(Reader&, Pause&) {}
-void WriteFields(Writer&, const Resume&) {}
-void ReadFields(Reader&, Resume&) {}
+void WriteFields(Writer& out, const Pause& m) {
+    if (m.serial % 2 != 1) out.Fail();
+    out.U32(m.serial);
+}
+void ReadFields(Reader& in, Pause& m) {
+    m.serial = in.U32();
+    if (m.serial % 2 != 1) in.Fail();
+}
+void WriteFields(Writer& out, const Resume& m) {
+    if (m.serial == 0 || m.serial % 2 != 0) out.Fail();
+    out.U32(m.serial);
+}
+void ReadFields(Reader& in, Resume& m) {
+    m.serial = in.U32();
+    if (m.serial == 0 || m.serial % 2 != 0) in.Fail();
+}
 void WriteFields(Writer&, const Quit&) {}
 void ReadFields(Reader&, Quit&) {}
 void WriteFields(Writer& out, const Ping& m) {

@@ -13,7 +13,7 @@
 namespace net {
 
 // Raised whenever a message's form changes: two machines speak only the same protocol.
-inline constexpr std::uint16_t ProtocolVersion = 1;
+inline constexpr std::uint16_t ProtocolVersion = 2;
 
 inline constexpr std::size_t MaxMessageBytes = 256;  // no message is longer; longer datagrams are dropped
 inline constexpr std::size_t MaxVersionText = 32;    // the game version's text, printable ASCII
@@ -87,8 +87,15 @@ struct Ready {
 };
 
 struct Rematch {};
-struct Pause {};
-struct Resume {};
+// The match stops or goes on again. `serial` counts the pause's changes in the match, odd for a pause and
+// even for going on: when both players press at once, both machines keep the higher count, so they end
+// alike.
+struct Pause {
+    std::uint32_t serial = 1;
+};
+struct Resume {
+    std::uint32_t serial = 2;
+};
 struct Quit {};
 
 // A round-trip probe, answered by a Pong with the same fields.

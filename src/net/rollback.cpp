@@ -131,6 +131,9 @@ void RollBack(RollbackSession& session, simulation::RoundSimulation& sim,
     for (std::int64_t f = from; f < session.frame; ++f) {
         if (f > from) simulation::SaveState(sim, session.states[Slot(f)]);
         StepFrame(session, sim, geometry, f);
+        // A local computer pilot remembers the states as they are now; its decisions stand.
+        if (f + 1 < session.frame)
+            simulation::ResightOwnPilot(session.pilot, sim.world, session.config.localSide, f + 1);
         std::vector<simulation::Event>& shown = session.shown[Slot(f)];
         const std::vector<simulation::Event>& now = session.scratchEvents.events;
         std::vector<simulation::Event> added = Missing(now, shown);
@@ -193,6 +196,17 @@ void ExchangeChecksums(RollbackSession& session, Connection& connection,
         session.localChecksums.erase(session.localChecksums.begin());
 }
 
+// The local computer pilot's input for frame + inputDelay, chosen from the state before frame: the inputs
+// of the frames between are its own choices still to act.
+simulation::SideInput PilotInput(RollbackSession& session, const simulation::RoundSimulation& sim,
+                                 const simulation::RoundGeometry& geometry) {
+    session.scratchPending.clear();
+    for (std::size_t f = static_cast<std::size_t>(session.frame); f < session.localInputs.size(); ++f)
+        session.scratchPending.push_back(UnpackInput(session.localInputs[f]));
+    return simulation::DecideOwnPilot(session.pilot, sim, geometry, session.config.localSide, session.frame,
+                                      session.scratchPending);
+}
+
 int Advantage(const RollbackSession& session, const Connection& connection) {
     const int roundTrip = std::max(connection.figures.roundTripMs, 0);
     const std::int64_t remoteNow = session.remoteFrame + roundTrip * 60 / 2000;
@@ -247,6 +261,7 @@ void StartSession(RollbackSession& session, const SessionConfig& config,
     session.localInputs.assign(static_cast<std::size_t>(session.config.inputDelay), 0);
     session.states.resize(static_cast<std::size_t>(RingSize));
     session.shown.resize(static_cast<std::size_t>(RingSize));
+    simulation::StartOwnPilot(session.pilot, config.localPilot, config.pilotSeed);
     simulation::SaveState(sim, session.states[0]);
 }
 
@@ -283,7 +298,9 @@ void AdvanceFrame(RollbackSession& session, Connection& connection, simulation::
     }
     const bool stepping = mayStep && !ended && !tooFarAhead && !hold;
     if (stepping) {
-        session.localInputs.push_back(PackInput(local));
+        const bool flown = session.config.localPilot != simulation::PilotKind::Human;
+        const PackedInput chosen = PackInput(flown ? PilotInput(session, sim, geometry) : local);
+        session.localInputs.push_back(chosen);
         const std::int64_t frame = session.frame;
         simulation::SaveState(sim, session.states[Slot(frame)]);
         StepFrame(session, sim, geometry, frame);

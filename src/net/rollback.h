@@ -13,6 +13,7 @@
 
 #include "net/connection.h"
 #include "net/message.h"
+#include "simulation/computer_pilot.h"
 #include "simulation/geometry.h"
 #include "simulation/state.h"
 #include "simulation/step.h"
@@ -31,6 +32,10 @@ struct SessionConfig {
     int inputDelay = DefaultInputDelay;  // 0 to MaxInputDelay frames from a press to its frame
     std::uint8_t round = 1;              // the round's number, which every input and checksum carries
     std::int64_t flipBitAtFrame = -1;    // a test's desync: this frame's step flips one bit of the state
+    // A computer pilot flying the local side on this machine: it chooses the side's input each new frame,
+    // in the place of the input AdvanceFrame is given, from its own draws starting at `pilotSeed`.
+    simulation::PilotKind localPilot = simulation::PilotKind::Human;
+    std::uint64_t pilotSeed = 0;
 };
 
 // Figures for the network panel and the run log.
@@ -91,8 +96,10 @@ struct RollbackSession {
     Desync desync;
     SessionFigures figures;
     std::uint64_t droppedInputs = 0;  // inputs or checksums of another round or out of range
+    simulation::OwnPilot pilot;       // the local side's computer pilot, when one flies it
     simulation::StepEvents scratchEvents;
     std::vector<std::uint8_t> scratchState;
+    std::vector<simulation::SideInput> scratchPending;
 };
 
 // A session for the round `sim` holds, just started (its frame 0): both machines start it from the same
@@ -102,9 +109,9 @@ void StartSession(RollbackSession& session, const SessionConfig& config,
 
 // One frame: reads what arrived, steps again from the first frame found predicted wrong, sends and checks
 // the checksums of newly confirmed states, then, when `mayStep` and neither too far ahead nor holding,
-// takes `local` as the input of frame + inputDelay and steps one frame; finally sends every input the
-// other lacks. Call it every frame, also while paused or after the round ended (mayStep false), so the
-// other machine gets what it needs.
+// takes `local` (or the local computer pilot's choice) as the input of frame + inputDelay and steps one
+// frame; finally sends every input the other lacks. Call it every frame, also while paused or after the round
+// ended (mayStep false), so the other machine gets what it needs.
 void AdvanceFrame(RollbackSession& session, Connection& connection, simulation::RoundSimulation& sim,
                   const simulation::RoundGeometry& geometry, const simulation::SideInput& local, bool mayStep,
                   std::int64_t nowMs, Presentation& out);

@@ -47,6 +47,10 @@ Player& PlayerOf(RoundWorld& world, int side) {
     return side == LeftSide ? world.left : world.right;
 }
 
+const Player& PlayerOf(const RoundWorld& world, int side) {
+    return side == LeftSide ? world.left : world.right;
+}
+
 bool Contains(Span span, std::int32_t value) {
     return value >= span.first && value <= span.last;
 }
@@ -99,7 +103,7 @@ std::vector<std::int32_t> AcrossXs(std::int32_t targetWidth, std::int32_t shotWi
     return xs;
 }
 
-void PrepareTables(const RoundGeometry& g, RoundWorld& world, int side, PilotTables& t) {
+void PrepareTables(const RoundGeometry& g, const RoundWorld& world, int side, PilotTables& t) {
     const Player& me = PlayerOf(world, side);
     const Player& them = PlayerOf(world, 1 - side);
     const SideShapes& mine = g.sides[static_cast<std::size_t>(side)];
@@ -153,10 +157,10 @@ void PrepareTables(const RoundGeometry& g, RoundWorld& world, int side, PilotTab
     t.ready = true;
 }
 
-void Remember(RoundWorld& world, int side, ComputerPilot& pilot) {
+void Remember(const RoundWorld& world, int side, ComputerPilot& pilot, std::int64_t frame) {
     const Player& me = PlayerOf(world, side);
     const Player& them = PlayerOf(world, 1 - side);
-    Sighting& s = pilot.seen[static_cast<std::size_t>(pilot.frame % SightingHistory)];
+    Sighting& s = pilot.seen[static_cast<std::size_t>(frame % SightingHistory)];
     s.opponentY = them.y;
     s.bulletCount = 0;
     const std::int32_t width = pilot.tables.bulletWidth;
@@ -255,15 +259,15 @@ Mask PositionsHitBy(const PilotTables& t, std::int32_t shotY) {
 }
 
 struct Frame {
-    RoundSimulation& sim;
-    StepEvents& out;
+    Random& random;
     int side;
     const PilotLevel& level;
     ComputerPilot& pilot;
     const PilotTables& t;
     const RoundGeometry& l;
     Player& me;
-    Player& them;
+    const Player& them;
+    int lead;  // frames from the state seen to the frame the decision acts in (an input delay)
 };
 
 std::int32_t ColumnX(const RoundGeometry& l, int column) {
@@ -301,7 +305,7 @@ void See(Frame& f, Picture& p, int age) {
         bool noticed = false;
         if (fired > pilot.lastShotSeen) {
             pilot.lastShotSeen = fired;
-            noticed = DrawRandom(f.sim.random, 99) < f.level.noticePercent;
+            noticed = DrawRandom(f.random, 99) < f.level.noticePercent;
             const std::size_t slot = static_cast<std::size_t>(fired % RememberedShots);
             pilot.shotFrame[slot] = fired;
             pilot.shotNoticed[slot] = noticed ? 1 : 0;
@@ -310,13 +314,13 @@ void See(Frame& f, Picture& p, int age) {
                 static_cast<std::size_t>(((fired % RememberedShots) + RememberedShots) % RememberedShots);
             noticed = pilot.shotFrame[slot] == fired && pilot.shotNoticed[slot] != 0;
         }
-        p.bullets[static_cast<std::size_t>(p.bulletCount)] = {seen.x + step * age, seen.y};
+        p.bullets[static_cast<std::size_t>(p.bulletCount)] = {seen.x + step * (age + f.lead), seen.y};
         p.noticed[static_cast<std::size_t>(p.bulletCount)] = noticed;
         ++p.bulletCount;
     }
     for (int i = 0; i < s.obstacleCount; ++i) {
-        p.obstacles[static_cast<std::size_t>(i)] =
-            ObstacleAfter(s.obstacles[static_cast<std::size_t>(i)], age, f.l.playfieldTop, f.t.craftLowest);
+        p.obstacles[static_cast<std::size_t>(i)] = ObstacleAfter(
+            s.obstacles[static_cast<std::size_t>(i)], age + f.lead, f.l.playfieldTop, f.t.craftLowest);
     }
     p.obstacleCount = s.obstacleCount;
     for (int row = 0; row < GridRows; ++row) {
@@ -431,26 +435,18 @@ bool Swallowed(const Frame& f, const Picture& p, const ObstacleTrack& track, std
 }
 
 // What the side sees this frame goes into its memory; the first look of a round works out its tables.
-void Observe(RoundSimulation& sim, const RoundGeometry& geometry, int side) {
-    ComputerPilot& pilot = sim.computer.pilots[static_cast<std::size_t>(side)];
-    if (!pilot.tables.ready) PrepareTables(geometry, sim.world, side, pilot.tables);
-    if (pilot.tables.positionCount > 0) Remember(sim.world, side, pilot);
+void Observe(const RoundWorld& world, const RoundGeometry& geometry, int side, ComputerPilot& pilot) {
+    if (!pilot.tables.ready) PrepareTables(geometry, world, side, pilot.tables);
+    if (pilot.tables.positionCount > 0) Remember(world, side, pilot, pilot.frame);
 }
 
 // The side's decision from what it saw its reaction time ago, and its moves and shot.
-void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, PilotKind kind, StepEvents& out) {
-    ComputerPilot& pilot = sim.computer.pilots[static_cast<std::size_t>(side)];
+// `me` is the side's plane to move and fire, `them` the opponent's; `random` the pilot's draws.
+void Decide(Random& random, const RoundGeometry& geometry, int side, PilotKind kind, ComputerPilot& pilot,
+            Player& me, const Player& them, int lead, StepEvents& out) {
     const PilotTables& t = pilot.tables;
     if (!t.ready || t.positionCount == 0) return;
-    Frame f{sim,
-            out,
-            side,
-            LevelOf(kind),
-            pilot,
-            t,
-            geometry,
-            PlayerOf(sim.world, side),
-            PlayerOf(sim.world, 1 - side)};
+    Frame f{random, side, LevelOf(kind), pilot, t, geometry, me, them, lead};
     const int age = static_cast<int>(std::min<std::int64_t>(f.level.reactionFrames, pilot.frame));
     // The counters show both sides' hits.
     const std::int32_t hits = f.me.roundHits + f.them.roundHits;
@@ -461,8 +457,8 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
     const bool quiet = pilot.frame - pilot.lastScore > QuietFrames;
     if (quiet) pilot.lapse = 0;
     if (pilot.frame >= pilot.spellEnd) {
-        pilot.lapse = !quiet && DrawRandom(sim.random, 99) < f.level.lapsePercent ? 1 : 0;
-        pilot.spellEnd = pilot.frame + SpellShortest + DrawRandom(sim.random, SpellLongest - SpellShortest);
+        pilot.lapse = !quiet && DrawRandom(random, 99) < f.level.lapsePercent ? 1 : 0;
+        pilot.spellEnd = pilot.frame + SpellShortest + DrawRandom(random, SpellLongest - SpellShortest);
     }
     const bool lapse = pilot.lapse != 0;
     Picture p;
@@ -529,7 +525,7 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
         f.them.x + geometry.sides[static_cast<std::size_t>(1 - side)].plane[0].width / 2;
     const std::int32_t flight =
         f.me.bulletSpeed != 0 ? std::abs(targetMiddle - shotMiddle) / f.me.bulletSpeed : 0;
-    const std::int32_t predicted = PredictOpponent(f, age, age + 1 + flight) + pilot.aimError;
+    const std::int32_t predicted = PredictOpponent(f, age, age + f.lead + 1 + flight) + pilot.aimError;
     const Span band = t.hitsOpponent;
     const std::int32_t margin = (band.last - band.first) / 10;
     const Span sure{band.first + margin, band.last - margin};
@@ -630,7 +626,7 @@ void Decide(RoundSimulation& sim, const RoundGeometry& geometry, int side, Pilot
     if (fire || pilot.frame % AimRedraw == 0) {
         const std::int32_t spread = f.level.aimErrorPercent * (lapse ? LapseAimFactor : 1) * f.l.planeHeight /
                                     100 / (quiet ? QuietAimDivisor : 1);
-        pilot.aimError = spread > 0 ? DrawRandom(sim.random, 2 * spread) - spread : 0;
+        pilot.aimError = spread > 0 ? DrawRandom(random, 2 * spread) - spread : 0;
     }
     ++pilot.frame;
 }
@@ -656,18 +652,65 @@ void ResetComputerPilots(ComputerPilots& computer) {
 void FlyComputerPilots(RoundSimulation& sim, const RoundGeometry& geometry, StepEvents& out) {
     // Every computer side looks before any acts, so neither sees the other's move of this frame.
     for (int side : {LeftSide, RightSide}) {
-        if (IsComputerSide(sim.computer, side)) Observe(sim, geometry, side);
+        if (IsComputerSide(sim.computer, side))
+            Observe(sim.world, geometry, side, sim.computer.pilots[static_cast<std::size_t>(side)]);
     }
     for (int side : {LeftSide, RightSide}) {
         const PilotKind kind = sim.computer.kinds[static_cast<std::size_t>(side)];
-        if (kind != PilotKind::Human) Decide(sim, geometry, side, kind, out);
+        if (kind != PilotKind::Human)
+            Decide(sim.random, geometry, side, kind, sim.computer.pilots[static_cast<std::size_t>(side)],
+                   PlayerOf(sim.world, side), PlayerOf(sim.world, 1 - side), 0, out);
     }
 }
 
 void FlyComputerPilot(RoundSimulation& sim, const RoundGeometry& geometry, int side, PilotKind kind,
                       StepEvents& out) {
-    Observe(sim, geometry, side);
-    Decide(sim, geometry, side, kind, out);
+    ComputerPilot& pilot = sim.computer.pilots[static_cast<std::size_t>(side)];
+    Observe(sim.world, geometry, side, pilot);
+    Decide(sim.random, geometry, side, kind, pilot, PlayerOf(sim.world, side), PlayerOf(sim.world, 1 - side),
+           0, out);
+}
+
+void StartOwnPilot(OwnPilot& pilot, PilotKind kind, std::uint64_t seed) {
+    pilot = OwnPilot{};
+    pilot.kind = kind;
+    SeedRandom(pilot.random, seed);
+}
+
+SideInput DecideOwnPilot(OwnPilot& pilot, const RoundSimulation& sim, const RoundGeometry& geometry, int side,
+                         std::int64_t frame, std::span<const SideInput> pending) {
+    if (pilot.kind == PilotKind::Human || sim.clock.roundRunning != 1) return {};
+    ComputerPilot& memory = pilot.memory;
+    memory.frame = frame;
+    Observe(sim.world, geometry, side, memory);
+    // The plane as it will be when this decision takes effect: the moves and shots already chosen for the
+    // frames before it are the pilot's own, so it counts them in rather than choosing them twice.
+    Player me = PlayerOf(sim.world, side);
+    for (const SideInput& input : pending) {
+        if (me.fireCooldown > 0) --me.fireCooldown;
+        if (input.up) MovePlaneUp(me, geometry);
+        if (input.down) MovePlaneDown(me, geometry);
+        if (input.fire && me.fireCooldown == 0) me.fireCooldown = FireCooldownFrames;
+    }
+    // The frame the decision acts in counts its cooldown down before the controls act.
+    if (me.fireCooldown > 0) --me.fireCooldown;
+    const std::int32_t y = me.y;
+    const std::int32_t cooldown = me.fireCooldown;
+    StepEvents shots;
+    Decide(pilot.random, geometry, side, pilot.kind, memory, me, PlayerOf(sim.world, 1 - side),
+           static_cast<int>(pending.size()), shots);
+    SideInput input;
+    input.up = me.y < y;
+    input.down = me.y > y;
+    input.fire = cooldown == 0 && me.fireCooldown != 0;
+    return input;
+}
+
+void ResightOwnPilot(OwnPilot& pilot, const RoundWorld& world, int side, std::int64_t frame) {
+    ComputerPilot& memory = pilot.memory;
+    if (pilot.kind == PilotKind::Human || !memory.tables.ready || memory.tables.positionCount == 0) return;
+    if (frame >= memory.frame || frame <= memory.frame - SightingHistory || frame < 0) return;
+    Remember(world, side, memory, frame);
 }
 
 }  // namespace simulation

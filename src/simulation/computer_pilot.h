@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
+#include "simulation/random.h"
 #include "simulation/records.h"
 
 namespace simulation {
@@ -119,6 +121,7 @@ void ResetComputerPilots(ComputerPilots& computer);
 struct RoundSimulation;
 struct RoundGeometry;
 struct StepEvents;
+struct SideInput;
 
 // Each computer side sees the round and acts through the plane operations, once per frame of play. Both
 // sides look before either acts.
@@ -127,5 +130,27 @@ void FlyComputerPilots(RoundSimulation& sim, const RoundGeometry& geometry, Step
 // One side's frame: what it sees is remembered, then it decides from what it saw its reaction time ago.
 void FlyComputerPilot(RoundSimulation& sim, const RoundGeometry& geometry, int side, PilotKind kind,
                       StepEvents& out);
+
+// A computer pilot that flies its side outside the round's rules and hands back the side's controls, as a
+// person's would be read. Online each machine flies its own side so and sends the input: the other
+// machine needs neither this memory nor these random numbers, and a rollback never decides a frame again.
+struct OwnPilot {
+    PilotKind kind = PilotKind::Human;
+    ComputerPilot memory;
+    Random random;  // the pilot's own draws, apart from the round's
+};
+
+// A new round for the pilot: its memory forgotten, its draws starting from `seed`.
+void StartOwnPilot(OwnPilot& pilot, PilotKind kind, std::uint64_t seed);
+
+// The controls the pilot chooses for `side` from the round as `sim` shows it before `frame`; `pending`
+// holds the controls it chose before and that have not acted yet (an input delay), in frame order. `sim`
+// is not changed. No controls for a person's side or a round that has ended.
+SideInput DecideOwnPilot(OwnPilot& pilot, const RoundSimulation& sim, const RoundGeometry& geometry, int side,
+                         std::int64_t frame, std::span<const SideInput> pending);
+
+// A rollback stepped the frames before `frame` again: the pilot's sighting of the state before `frame` is
+// taken again from `world`, so that what it remembers is what its machine shows now. Its decisions stay.
+void ResightOwnPilot(OwnPilot& pilot, const RoundWorld& world, int side, std::int64_t frame);
 
 }  // namespace simulation

@@ -26,6 +26,8 @@ std::vector<Message> EveryKind() {
         Rematch{},
         Pause{},
         Resume{},
+        Pause{0xffffffffu},
+        Resume{0xfffffffeu},
         Quit{},
         Ping{42, 1000},
         Pong{42, 1000},
@@ -78,6 +80,9 @@ TEST(NetMessage, FieldsOutOfRangeAreNeitherWrittenNorRead) {
         net::Setup{2, 1},
         Pilot{0, 0},
         Pilot{11, 0},
+        Pause{2},
+        Resume{1},
+        Resume{0},
         Pilot{1, simulation::PilotKindCount},
     };
     for (const Message& message : bad) {
@@ -125,13 +130,13 @@ TEST(NetHandshake, TheHostRefusesWhatDiffersAndNamesBothSides) {
     const Case cases[] = {
         {host, false, true, ""},
         {host, true, false, "the host is already playing with someone else"},
-        {Hello{2, "1.1.0.0", 0xabc}, false, false, "network protocol differs: host 1, here 2"},
+        {Hello{3, "1.1.0.0", 0xabc}, false, false, "network protocol differs: host 2, here 3"},
         {Hello{ProtocolVersion, "1.2.0.0", 0xabc}, false, false,
          "game version differs: host 1.1.0.0, here 1.2.0.0"},
         {Hello{ProtocolVersion, "1.1.0.0", 0xabd}, false, false,
          "data pack differs: host 0000000000000abc, here 0000000000000abd"},
         // Busy comes before any other difference: the busy host tells nobody about its own versions.
-        {Hello{2, "9", 1}, true, false, "the host is already playing with someone else"},
+        {Hello{3, "9", 1}, true, false, "the host is already playing with someone else"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.told);

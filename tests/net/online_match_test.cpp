@@ -1,7 +1,7 @@
 // Online matches between two real game processes on loopback: a whole match ends alike on both (the
 // same scores and final checksum in both run logs); a joining machine with another data pack is refused
-// on both sides, naming the two checksums; a host that vanishes ends the match on the other side; and
-// the command line's online options with their bad values.
+// on both sides, naming the two checksums; a host that vanishes ends the match on the other side; a pause
+// by either player pauses both; and the command line's online options with their bad values.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -18,7 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/game.h"
+#include "core/navigation.h"
 #include "core/online.h"
+#include "core/screen_state.h"
+#include "duel/pad_watch.h"
 #include "duel/round_geometry.h"
 #include "harness.h"
 #include "net/match_record.h"
@@ -270,6 +274,10 @@ TEST(OnlineMatch, AHostThatVanishesEndsTheMatchOnTheOtherSide) {
     EXPECT_NE(std::find(log.begin(), log.end(), "Online: waiting for the other player"), log.end());
     EXPECT_EQ(guest.Values("Online match ended:"),
               std::vector<std::string>{"no answer from the other player for 10 s"});
+    ASSERT_EQ(guest.Values("Score so far:").size(), 1u);
+    EXPECT_EQ(
+        guest.Values("Score so far:")[0].rfind("rounds won 0 - 0 after 0 of 3 rounds; round 1 stood at ", 0),
+        0u);
 }
 
 TEST(OnlineMatch, APlayerWhoClosesTheProgramTellsTheOther) {
@@ -290,6 +298,90 @@ TEST(OnlineMatch, APlayerWhoClosesTheProgramTellsTheOther) {
     EXPECT_LT(std::chrono::steady_clock::now() - closed, 5s);
     EXPECT_EQ(guest.Values("Online match ended:"), std::vector<std::string>{"this player quit"});
     EXPECT_EQ(host.Values("Online match ended:"), std::vector<std::string>{"the other player quit"});
+    // Both logs tell the score of the match cut short.
+    for (Machine* machine : {&host, &guest}) {
+        ASSERT_EQ(machine->Values("Score so far:").size(), 1u);
+        EXPECT_EQ(machine->Values("Score so far:")[0].rfind(
+                      "rounds won 0 - 0 after 0 of 3 rounds; round 1 stood at ", 0),
+                  0u);
+    }
+}
+
+// The number after "at frame " in a log value.
+std::int64_t FrameIn(const std::string& value) {
+    const std::size_t at = value.rfind("at frame ");
+    return at == std::string::npos ? -1 : std::stoll(value.substr(at + 9));
+}
+
+// Either player's Esc pauses both machines and the pause screen names the side that paused; Esc again
+// goes on on both. This test's own program is one side, its keys scripted and its frames paced at the
+// other's 60 a second; a real process is the other side: first the host, then the joining player.
+TEST(OnlineMatch, APauseByEitherPlayerPausesBoth) {
+    ASSERT_TRUE(harness::BuiltContentAvailable());
+    for (const bool hereHosts : {true, false}) {
+        SCOPED_TRACE(hereHosts ? "this side hosts" : "this side joins");
+        Machine other;
+        harness::ProgramFolder folder;
+        folder.InstallBuiltContent();
+        folder.WritePreferences(folder.Program(),
+                                "Language = en_GB\r\nGameScreen = 1\r\nResolution = 0\r\nMusic = 0\r\n");
+        harness::Run here(folder);
+        const std::string port = std::to_string(TestPort(hereHosts ? 5 : 6));
+        if (hereHosts) {
+            ASSERT_TRUE(here.Start({"--host", port, "--pilot", "ace"}));
+            other.Start({"--join", "127.0.0.1:" + port, "--pilot", "ace"});
+        } else {
+            other.Start({"--host", port, "--pilot", "ace"});
+            ASSERT_TRUE(other.WaitForLine("Hosting:", 30s));
+            ASSERT_TRUE(here.Start({"--join", "127.0.0.1:" + port, "--pilot", "ace"}));
+        }
+        core::Game& game = here.Game();
+        const auto frames = [&here](int count) {
+            for (int i = 0; i < count; ++i) {
+                here.Frame();
+                std::this_thread::sleep_for(16ms);
+            }
+        };
+        // The other's log line of the shared pause that starts with `text`, waited for frame by frame.
+        const auto otherLogs = [&](const std::string& text) {
+            for (int i = 0; i < 300; ++i) {
+                for (const std::string& value : other.Values("Online:")) {
+                    if (value.rfind(text, 0) == 0) return value;
+                }
+                frames(1);
+            }
+            return std::string();
+        };
+        for (int i = 0; i < 1200 && game.online.phase != core::OnlinePhase::Playing; ++i) frames(1);
+        ASSERT_EQ(game.online.phase, core::OnlinePhase::Playing);
+        frames(60);
+        const std::string side = hereHosts ? "the left pilot" : "the right pilot";
+
+        here.Tap(core::KeyEscape);
+        frames(1);
+        EXPECT_EQ(game.loop.screenState, core::RoundPaused);
+        EXPECT_EQ(game.online.pausedBy, game.online.localSide);
+        const auto& draws = here.LastFrameDraws();
+        EXPECT_TRUE(std::any_of(draws.begin(), draws.end(), [](const platform::DrawRecord& d) {
+            return d.sprite == duel::PausedBySprite;
+        }));
+        const std::string paused = otherLogs("paused by ");
+        ASSERT_EQ(paused.rfind("paused by " + side + " at frame ", 0), 0u) << paused;
+        const std::int64_t pausedHere = game.online.session.frame;
+        frames(60);
+        EXPECT_EQ(game.online.session.frame, pausedHere);
+
+        here.Tap(core::KeyEscape);
+        EXPECT_EQ(game.loop.screenState, core::RoundPlaying);
+        EXPECT_EQ(game.online.pausedBy, -1);
+        const std::string resumed = otherLogs("going on, ");
+        ASSERT_EQ(resumed.rfind("going on, resumed by " + side + " at frame ", 0), 0u) << resumed;
+        // The other stepped no frame between the pause and its end.
+        EXPECT_EQ(FrameIn(resumed), FrameIn(paused));
+        frames(30);
+        EXPECT_GT(game.online.session.frame, pausedHere + 10);
+        EXPECT_EQ(game.online.session.desync.found, false);
+    }
 }
 
 TEST(OnlineMatch, TheCommandLinesOnlineOptions) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Two real game processes across the network rig, headless: a whole match of two computer aces at real
-# pace on a link of 50 ± 10 ms each way with 5 % loss each way, 2 % duplicates and reordering (both end
-# with status 0 and log the same round scores and final checksum, rollbacks, traffic and connection time
-# within bounds); then one side killed mid-round, first the joining one, then the host (the other logs
-# that it waits for the other player, ends with a lost connection, its preferences intact). Skipped
+# pace on a link of 50 ± 10 ms each way with 5 % loss each way, 2 % duplicates and reordering, each ace
+# flown on its own machine, so the rollback hides the network (both end with status 0 and log the same
+# round scores and final checksum, rollbacks, traffic and connection time within bounds); then one side
+# killed mid-round, first the joining one, then the host (the other logs within 1 s that it waits for the
+# other player, ends with a lost connection and its score so far, its preferences intact). Skipped
 # (status 77) where the rig cannot run: not root, or vde2 or nftables missing.
 # Usage: rig_match_test.sh <netrig script> <built game folder>
 set -euo pipefail
@@ -165,9 +166,9 @@ echo "host's wire: IP packets $ip_in B/s in, $ip_out B/s out; with Ethernet head
 # What a machine's preferences are after a match that ended well: the game writes them out in full.
 cp "$work/host/game/Skirmora.prefs" "$work/prefs.after-match"
 
-# One side killed 3 s into the first round: the other logs that it waits for the other player 1 s after
-# the last packet it could have had, and ends within 11 s of the kill with a lost connection (status 4)
-# and the reason in its log, its preferences intact.
+# One side killed 3 s into the first round: the other logs that it waits for the other player within 1 s
+# of the kill, and ends within 11 s of it with a lost connection (status 4), the reason and the score so
+# far in its log, its preferences intact.
 disconnect() {
   local victim=$1 survivor=$2 survivor_pid victim_pid
   prepare host
@@ -198,12 +199,16 @@ disconnect() {
   reason=$(values "$survivor" "Online match ended")
   echo "$victim killed: $survivor logged waiting after $waiting ms, ended after $ended ms with status $status: $reason"
   [ "$waiting" -ge 0 ] || fail "$survivor never logged that it waits for the other player"
-  # The line waits for 1 s without a packet, and the killed side's last packets are still on the wire
-  # for up to 60 ms after the kill; a frame, the log's write and this loop's poll take up to 90 ms more.
-  [ "$waiting" -le 1150 ] || fail "$survivor logged waiting $waiting ms after the kill, more than 1150"
+  # The line counts the silence from when the other sent its last packet (its arrival less half the
+  # round trip): a frame, the log's write and this loop's poll fit within the second.
+  [ "$waiting" -le 1000 ] || fail "$survivor logged waiting $waiting ms after the kill, more than 1000"
   [ "$status" -eq 4 ] || fail "$survivor ended with status $status, not 4 (connection lost)"
   [ "$ended" -le 11000 ] || fail "$survivor ended $ended ms after the kill, more than 11000"
   [ -n "$reason" ] || fail "$survivor logged no reason for the match's end"
+  local score
+  score=$(values "$survivor" "Score so far")
+  echo "$survivor's score so far: $score"
+  case $score in "rounds won 0 - 0 after 0 of 3 rounds; round 1 stood at "*) ;; *) fail "$survivor logged the score so far as '$score'" ;; esac
   cmp -s "$work/prefs.after-match" "$work/$survivor/game/Skirmora.prefs" ||
     fail "$survivor's preferences are not as after a match that ended well"
   # The killed side's are as they were before or as after a whole match, never a part of either.

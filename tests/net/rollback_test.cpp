@@ -1,6 +1,8 @@
 // The rollback session through the in-process lossy link: a long soak at a bad network's figures ends with
 // both machines in the state a local run of the same inputs reaches, with the events shown once each; a
-// flipped bit is caught as a desync on both sides; machines that start apart come into step.
+// flipped bit is caught as a desync on both sides; machines that start apart come into step; computer
+// pilots flying each side on its own machine are rolled back and agree; and the program takes back what a
+// rollback undid.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +11,9 @@
 #include <random>
 #include <vector>
 
+#include "core/game.h"
+#include "core/online.h"
+#include "duel/round_effects.h"
 #include "duel/round_geometry.h"
 #include "harness.h"
 #include "net/connection.h"
@@ -108,11 +113,12 @@ class Rollback : public ::testing::Test {
         }
     }
 
-    void StartSessions(net::LossyLinkPair& pair, std::int64_t leftFlipsAt = -1) {
+    void StartSessions(net::LossyLinkPair& pair, std::int64_t leftFlipsAt = -1,
+                       simulation::PilotKind pilots = simulation::PilotKind::Human) {
         net::StartConnection(left_.connection, pair.A(), 0);
         net::StartConnection(right_.connection, pair.B(), 0);
-        net::StartSession(left_.session, net::SessionConfig{0, 2, 1, leftFlipsAt}, left_.sim);
-        net::StartSession(right_.session, net::SessionConfig{1, 2, 1, -1}, right_.sim);
+        net::StartSession(left_.session, net::SessionConfig{0, 2, 1, leftFlipsAt, pilots, 11}, left_.sim);
+        net::StartSession(right_.session, net::SessionConfig{1, 2, 1, -1, pilots, 12}, right_.sim);
     }
 
     // Both machines' frame `tick`, on the link's clock; each person presses what it chooses.
@@ -262,6 +268,114 @@ TEST_F(Rollback, AWaitingMachineCalledOverAndOverSendsAtTheFrameRate) {
     // Once the other runs, both go on.
     for (std::int64_t tick = 33; tick < 300; ++tick) Tick(pair, tick, leftPerson, rightPerson);
     EXPECT_GT(left_.session.frame, waitingAt);
+    EXPECT_FALSE(left_.session.desync.found);
+}
+
+// Two computer aces, each flown on its own machine, send real inputs: across a link of 50 ± 10 ms each way
+// with 5 % loss, duplicates and reordering, predictions go wrong and are rolled back within bounds, both
+// machines end as a local run of the inputs they agreed on, and the same link plays the same round again.
+TEST_F(Rollback, ComputerPilotsFlyingOnTheirOwnMachinesAreRolledBackAndAgree) {
+    const net::Impairment rig{
+        .delayMs = 50, .jitterMs = 10, .lossPercent = 5, .duplicatePercent = 2, .reorderPercent = 2};
+    std::vector<std::uint64_t> finals;
+    for (int run = 0; run < 2; ++run) {
+        net::LossyLinkPair pair(31, rig, rig);
+        left_ = Machine{};
+        right_ = Machine{};
+        StartRound(4, 20000);
+        StartSessions(pair, -1, simulation::PilotKind::Ace);
+        std::int64_t tick = 0;
+        while (!(net::RoundSettled(left_.session) && net::RoundSettled(right_.session))) {
+            const std::int64_t now = tick * 1000 / 60;
+            pair.SetNow(now);
+            net::AdvanceFrame(left_.session, left_.connection, left_.sim, geometry_, {}, true, now,
+                              left_.presentation);
+            net::AdvanceFrame(right_.session, right_.connection, right_.sim, geometry_, {}, true, now,
+                              right_.presentation);
+            ASSERT_LT(++tick, 4000) << "the round never settled";
+        }
+        simulation::StepEvents step;
+        for (std::int64_t frame = 0; frame <= left_.session.endFrame; ++frame) {
+            simulation::FrameInput input;
+            input.sides[0] = net::UnpackInput(left_.session.localInputs.at(static_cast<std::size_t>(frame)));
+            input.sides[1] = net::UnpackInput(right_.session.localInputs.at(static_cast<std::size_t>(frame)));
+            input.clockMs = net::FrameClockMs(frame);
+            simulation::Step(local_, geometry_, input, step);
+        }
+        EXPECT_EQ(ChecksumOf(local_), ChecksumOf(left_.sim));
+        EXPECT_EQ(ChecksumOf(left_.sim), ChecksumOf(right_.sim));
+        EXPECT_GT(left_.sim.world.left.roundHits + left_.sim.world.right.roundHits, 0);
+        for (const Machine* machine : {&left_, &right_}) {
+            const net::RollbackSession& session = machine->session;
+            EXPECT_FALSE(session.desync.found);
+            EXPECT_GT(session.figures.rollbacks, 50);
+            EXPECT_LE(session.figures.largestRollback, net::MaxFramesAhead);
+            // The side's own pilot moved and fired: its inputs are not the neutral ones.
+            std::uint8_t pressed = 0;
+            for (net::PackedInput input : session.localInputs) pressed |= input;
+            EXPECT_EQ(pressed & 7, 7);
+        }
+        finals.push_back(left_.session.finalChecksum);
+    }
+    EXPECT_EQ(finals[0], finals[1]);
+}
+
+// The left machine's frames shown by the real program over a bad link: a hit that a rollback undoes takes
+// its sparks and its share of the score pop with it, and no effect is left of an event no longer shown.
+TEST_F(Rollback, AHitThatARollbackUndoesDisappears) {
+    const net::Impairment bad{.delayMs = 75, .jitterMs = 8, .lossPercent = 10, .reorderPercent = 2};
+    net::LossyLinkPair pair(44, bad, bad);
+    StartRound(1, 60000);
+    StartSessions(pair);
+    core::Game& game = run_->Game();
+    duel::ClearRoundEffects(game.effects);
+    Person leftPerson(7);
+    Person rightPerson(8);
+    const auto pop = [&game](int side) -> const duel::Effect* {
+        for (const duel::Effect& effect : game.effects.effects) {
+            if (effect.kind == duel::EffectKind::ScorePop && effect.variant == side) return &effect;
+        }
+        return nullptr;
+    };
+    const auto hitsOf = [](const std::vector<simulation::StepEvents>& steps, int side) {
+        int hits = 0;
+        for (const simulation::StepEvents& step : steps) {
+            for (const simulation::Event& event : step.events)
+                hits += event.kind == simulation::EventKind::PlaneHit && event.side == side;
+        }
+        return hits;
+    };
+    int undoneHits = 0;
+    for (std::int64_t tick = 0; tick < 3000; ++tick) {
+        std::array<int, 2> before{};
+        std::array<bool, 2> expiring{};
+        for (int side : {0, 1}) {
+            const duel::Effect* shown = pop(side);
+            before[static_cast<std::size_t>(side)] = shown != nullptr ? shown->count : 0;
+            expiring[static_cast<std::size_t>(side)] = shown != nullptr && shown->age + 1 >= shown->life;
+        }
+        Tick(pair, tick, leftPerson, rightPerson);
+        core::PresentSessionEvents(game, left_.presentation);
+        for (int side : {0, 1}) {
+            const int undone = hitsOf(left_.presentation.undone, side);
+            undoneHits += undone;
+            if (expiring[static_cast<std::size_t>(side)]) continue;
+            const duel::Effect* shown = pop(side);
+            const int expected = std::max(before[static_cast<std::size_t>(side)] - undone, 0) +
+                                 hitsOf(left_.presentation.fresh, side);
+            ASSERT_EQ(shown != nullptr ? shown->count : 0, expected) << "side " << side << ", tick " << tick;
+        }
+        for (const duel::Effect& effect : game.effects.effects) {
+            if (effect.kind != duel::EffectKind::Sparks) continue;
+            const std::vector<simulation::Event>& shown = left_.shown[effect.frame];
+            const bool found = std::any_of(shown.begin(), shown.end(), [&effect](const simulation::Event& e) {
+                return e.kind == simulation::EventKind::PlaneHit && e.x == effect.originX &&
+                       e.y == effect.originY;
+            });
+            ASSERT_TRUE(found) << "sparks of frame " << effect.frame << " outlive their hit, tick " << tick;
+        }
+    }
+    EXPECT_GT(undoneHits, 0);
     EXPECT_FALSE(left_.session.desync.found);
 }
 
