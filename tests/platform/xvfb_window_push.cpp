@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ class PrivateXServer {
         }
     }
     const std::string& Display() const { return display_; }
+    // Two servers starting at once can both be given one number: the one that then loses its lock on it
+    // ends at once, after it has said the number.
+    bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
 
   private:
     pid_t pid_ = -1;
@@ -97,23 +101,26 @@ void PushFramesAndCompare(int mode, int width, int height, int areaX, int areaY,
                     ">/dev/null") != 0) {
         GTEST_SKIP() << "needs Xvfb and ImageMagick's import and display";
     }
-    PrivateXServer server;
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", server.Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    TempFolder folder;
+    std::unique_ptr<PrivateXServer> server;
     Video video;
     // A server that has just said its number may still refuse the first connection on a loaded machine:
-    // SDL is let try again for a few seconds.
+    // SDL is let try again for a few seconds, and a server that ended meanwhile is replaced.
     bool started = false;
-    for (int attempt = 0; attempt < 50 && !started; ++attempt) {
-        started = InitVideo(video);
-        if (!started) {
-            QuitVideo(video);
-            usleep(100000);
+    for (int serverAttempt = 0; serverAttempt < 3 && !started; ++serverAttempt) {
+        server = std::make_unique<PrivateXServer>();
+        ASSERT_FALSE(server->Display().empty()) << "Xvfb did not start";
+        setenv("DISPLAY", server->Display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        for (int attempt = 0; attempt < 50 && !started && server->Running(); ++attempt) {
+            started = InitVideo(video);
+            if (!started) {
+                QuitVideo(video);
+                usleep(100000);
+            }
         }
     }
-    ASSERT_TRUE(started) << "SDL's X11 driver did not reach the private X server " << server.Display();
+    ASSERT_TRUE(started) << "SDL's X11 driver did not reach the private X server " << server->Display();
+    TempFolder folder;
     ASSERT_TRUE(OpenScreen(video, mode, width, height, "Skirmora push test",
                            mode == ScreenFullscreen ? Width : 0, mode == ScreenFullscreen ? Height : 0));
     if (mode != ScreenFullscreen) ShowAndActivateWindow(video);
@@ -133,7 +140,7 @@ void PushFramesAndCompare(int mode, int width, int height, int areaX, int areaY,
     RecordFrames(video, true);  // keeps each presented frame's pixels, as drawn
     const int partBefore = FramesRedrawnInPart(video);
     for (int frame = 0; frame < 12; ++frame) {
-        if (cover && frame == 9) CoverAndUncover(server.Display());
+        if (cover && frame == 9) CoverAndUncover(server->Display());
         DrawSpriteOpaque(video, 1, 0, 0);
         DrawSpriteOpaque(video, 2, 20 + frame * 9, 40);
         DrawSpriteIntensity(video, 3, 200 - frame * 11, 100 + frame * 3, 200);
@@ -141,7 +148,7 @@ void PushFramesAndCompare(int mode, int width, int height, int areaX, int areaY,
     }
     EXPECT_GT(FramesRedrawnInPart(video) - partBefore, 8) << "the frames were not pushed in part";
     Picture shown;
-    ASSERT_TRUE(ScreenOfServer(server.Display(), folder.path() / "screen.png", shown));
+    ASSERT_TRUE(ScreenOfServer(server->Display(), folder.path() / "screen.png", shown));
     ASSERT_EQ(shown.width, Width);
     ASSERT_EQ(shown.height, Height);
     const std::vector<std::uint32_t>& drawn = PresentedPixels(video);
