@@ -4,6 +4,7 @@
 #include "core/controls_flow.h"
 #include "core/frame_loop.h"
 #include "core/game.h"
+#include "core/online_menu.h"
 #include "core/screen_state.h"
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
@@ -139,6 +140,7 @@ void DrawScreenState(Game& game) {
         duel::DrawRoundWorld(video, layout, game.sim, state <= RoundQuitConfirm ? &game.effects : nullptr);
     }
     if (DrawRoundScreen(game, state)) return;
+    if (DrawOnlinePage(game)) return;
     if (state == ControlsScreen) {
         platform::DrawSpriteOpaque(video, kMenuBackground, 0, 0);
         settings::DrawControlsPage(ControlsScreenOf(game));
@@ -155,6 +157,7 @@ void DrawScreenState(Game& game) {
         }
         if (state == SettingsScreen)
             settings::DrawSettingsControlsButton(video, layout, game.navigation.settingsIndex);
+        if (state == MainMenu) DrawMainMenuOnlineButton(game);
         if (state == RoundPaused) duel::DrawPadLostMessage(video, layout, game.padWatch);
         if (state == PilotSelectLeft || state == PilotSelectRight) {
             const bool right = state == PilotSelectRight;

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "core/game.h"
+#include "core/online_menu.h"
 #include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "core/startup.h"
@@ -86,6 +87,7 @@ void Log(Game& game, std::string_view label, const std::string& value) {
 }
 
 // Ends the program with the match: the reason in the log and on standard error, the other machine let go.
+// A match started from the menus goes back to them instead.
 void EndMatch(Game& game, const std::string& reason, int exitCode) {
     OnlineMatch& online = Online(game);
     Log(game, "Online match ended:", reason);
@@ -99,6 +101,10 @@ void EndMatch(Game& game, const std::string& reason, int exitCode) {
     }
 #endif
     online.phase = OnlinePhase::Off;
+    if (online.request.fromMenu) {
+        ReturnFromOnlineMatch(game, reason, exitCode);
+        return;
+    }
     Shutdown(game);
     game.end.exitCode = exitCode;
 }
@@ -459,7 +465,7 @@ bool StartOnlineMatch(Game& game) {
         net::ProtocolVersion, kGameVersion,
         DataPackChecksum(game.folders.programFolder + std::string(presentation::DataPackFileName))};
     platform::SetFrameCap(game.platform.video, !online.request.fast);
-    game.loop.screenState = MainMenu;
+    if (!online.request.fromMenu) game.loop.screenState = MainMenu;
     diagnostics::WriteLogLine(game.runLog, "");
     diagnostics::WriteLogLine(game.runLog, "[ONLINE MATCH]");
 #ifdef SKIRMORA_ENET
@@ -484,8 +490,10 @@ bool StartOnlineMatch(Game& game) {
     const std::string target = online.request.address + ":" + std::to_string(online.request.port);
     Log(game, "Joining:", target);
     const std::int64_t began = Now(game);
-    std::unique_ptr<net::EnetLink> link =
-        net::EnetLink::Connect(online.request.address, online.request.port, net::ConnectTimeoutMs, error);
+    // The JOIN page hands its connection over made already.
+    std::unique_ptr<net::EnetLink> link(static_cast<net::EnetLink*>(online.link.release()));
+    if (link == nullptr)
+        link = net::EnetLink::Connect(online.request.address, online.request.port, net::ConnectTimeoutMs, error);
     if (link == nullptr) {
         EndMatch(game, error, kExitConnectionLost);
         return false;

@@ -1,8 +1,9 @@
 // The announcements' UDP socket over ENet's portable sockets, the beacon of a hosting game, and this
-// machine's IPv4 addresses and name.
-#include <enet/enet.h>
-
+// machine's IPv4 addresses and name. A build without ENet has none of them: no socket opens.
 #include "net/lan_discovery.h"
+
+#ifdef SKIRMORA_ENET
+#include <enet/enet.h>
 
 #ifdef _WIN32
 #include <ws2tcpip.h>
@@ -13,8 +14,11 @@
 #include <netinet/in.h>
 #include <unistd.h>
 #endif
+#endif
 
 namespace net {
+
+#ifdef SKIRMORA_ENET
 
 namespace {
 
@@ -166,5 +170,34 @@ std::string MachineName() {
     if (gethostname(name, sizeof name - 1) != 0) return {};
     return name;
 }
+
+#else
+
+LanSocket::~LanSocket() = default;
+std::unique_ptr<LanSocket> LanSocket::Open(std::uint16_t /*port*/) {
+    return nullptr;
+}
+bool LanSocket::SendTo(const std::string& /*address*/, std::uint16_t /*port*/,
+                       std::span<const std::uint8_t> /*bytes*/) {
+    return false;
+}
+void LanSocket::Listen(LanHostList& /*list*/, std::uint16_t /*protocol*/, std::int64_t /*nowMs*/) {}
+std::uint16_t LanSocket::LocalPort() const {
+    return 0;
+}
+bool StartLanBeacon(LanBeacon& beacon, std::uint16_t /*port*/, std::uint16_t /*protocol*/,
+                    std::int64_t /*nowMs*/) {
+    beacon.socket.reset();
+    return false;
+}
+void RunLanBeacon(LanBeacon& /*beacon*/, std::int64_t /*nowMs*/) {}
+std::vector<LocalAddress> LocalAddresses() {
+    return {};
+}
+std::string MachineName() {
+    return {};
+}
+
+#endif
 
 }  // namespace net
