@@ -493,7 +493,8 @@ bool StartOnlineMatch(Game& game) {
     // The JOIN page hands its connection over made already.
     std::unique_ptr<net::EnetLink> link(static_cast<net::EnetLink*>(online.link.release()));
     if (link == nullptr)
-        link = net::EnetLink::Connect(online.request.address, online.request.port, net::ConnectTimeoutMs, error);
+        link =
+            net::EnetLink::Connect(online.request.address, online.request.port, net::ConnectTimeoutMs, error);
     if (link == nullptr) {
         EndMatch(game, error, kExitConnectionLost);
         return false;

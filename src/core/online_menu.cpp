@@ -36,9 +36,9 @@ struct TypedKey {
     char character;
 };
 constexpr TypedKey kTypedKeys[] = {
-    {2, '1'},  {3, '2'},  {4, '3'},  {5, '4'},  {6, '5'},  {7, '6'},  {8, '7'},  {9, '8'},  {10, '9'},
-    {11, '0'}, {79, '1'}, {80, '2'}, {81, '3'}, {75, '4'}, {76, '5'}, {77, '6'}, {71, '7'}, {72, '8'},
-    {73, '9'}, {82, '0'}, {83, '.'},
+    {2, '1'},  {3, '2'},  {4, '3'},  {5, '4'},  {6, '5'},  {7, '6'},  {8, '7'},
+    {9, '8'},  {10, '9'}, {11, '0'}, {79, '1'}, {80, '2'}, {81, '3'}, {75, '4'},
+    {76, '5'}, {77, '6'}, {71, '7'}, {72, '8'}, {73, '9'}, {82, '0'}, {83, '.'},
 };
 
 std::int64_t Now(const Game& game) {
@@ -79,8 +79,10 @@ void StopListening(OnlineMenu& menu) {
 void CloseWhatIsNotShown(Game& game) {
     OnlineMenu& menu = Menu(game);
     const int state = game.loop.screenState;
-    if (state != OnlineJoinPage && (menu.listener != nullptr || menu.connecting != nullptr)) StopListening(menu);
-    if (state != OnlineHostPage || game.online.phase != OnlinePhase::WaitingForPeer) menu.beacon.socket.reset();
+    if (state != OnlineJoinPage && (menu.listener != nullptr || menu.connecting != nullptr))
+        StopListening(menu);
+    if (state != OnlineHostPage || game.online.phase != OnlinePhase::WaitingForPeer)
+        menu.beacon.socket.reset();
 }
 
 void OpenOnlinePage(Game& game, int choice) {
@@ -233,7 +235,8 @@ OnlineNote NoteOfEnd(const std::string& reason, int exitCode) {
         case kExitDesync:
             return OnlineNote::Desync;
         case kExitNoNetwork:
-            return reason.find("listen") != std::string::npos ? OnlineNote::CannotListen : OnlineNote::NoNetwork;
+            return reason.find("listen") != std::string::npos ? OnlineNote::CannotListen
+                                                              : OnlineNote::NoNetwork;
         default:
             return OnlineNote::Lost;
     }
@@ -367,7 +370,8 @@ void TypeOnJoinPage(Game& game) {
     }
     if (typed == menu.typed) return;
     menu.typed = typed;
-    if (menu.note == OnlineNote::BadAddress || menu.note == OnlineNote::NoAnswer) menu.note = OnlineNote::None;
+    if (menu.note == OnlineNote::BadAddress || menu.note == OnlineNote::NoAnswer)
+        menu.note = OnlineNote::None;
     BuildOnlineLabels(game);
 }
 

@@ -18,17 +18,17 @@ struct Game;
 // What the pages' message line says.
 enum class OnlineNote : std::uint8_t {
     None,
-    Connecting,     // "%1" the address
-    NoAnswer,       // "%1" the address
-    BadAddress,     // "%1" what was typed
-    NoNetwork,      // online play is not built into this version
-    CannotListen,   // "%1" the port
-    Refused,        // the two games differ
-    Busy,           // the host plays with someone else
-    OtherQuit,      // the other player left the match
-    Silent,         // 10 s without a word from the other player
-    Lost,           // the connection was lost
-    Desync,         // the two games went out of step
+    Connecting,    // "%1" the address
+    NoAnswer,      // "%1" the address
+    BadAddress,    // "%1" what was typed
+    NoNetwork,     // online play is not built into this version
+    CannotListen,  // "%1" the port
+    Refused,       // the two games differ
+    Busy,          // the host plays with someone else
+    OtherQuit,     // the other player left the match
+    Silent,        // 10 s without a word from the other player
+    Lost,          // the connection was lost
+    Desync,        // the two games went out of step
 };
 
 // The rows of the join page: up to `OnlineHostRows` hosts heard, then the address field, then BACK.
@@ -46,7 +46,7 @@ struct OnlineMenu {
     OnlineNote note = OnlineNote::None;
     std::string noteValue;  // what the note's "%1" stands for
     net::LanHostList lan;
-    std::vector<std::string> lanShown;  // the hosts the join page's labels show, "address:port name"
+    std::vector<std::string> lanShown;         // the hosts the join page's labels show, "address:port name"
     std::unique_ptr<net::LanSocket> listener;  // open only while the join page is
     net::LanBeacon beacon;                     // announces only while a host waits for its player
     std::unique_ptr<net::Link> connecting;  // the join page's connection (over ENet) until the host answers

@@ -67,8 +67,12 @@ struct PageGeometry {
 PageGeometry Geometry(const LayoutMetrics& l) {
     const std::int32_t BH = l.ButtonHeight;
     const std::int32_t G = l.ButtonGap;
-    return PageGeometry{BH / 2,          BH * 7, l.SettingsPlate.y + BH, BH / 2 + G,
-                        l.SettingsPanel.y + BH * 9 - BH - (G + G), l.ScreenWidth / 2};
+    return PageGeometry{BH / 2,
+                        BH * 7,
+                        l.SettingsPlate.y + BH,
+                        BH / 2 + G,
+                        l.SettingsPanel.y + BH * 9 - BH - (G + G),
+                        l.ScreenWidth / 2};
 }
 
 // A text too wide for one line, broken at the space nearest its middle.
@@ -76,8 +80,8 @@ std::vector<std::string> BrokenInTwo(const std::string& text) {
     const std::size_t middle = text.size() / 2;
     std::size_t best = std::string::npos;
     for (std::size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
-        if (best == std::string::npos || (at > middle ? at - middle : middle - at) <
-                                             (best > middle ? best - middle : middle - best))
+        if (best == std::string::npos ||
+            (at > middle ? at - middle : middle - at) < (best > middle ? best - middle : middle - best))
             best = at;
     }
     if (best == std::string::npos) return {text};
@@ -93,16 +97,17 @@ void MakeLine(Game& game, int sprite, const std::string& text, platform::Colour 
     std::vector<std::string> lines = {text};
     if (platform::MeasureText(video, kLineFont, text).width > g.lineWidth) lines = BrokenInTwo(text);
     std::int32_t width = g.lineWidth;
-    for (const std::string& line : lines) width = std::max(width, platform::MeasureText(video, kLineFont, line).width);
+    for (const std::string& line : lines)
+        width = std::max(width, platform::MeasureText(video, kLineFont, line).width);
     const auto height = static_cast<std::int32_t>(g.lineHeight * static_cast<std::int32_t>(lines.size()));
     if (!platform::CreateSprite(video, sprite, width, height, true)) return;
     platform::TextStyle style;
     style.colour = colour;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const platform::Size box = platform::MeasureText(video, kLineFont, lines[i]);
-        platform::DrawTextIntoSprite(video, sprite, kLineFont, width / 2 - box.width / 2,
-                                     g.lineHeight * static_cast<std::int32_t>(i) + g.lineHeight / 2 - box.height / 2,
-                                     lines[i], style);
+        platform::DrawTextIntoSprite(
+            video, sprite, kLineFont, width / 2 - box.width / 2,
+            g.lineHeight * static_cast<std::int32_t>(i) + g.lineHeight / 2 - box.height / 2, lines[i], style);
     }
     if (width > g.lineWidth) platform::ZoomSprite(video, sprite, g.lineWidth, height * g.lineWidth / width);
 }
@@ -111,7 +116,8 @@ void MakeButton(Game& game, int sprite, std::string_view key) {
     const LayoutMetrics& l = game.display.layout;
     for (int lit = 0; lit < 2; ++lit) {
         presentation::MakeLabelSprite(game.platform.video, sprite + lit, lit == 1 ? kGreenButton : kRedButton,
-                                      presentation::ButtonFont, Text(game, key), {l.ButtonWidth, l.ButtonHeight});
+                                      presentation::ButtonFont, Text(game, key),
+                                      {l.ButtonWidth, l.ButtonHeight});
     }
 }
 
@@ -122,11 +128,16 @@ std::string NoteText(const Game& game) {
         std::string_view key;
     };
     constexpr NoteKey kKeys[] = {
-        {OnlineNote::Connecting, "tOnlineCONNECTING"}, {OnlineNote::NoAnswer, "tOnlineNOANSWER"},
-        {OnlineNote::BadAddress, "tOnlineBADADDRESS"}, {OnlineNote::NoNetwork, "tOnlineNONETWORK"},
-        {OnlineNote::CannotListen, "tOnlineCANNOTLISTEN"}, {OnlineNote::Refused, "tOnlineREFUSED"},
-        {OnlineNote::Busy, "tOnlineBUSY"},               {OnlineNote::OtherQuit, "tOnlineOTHERQUIT"},
-        {OnlineNote::Silent, "tOnlineSILENT"},           {OnlineNote::Lost, "tOnlineLOST"},
+        {OnlineNote::Connecting, "tOnlineCONNECTING"},
+        {OnlineNote::NoAnswer, "tOnlineNOANSWER"},
+        {OnlineNote::BadAddress, "tOnlineBADADDRESS"},
+        {OnlineNote::NoNetwork, "tOnlineNONETWORK"},
+        {OnlineNote::CannotListen, "tOnlineCANNOTLISTEN"},
+        {OnlineNote::Refused, "tOnlineREFUSED"},
+        {OnlineNote::Busy, "tOnlineBUSY"},
+        {OnlineNote::OtherQuit, "tOnlineOTHERQUIT"},
+        {OnlineNote::Silent, "tOnlineSILENT"},
+        {OnlineNote::Lost, "tOnlineLOST"},
         {OnlineNote::Desync, "tOnlineDESYNC"},
     };
     for (const NoteKey& entry : kKeys) {
@@ -143,13 +154,13 @@ void BuildHostLines(Game& game) {
              kWhite);
     for (int line = 0; line < kAddressLines; ++line) {
         const auto index = static_cast<std::size_t>(line);
-        MakeLine(game, kFirstAddressLine + line, index < addresses.size() ? addresses[index].address + " : " + port : "",
-                 kGreen);
+        MakeLine(game, kFirstAddressLine + line,
+                 index < addresses.size() ? addresses[index].address + " : " + port : "", kGreen);
     }
     MakeLine(game, kPortLine, settings::FillNote(Text(game, "tOnlinePORT"), port, {}), kWhite);
     MakeLine(game, kRouterLine, settings::FillNote(Text(game, "tOnlineROUTER"), port, {}), kGrey);
-    MakeLine(game, kStatusLine, Text(game, game.onlineMenu.hostStarting ? "tOnlineSTARTING" : "tOnlineWAITING"),
-             kAmber);
+    MakeLine(game, kStatusLine,
+             Text(game, game.onlineMenu.hostStarting ? "tOnlineSTARTING" : "tOnlineWAITING"), kAmber);
 }
 
 void BuildJoinLines(Game& game) {
@@ -162,7 +173,8 @@ void BuildJoinLines(Game& game) {
         std::string text;
         if (index < menu.lan.hosts.size()) {
             const net::LanHost& host = menu.lan.hosts[index];
-            text = host.address + " : " + std::to_string(host.port) + (host.name.empty() ? "" : "   " + host.name);
+            text = host.address + " : " + std::to_string(host.port) +
+                   (host.name.empty() ? "" : "   " + host.name);
         }
         MakeLine(game, kFirstHostLine + 2 * row, text, kWhite);
         MakeLine(game, kFirstHostLine + 2 * row + 1, text, kGreen);
@@ -170,7 +182,10 @@ void BuildJoinLines(Game& game) {
     const std::string field = Text(game, "tOnlineADDRESS") + "  " + menu.typed + "_";
     MakeLine(game, kFieldLine, field, kWhite);
     MakeLine(game, kFieldLine + 1, field, kGreen);
-    MakeLine(game, kFieldHint, settings::FillNote(Text(game, "tOnlineTYPEHINT"), std::to_string(game.preferences.onlinePort), {}), kGrey);
+    MakeLine(
+        game, kFieldHint,
+        settings::FillNote(Text(game, "tOnlineTYPEHINT"), std::to_string(game.preferences.onlinePort), {}),
+        kGrey);
 }
 
 void Draw(Game& game, int sprite, std::int32_t x, std::int32_t y) {
@@ -183,13 +198,15 @@ void DrawLine(Game& game, int sprite, int line) {
     const PageGeometry g = Geometry(game.display.layout);
     const std::int32_t width = platform::SpriteWidth(video, sprite);
     const std::int32_t height = platform::SpriteHeight(video, sprite);
-    const std::int32_t y = height > g.lineHeight ? g.LineY(line) : g.LineY(line) + (g.lineHeight - height) / 2;
+    const std::int32_t y =
+        height > g.lineHeight ? g.LineY(line) : g.LineY(line) + (g.lineHeight - height) / 2;
     Draw(game, sprite, g.centreX - width / 2, y);
 }
 
 void DrawButton(Game& game, int sprite, bool lit, std::int32_t y) {
     const LayoutMetrics& l = game.display.layout;
-    platform::DrawSpriteOpaque(game.platform.video, sprite + (lit ? 1 : 0), l.ScreenWidth / 2 - l.ButtonWidth / 2, y);
+    platform::DrawSpriteOpaque(game.platform.video, sprite + (lit ? 1 : 0),
+                               l.ScreenWidth / 2 - l.ButtonWidth / 2, y);
 }
 
 void DrawPanel(Game& game, int plate) {
@@ -248,13 +265,17 @@ void BuildOnlineLabels(Game& game) {
     platform::Video& video = game.platform.video;
     const LayoutMetrics& l = game.display.layout;
     const presentation::Size plate = presentation::LabelDisplaySize(kPlateBase, l);
-    presentation::MakeLabelSprite(video, kOnlinePlate, kPlateBase, presentation::PlateFont, Text(game, "tOnlineTITLE"), plate);
-    presentation::MakeLabelSprite(video, kHostPlate, kPlateBase, presentation::PlateFont, Text(game, "tOnlineHOST"), plate);
-    presentation::MakeLabelSprite(video, kJoinPlate, kPlateBase, presentation::PlateFont, Text(game, "tOnlineJOIN"), plate);
+    presentation::MakeLabelSprite(video, kOnlinePlate, kPlateBase, presentation::PlateFont,
+                                  Text(game, "tOnlineTITLE"), plate);
+    presentation::MakeLabelSprite(video, kHostPlate, kPlateBase, presentation::PlateFont,
+                                  Text(game, "tOnlineHOST"), plate);
+    presentation::MakeLabelSprite(video, kJoinPlate, kPlateBase, presentation::PlateFont,
+                                  Text(game, "tOnlineJOIN"), plate);
     MakeButton(game, OnlineButtonSprite, "tMenuONLINE");
     // The menu's panel in small: the button's picture is made to stand on a panel.
     platform::CopySprite(video, kButtonBacking, kMenuPanelSprite, true);
-    platform::ZoomSprite(video, kButtonBacking, l.ButtonWidth + l.ButtonHeight / 2, l.ButtonHeight + l.ButtonHeight / 2);
+    platform::ZoomSprite(video, kButtonBacking, l.ButtonWidth + l.ButtonHeight / 2,
+                         l.ButtonHeight + l.ButtonHeight / 2);
     MakeButton(game, kHostButton, "tOnlineHOST");
     MakeButton(game, kJoinButton, "tOnlineJOIN");
     MakeButton(game, kBackButton, "tOnlineBACK");
@@ -285,8 +306,8 @@ void DrawMainMenuOnlineButton(Game& game) {
     const presentation::Point at = OnlineButtonPlace(l);
     platform::DrawSpriteTransparent(game.platform.video, kButtonBacking, at.x - l.ButtonHeight / 4,
                                     at.y - l.ButtonHeight / 4);
-    platform::DrawSpriteOpaque(game.platform.video, OnlineButtonSprite + (game.onlineMenu.buttonLit ? 1 : 0), at.x,
-                               at.y);
+    platform::DrawSpriteOpaque(game.platform.video, OnlineButtonSprite + (game.onlineMenu.buttonLit ? 1 : 0),
+                               at.x, at.y);
 }
 
 }  // namespace core

@@ -43,9 +43,10 @@ class OnlinePages : public ::testing::Test {
     void Start(std::uint16_t port) {
         if (!harness::BuiltContentAvailable()) GTEST_SKIP() << "the data pack has not been built";
         folder_.InstallBuiltContent();
-        folder_.WritePreferences(folder_.Program(), "Language = en_GB\r\nGameScreen = 1\r\nResolution = 0\r\n"
-                                                    "OnlinePort = " +
-                                                        std::to_string(port) + "\r\n");
+        folder_.WritePreferences(folder_.Program(),
+                                 "Language = en_GB\r\nGameScreen = 1\r\nResolution = 0\r\n"
+                                 "OnlinePort = " +
+                                     std::to_string(port) + "\r\n");
         run_ = std::make_unique<harness::Run>(folder_);
         ASSERT_TRUE(run_->Start());
         run_->Frames(202);
@@ -95,7 +96,7 @@ TEST_F(OnlinePages, TheOnlineButtonStandsBesideTheMenuAndLeadsToTheOnlinePageAnd
     std::uint64_t sounds = Sounds();
     Tap(KeyRight);
     EXPECT_TRUE(Menu().buttonLit);
-    EXPECT_EQ(Sounds(), sounds + 1);  // the click
+    EXPECT_EQ(Sounds(), sounds + 1);                           // the click
     EXPECT_EQ(Game().display.layout.MenuSlots[1].sprite, 64);  // SETTINGS no longer highlighted
     // Up, Down and Right stay on the button, silently; Left goes back to the entry it came from.
     sounds = Sounds();
@@ -185,11 +186,13 @@ TEST_F(OnlinePages, TheJoinPageHearsHostsJoinsOneAndComesBackWithTheReasonWhenTh
     ASSERT_NE(beacon, nullptr);
     net::AnnouncementBytes bytes{};
     const std::size_t size = net::WriteAnnouncement({net::ProtocolVersion, port, "friend"}, bytes);
-    ASSERT_TRUE(beacon->SendTo("127.0.0.1", net::DiscoveryPort, std::span<const std::uint8_t>(bytes.data(), size)));
+    ASSERT_TRUE(
+        beacon->SendTo("127.0.0.1", net::DiscoveryPort, std::span<const std::uint8_t>(bytes.data(), size)));
     // Only this host: others on the network may announce themselves too.
     auto ours = [&] {
         for (std::size_t i = 0; i < Menu().lan.hosts.size(); ++i) {
-            if (Menu().lan.hosts[i].port == port && Menu().lan.hosts[i].name == "friend") return static_cast<int>(i);
+            if (Menu().lan.hosts[i].port == port && Menu().lan.hosts[i].name == "friend")
+                return static_cast<int>(i);
         }
         return -1;
     };
@@ -198,7 +201,8 @@ TEST_F(OnlinePages, TheJoinPageHearsHostsJoinsOneAndComesBackWithTheReasonWhenTh
     ASSERT_LT(ours(), core::OnlineHostRows) << "too many other games announce themselves on this network";
     // Heard no more, it is forgotten a few seconds later (16 ms a frame).
     const int expiry = static_cast<int>(net::LanHostExpiresMs / 16) + 2;
-    ASSERT_TRUE(beacon->SendTo("127.0.0.1", net::DiscoveryPort, std::span<const std::uint8_t>(bytes.data(), size)));
+    ASSERT_TRUE(
+        beacon->SendTo("127.0.0.1", net::DiscoveryPort, std::span<const std::uint8_t>(bytes.data(), size)));
     const int row = ours();
     for (int i = static_cast<int>(Menu().lan.hosts.size()); i > row; --i) Tap(KeyUp);
     EXPECT_EQ(Menu().joinRow, row);

@@ -70,11 +70,20 @@ TEST(LanDiscovery, HostileAndMalformedDatagramsAreDropped) {
         {"empty", {}},
         {"one byte", {'S'}},
         {"cut short", Bytes(good.begin(), good.end() - 1)},
-        {"one byte more", [&] { Bytes b = good; b.push_back(0); return b; }()},
+        {"one byte more",
+         [&] {
+             Bytes b = good;
+             b.push_back(0);
+             return b;
+         }()},
         {"too long", Bytes(net::MaxAnnouncementSize + 1, 0)},
         {"wrong magic", Resealed(changed(0, 'X'))},
         {"another version", Resealed(changed(4, net::DiscoveryVersion + 1))},
-        {"port 0", Resealed([&] { Bytes b = changed(7, 0); b[8] = 0; return b; }())},
+        {"port 0", Resealed([&] {
+             Bytes b = changed(7, 0);
+             b[8] = 0;
+             return b;
+         }())},
         {"name longer than it says", Resealed(changed(9, 3))},
         {"name length past the bound", Resealed(changed(9, 200))},
         {"a control character in the name", Resealed(changed(10, '\n'))},

@@ -147,7 +147,8 @@ class Monkey {
             << "\r\nMusic = " << Pick(2) << "\r\nSoundFX = " << Pick(2) << "\r\nMusicVolume = " << Pick(101)
             << "\r\nGamepadLeft = " << Pick(2) << "\r\nGamepadRight = " << Pick(3)
             << "\r\nPadLeft = " << Pick(3) << "\r\nPadRight = " << Pick(3)
-            << "\r\nButtonLeft = " << 1 + Pick(3) << "\r\nFireLeft = " << 1 + Pick(3)
+            << "\r\nButtonLeft = " << 1 + Pick(3) << "\r\nFireLeft = "
+            << 1 + Pick(3)
             // A port of its own for each start, so the shards' hosts do not take each other's, and no
             // announcements, so they do not join each other.
             << "\r\nOnlinePort = " << 20000 + Pick(20000) << "\r\nLanDiscovery = 0\r\n";
