@@ -464,8 +464,11 @@ bool StartOnlineMatch(Game& game) {
     online.hello = net::Hello{
         net::ProtocolVersion, kGameVersion,
         DataPackChecksum(game.folders.programFolder + std::string(presentation::DataPackFileName))};
-    platform::SetFrameCap(game.platform.video, !online.request.fast);
-    if (!online.request.fromMenu) game.loop.screenState = MainMenu;
+    // A match from the menus keeps the pace the program runs at.
+    if (!online.request.fromMenu) {
+        platform::SetFrameCap(game.platform.video, !online.request.fast);
+        game.loop.screenState = MainMenu;
+    }
     diagnostics::WriteLogLine(game.runLog, "");
     diagnostics::WriteLogLine(game.runLog, "[ONLINE MATCH]");
 #ifdef SKIRMORA_ENET

@@ -257,13 +257,13 @@ bool MoveToOnlineButton(Game& game, int dx) {
         HighlightMainMenu(game, -1);
         return true;
     }
-    if (dx < 0 && menu.buttonLit) {
+    if (dx <= 0 && menu.buttonLit) {
+        // Left, Up or Down: back to the list's entry the button was reached from.
         Click(game);
         menu.buttonLit = false;
         HighlightMainMenu(game, game.navigation.mainMenuIndex);
         return true;
     }
-    // Up and Down stay on the button, which stands beside the list.
     return menu.buttonLit;
 }
 

@@ -64,8 +64,8 @@ void BuildOnlineLabels(Game& game);
 bool DrawOnlinePage(Game& game);
 void DrawMainMenuOnlineButton(Game& game);
 
-// The main menu: Right goes to the ONLINE button beside the list, Left back to the list's entry; Enter
-// there opens the ONLINE page. True when the move or Enter was the button's.
+// The main menu: Right goes to the ONLINE button beside the list, Left, Up or Down back to the list's
+// entry; Enter there opens the ONLINE page. True when the move or Enter was the button's.
 bool MoveToOnlineButton(Game& game, int dx);
 bool EnterOnlineButton(Game& game);
 

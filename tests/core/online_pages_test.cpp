@@ -98,17 +98,26 @@ TEST_F(OnlinePages, TheOnlineButtonStandsBesideTheMenuAndLeadsToTheOnlinePageAnd
     EXPECT_TRUE(Menu().buttonLit);
     EXPECT_EQ(Sounds(), sounds + 1);                           // the click
     EXPECT_EQ(Game().display.layout.MenuSlots[1].sprite, 64);  // SETTINGS no longer highlighted
-    // Up, Down and Right stay on the button, silently; Left goes back to the entry it came from.
+    // Right stays on the button, silently; Left, Up and Down go back to the entry it came from, which
+    // keeps its place in the list.
     sounds = Sounds();
-    for (int key : {KeyUp, KeyDown, KeyRight}) Tap(key);
+    Tap(KeyRight);
     EXPECT_TRUE(Menu().buttonLit);
     EXPECT_EQ(Sounds(), sounds);
-    EXPECT_EQ(Game().navigation.mainMenuIndex, 1);
+    for (int key : {KeyLeft, KeyUp, KeyDown}) {
+        SCOPED_TRACE(key);
+        sounds = Sounds();
+        Tap(key);
+        EXPECT_FALSE(Menu().buttonLit);
+        EXPECT_EQ(Sounds(), sounds + 1);
+        EXPECT_EQ(Game().navigation.mainMenuIndex, 1);
+        EXPECT_EQ(Game().display.layout.MenuSlots[1].sprite, 69);
+        Tap(KeyRight);
+    }
     Tap(KeyLeft);
-    EXPECT_FALSE(Menu().buttonLit);
-    EXPECT_EQ(Game().display.layout.MenuSlots[1].sprite, 69);
     Tap(KeyLeft);  // at the list already: nothing
     EXPECT_FALSE(Menu().buttonLit);
+    EXPECT_EQ(Game().navigation.mainMenuIndex, 1);
 
     ASSERT_NO_FATAL_FAILURE(OpenOnlinePage());
     Tap(KeyEscape);

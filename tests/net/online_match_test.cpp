@@ -206,9 +206,10 @@ class MenuHost {
   public:
     explicit MenuHost(std::uint16_t port) {
         folder_.InstallBuiltContent();
-        folder_.WritePreferences(folder_.Program(), "Language = en_GB\r\nGameScreen = 1\r\nResolution = 0\r\n"
-                                                    "Music = 0\r\nOnlinePort = " +
-                                                        std::to_string(port) + "\r\n");
+        folder_.WritePreferences(folder_.Program(),
+                                 "Language = en_GB\r\nGameScreen = 1\r\nResolution = 0\r\n"
+                                 "Music = 0\r\nOnlinePort = " +
+                                     std::to_string(port) + "\r\n");
         run_ = std::make_unique<harness::Run>(folder_);
     }
     // To the host page: Right to ONLINE, Enter, Enter on HOST.
@@ -254,7 +255,8 @@ TEST(OnlineMatch, AMatchHostedFromTheMenuEndsBackInTheMenus) {
         ASSERT_TRUE(host.Host());
         Machine guest;
         guest.Start({"--join", "127.0.0.1:" + std::to_string(port), "--pilot", "cadet", "--fast"});
-        ASSERT_TRUE(host.FramesUntil([&] { return host.Game().online.phase == core::OnlinePhase::Off; }, 300s));
+        ASSERT_TRUE(
+            host.FramesUntil([&] { return host.Game().online.phase == core::OnlinePhase::Off; }, 300s));
         EXPECT_EQ(host.State(), core::MainMenu);
         EXPECT_FALSE(host.Ended());
         EXPECT_TRUE(host.Saw(core::RoundPlaying));
@@ -275,7 +277,8 @@ TEST(OnlineMatch, AMatchHostedFromTheMenuEndsBackInTheMenus) {
         ASSERT_TRUE(host.FramesUntil([&] { return host.State() == core::RoundPlaying; }, 60s));
         guest.Kill();
         // 10 s without a word, on this game's clock.
-        ASSERT_TRUE(host.FramesUntil([&] { return host.Game().online.phase == core::OnlinePhase::Off; }, 60s));
+        ASSERT_TRUE(
+            host.FramesUntil([&] { return host.Game().online.phase == core::OnlinePhase::Off; }, 60s));
         EXPECT_EQ(host.State(), core::OnlinePage);
         EXPECT_EQ(host.Game().onlineMenu.note, core::OnlineNote::Silent);
         EXPECT_FALSE(host.Ended());

@@ -3,6 +3,7 @@
 // program's invariants checked after every frame.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -149,9 +150,9 @@ class Monkey {
             << "\r\nPadLeft = " << Pick(3) << "\r\nPadRight = " << Pick(3)
             << "\r\nButtonLeft = " << 1 + Pick(3) << "\r\nFireLeft = "
             << 1 + Pick(3)
-            // A port of its own for each start, so the shards' hosts do not take each other's, and no
-            // announcements, so they do not join each other.
-            << "\r\nOnlinePort = " << 20000 + Pick(20000) << "\r\nLanDiscovery = 0\r\n";
+            // A port of each shard's own, so the shards' hosts do not take each other's, and no
+            // announcements, so they do not join each other (neither draws on the monkey's numbers).
+            << "\r\nOnlinePort = " << 20000 + getpid() % 20000 << "\r\nLanDiscovery = 0\r\n";
         return out.str();
     }
 
