@@ -163,6 +163,7 @@ void JoinTyped(Game& game) {
     Connect(game, address, port);
 }
 
+#ifdef SKIRMORA_ENET
 // The join page's connection answered: the match goes on through the online flow.
 void ConnectionMade(Game& game) {
     OnlineMenu& menu = Menu(game);
@@ -178,6 +179,7 @@ void ConnectionMade(Game& game) {
     game.online.link = std::move(link);
     StartOnlineMatch(game);
 }
+#endif
 
 void RunJoinPage(Game& game) {
     OnlineMenu& menu = Menu(game);
