@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <variant>
 
 #include "core/game.h"
 #include "core/screen_state.h"
@@ -286,6 +287,18 @@ TEST_F(OnlinePages, ATypedAddressIsCheckedAndJoined) {
     Tap(KeyEscape);
     EXPECT_EQ(Game().online.phase, core::OnlinePhase::Off);
     EXPECT_EQ(State(), core::OnlinePage);
+    EXPECT_EQ(Menu().listener, nullptr);  // the local network is no longer listened to
+    // Among what reached the host (the hello first), the message that the player quit.
+    bool quit = false;
+    FramesUntil([&] {
+        net::Datagram datagram;
+        while (!quit && host->Receive(datagram)) {
+            net::Message message;
+            quit = net::DecodeMessage(datagram.bytes, message) && std::holds_alternative<net::Quit>(message);
+        }
+        return quit;
+    });
+    EXPECT_TRUE(quit);
 }
 
 #endif
