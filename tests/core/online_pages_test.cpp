@@ -41,6 +41,10 @@ std::uint16_t TestPort(int offset) {
 
 class OnlinePages : public ::testing::Test {
   protected:
+    void TearDown() override {
+        run_.reset();
+        platform::DetachVirtualGamepad(pad_);
+    }
     void Start(std::uint16_t port) {
         if (!harness::BuiltContentAvailable()) GTEST_SKIP() << "the data pack has not been built";
         folder_.InstallBuiltContent();
@@ -89,6 +93,7 @@ class OnlinePages : public ::testing::Test {
 
     harness::ProgramFolder folder_;
     std::unique_ptr<harness::Run> run_;
+    platform::VirtualGamepad pad_;
 };
 
 TEST_F(OnlinePages, TheOnlineButtonStandsBesideTheMenuAndLeadsToTheOnlinePageAndBack) {
@@ -299,6 +304,46 @@ TEST_F(OnlinePages, ATypedAddressIsCheckedAndJoined) {
         return quit;
     });
     EXPECT_TRUE(quit);
+}
+
+// A gamepad picks a host from the list too: the stick moves (after its repeat countdown), the pad's Enter
+// button joins.
+TEST_F(OnlinePages, AGamepadPicksAHostFromTheList) {
+    constexpr int kButtonA = 0, kLeftStickY = 1;
+    ASSERT_TRUE(platform::AttachVirtualGamepad(pad_, true, 6, 15, 0));
+    const std::uint16_t port = TestPort(4);
+    ASSERT_NO_FATAL_FAILURE(Start(port));
+    ASSERT_EQ(Game().display.padCount, 1);
+    ASSERT_NO_FATAL_FAILURE(OpenOnlinePage());
+    Tap(KeyDown);
+    Tap(KeyEnter);
+    ASSERT_EQ(State(), core::OnlineJoinPage);
+    std::unique_ptr<net::LanSocket> beacon = net::LanSocket::Open(0);
+    ASSERT_NE(beacon, nullptr);
+    net::AnnouncementBytes bytes{};
+    const std::size_t size = net::WriteAnnouncement({net::ProtocolVersion, port, "pad"}, bytes);
+    ASSERT_TRUE(
+        beacon->SendTo("127.0.0.1", net::DiscoveryPort, std::span<const std::uint8_t>(bytes.data(), size)));
+    auto ours = [&] {
+        for (std::size_t i = 0; i < Menu().lan.hosts.size(); ++i) {
+            if (Menu().lan.hosts[i].port == port && Menu().lan.hosts[i].name == "pad") return static_cast<int>(i);
+        }
+        return -1;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return ours() >= 0; }));
+    ASSERT_TRUE(platform::SetVirtualAxis(pad_, kLeftStickY, -1000));
+    EXPECT_TRUE(FramesUntil([&] { return Menu().joinRow == ours(); }, 60));
+    ASSERT_TRUE(platform::SetVirtualAxis(pad_, kLeftStickY, 0));
+    run_->Frame();
+    ASSERT_TRUE(platform::SetVirtualButton(pad_, kButtonA, true));
+    run_->Frame();
+    ASSERT_TRUE(platform::SetVirtualButton(pad_, kButtonA, false));
+    run_->Frame();
+    EXPECT_EQ(Menu().note, core::OnlineNote::Connecting);
+    EXPECT_NE(Menu().connecting, nullptr);
+    Tap(KeyEscape);  // nobody answers on that port: given up
+    EXPECT_EQ(Menu().connecting, nullptr);
+    EXPECT_EQ(State(), core::OnlineJoinPage);
 }
 
 #endif
