@@ -326,7 +326,8 @@ TEST_F(OnlinePages, AGamepadPicksAHostFromTheList) {
         beacon->SendTo("127.0.0.1", net::DiscoveryPort, std::span<const std::uint8_t>(bytes.data(), size)));
     auto ours = [&] {
         for (std::size_t i = 0; i < Menu().lan.hosts.size(); ++i) {
-            if (Menu().lan.hosts[i].port == port && Menu().lan.hosts[i].name == "pad") return static_cast<int>(i);
+            if (Menu().lan.hosts[i].port == port && Menu().lan.hosts[i].name == "pad")
+                return static_cast<int>(i);
         }
         return -1;
     };
