@@ -4,6 +4,7 @@
 #include "core/controls_flow.h"
 #include "core/frame_loop.h"
 #include "core/game.h"
+#include "core/online_menu.h"
 #include "core/screen_state.h"
 #include "duel/debriefing.h"
 #include "duel/match_setup.h"
@@ -140,6 +141,7 @@ void DrawScreenState(Game& game) {
                              state <= RoundQuitConfirm ? &game.effects : nullptr);
     }
     if (DrawRoundScreen(game, state)) return;
+    if (DrawOnlinePage(game)) return;
     if (state == ControlsScreen) {
         platform::DrawSpriteOpaque(video, kMenuBackground, 0, 0);
         settings::DrawControlsPage(ControlsScreenOf(game));
@@ -156,6 +158,7 @@ void DrawScreenState(Game& game) {
         }
         if (state == SettingsScreen)
             settings::DrawSettingsControlsButton(video, layout, game.navigation.settingsIndex);
+        if (state == MainMenu) DrawMainMenuOnlineButton(game);
         if (state == RoundPaused) {
             duel::DrawPadLostMessage(video, layout, game.padWatch);
             duel::DrawPausedByMessage(video, layout,

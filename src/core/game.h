@@ -7,6 +7,7 @@
 
 #include "core/navigation.h"
 #include "core/online.h"
+#include "core/online_menu.h"
 #include "diagnostics/run_log.h"
 #include "duel/pad_watch.h"
 #include "duel/round.h"
@@ -73,7 +74,8 @@ struct Game {
     duel::PadWatch padWatch;             // the pads as they come and go
     FrameLoop loop;
     Navigation navigation;
-    OnlineMatch online;  // off unless the command line asked to host or join
+    OnlineMatch online;  // off unless the command line or the ONLINE pages asked to host or join
+    OnlineMenu onlineMenu;
     presentation::OnlineOverlay onlineOverlay;  // the online match's message and network panel
     ProgramEnd end;
     std::vector<std::uint8_t> fontBytes;  // the TrueType font out of the data pack, kept for every font load

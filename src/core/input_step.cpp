@@ -5,6 +5,7 @@
 #include "core/navigation.h"
 #include "core/online.h"
 #include "core/online_overlay.h"
+#include "core/online_menu.h"
 #include "core/round_flow.h"
 #include "duel/round.h"
 
@@ -17,12 +18,18 @@ void RunInputStep(Game& game) {
         game.loop.inputStale = false;
     }
     platform::ExamineKeyboard(game.platform.input);
-    // An online match from the command line runs its own frames: the menus stay out of it.
+    // An online match runs its own frames: the menus stay out of it, but for the ONLINE pages, where Esc
+    // gives up a match still connecting.
     if (game.online.phase != OnlinePhase::Off) {
         UpdateOnlineMatch(game);
         RunOnlineKeys(game);
+        if (OnlinePageShown(game)) {
+            UpdateOnlinePages(game);
+            RunNavigation(game);
+        }
         return;
     }
+    UpdateOnlinePages(game);
     // A pad plugged in this frame is read in it, and one gone pauses the round before its step.
     WatchPads(game);
     // The round's world moves on before the menus read the keys, and its planes take this frame's controls.

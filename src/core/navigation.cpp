@@ -7,6 +7,7 @@
 
 #include "core/controls_flow.h"
 #include "core/game.h"
+#include "core/online_menu.h"
 #include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "core/settings_apply.h"
@@ -192,6 +193,8 @@ void MoveInGrid(Game& game, const StateRule& rule, Direction direction);
 void MoveInSettings(Game& game, const StateRule& rule, Direction direction);
 void MoveInMatchOver(Game& game, const StateRule& rule, Direction direction);
 void MoveInControls(Game& game, const StateRule& rule, Direction direction);
+void MoveInMainMenu(Game& game, const StateRule& rule, Direction direction);
+void MoveInOnline(Game& game, const StateRule& rule, Direction direction);
 
 // ---------------------------------------------------------------------------------------------------------
 // Enter, per state (fromPad: the gamepad's Enter button rather than a key).
@@ -200,6 +203,7 @@ void EnterNothing(Game& /*game*/, bool /*fromPad*/) {}
 
 void EnterMainMenu(Game& game, bool /*fromPad*/) {
     Navigation& nav = game.navigation;
+    if (EnterOnlineButton(game)) return;
     Confirm(game);
     switch (nav.mainMenuIndex) {
         case 0:
@@ -293,6 +297,10 @@ void EnterSettings(Game& game, bool /*fromPad*/) {
 
 void EnterControls(Game& game, bool /*fromPad*/) {
     EnterOnControlsPage(game);
+}
+
+void EnterOnline(Game& game, bool /*fromPad*/) {
+    EnterOnOnlinePage(game);
 }
 
 void EnterQuitConfirm(Game& game, bool /*fromPad*/) {
@@ -423,6 +431,10 @@ void EscapeControls(Game& game) {
     EscapeOnControlsPage(game);
 }
 
+void EscapeOnline(Game& game) {
+    EscapeOnOnlinePage(game);
+}
+
 void EscapeRoundPlaying(Game& game) {
     PauseRound(game);
 }
@@ -465,7 +477,7 @@ using enum PadMove;
 constexpr StateRule kStates[] = {
     {StudioSplash, NoList, nullptr, Ignored, Ignored, EnterNothing, EscapeSplash},
     {TitleSplash, NoList, nullptr, Ignored, Ignored, EnterNothing, EscapeSplash},
-    {MainMenu, MenuList, MoveInList, Countdown, Ignored, EnterMainMenu, EscapeMainMenu},
+    {MainMenu, MenuList, MoveInMainMenu, Countdown, Countdown, EnterMainMenu, EscapeMainMenu},
     {PilotSelectLeft, NoList, MoveInGrid, Countdown, Countdown, EnterPilotSelectLeft, EscapePilotSelectLeft},
     {PilotSelectRight, NoList, MoveInGrid, Countdown, Countdown, EnterPilotSelectRight,
      EscapePilotSelectRight},
@@ -484,13 +496,16 @@ constexpr StateRule kStates[] = {
      EscapeDebriefingQuitConfirm},
     {MatchOverScreen, NoList, MoveInMatchOver, Ignored, Countdown, EnterMatchOver, EscapeToMainMenu},
     {ControlsScreen, NoList, MoveInControls, Countdown, Countdown, EnterControls, EscapeControls},
+    {OnlinePage, NoList, MoveInOnline, Countdown, Ignored, EnterOnline, EscapeOnline},
+    {OnlineHostPage, NoList, MoveInOnline, Ignored, Ignored, EnterOnline, EscapeOnline},
+    {OnlineJoinPage, NoList, MoveInOnline, Countdown, Ignored, EnterOnline, EscapeOnline},
 };
-static_assert(std::size(kStates) == ControlsScreen + 1);
+static_assert(std::size(kStates) == OnlineJoinPage + 1);
 
 // The rule of the current state; a state outside the table acts like a splash without Esc.
 const StateRule* CurrentRule(const Game& game) {
     const int state = game.loop.screenState;
-    if (state < 0 || state > ControlsScreen) return nullptr;
+    if (state < 0 || state > OnlineJoinPage) return nullptr;
     return &kStates[state];
 }
 
@@ -534,6 +549,19 @@ void MoveInMatchOver(Game& game, const StateRule& /*rule*/, Direction direction)
     if (direction != Direction::Left && direction != Direction::Right) return;
     MoveSelection(game, game.round.matchOverChoice, direction == Direction::Right ? 1 : -1,
                   duel::MatchOverRematchChoice);
+}
+
+// Right and Left go between the list and the ONLINE button beside it.
+void MoveInMainMenu(Game& game, const StateRule& rule, Direction direction) {
+    const int dx = direction == Direction::Right ? 1 : direction == Direction::Left ? -1 : 0;
+    if (MoveToOnlineButton(game, dx)) return;
+    MoveInList(game, rule, direction);
+}
+
+void MoveInOnline(Game& game, const StateRule& /*rule*/, Direction direction) {
+    constexpr int kSteps[][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};  // Left, Right, Up, Down
+    const int* step = kSteps[static_cast<int>(direction)];
+    MoveOnOnlinePage(game, step[0], step[1]);
 }
 
 void MoveInControls(Game& game, const StateRule& /*rule*/, Direction direction) {
@@ -707,6 +735,7 @@ void RunKeyboard(Game& game) {
         TakeBindingsChange(game);
         return;
     }
+    TypeOnJoinPage(game);
     for (const KeyDirection& key : kKeyDirections) {
         if (KeyActs(game, key.key)) Move(game, key.direction);
     }

@@ -9,6 +9,7 @@
 
 #include "core/game.h"
 #include "core/navigation.h"
+#include "core/online_menu.h"
 #include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "core/startup.h"
@@ -109,7 +110,7 @@ std::string ScoreSoFar(Game& game) {
 }
 
 // Ends the program with the match: the reason (and the score of a match cut short) in the log and on
-// standard error, the other machine let go.
+// standard error, the other machine let go. A match started from the menus goes back to them instead.
 void EndMatch(Game& game, const std::string& reason, int exitCode) {
     OnlineMatch& online = Online(game);
     Log(game, "Online match ended:", reason);
@@ -128,6 +129,10 @@ void EndMatch(Game& game, const std::string& reason, int exitCode) {
     }
 #endif
     online.phase = OnlinePhase::Off;
+    if (online.request.fromMenu) {
+        ReturnFromOnlineMatch(game, reason, exitCode);
+        return;
+    }
     Shutdown(game);
     game.end.exitCode = exitCode;
 }
@@ -590,8 +595,11 @@ bool StartOnlineMatch(Game& game) {
     online.hello = net::Hello{
         net::ProtocolVersion, kGameVersion,
         DataPackChecksum(game.folders.programFolder + std::string(presentation::DataPackFileName))};
-    platform::SetFrameCap(game.platform.video, !online.request.fast);
-    game.loop.screenState = MainMenu;
+    // A match from the menus keeps the pace the program runs at.
+    if (!online.request.fromMenu) {
+        platform::SetFrameCap(game.platform.video, !online.request.fast);
+        game.loop.screenState = MainMenu;
+    }
     diagnostics::WriteLogLine(game.runLog, "");
     diagnostics::WriteLogLine(game.runLog, "[ONLINE MATCH]");
 #ifdef SKIRMORA_ENET
@@ -616,8 +624,11 @@ bool StartOnlineMatch(Game& game) {
     const std::string target = online.request.address + ":" + std::to_string(online.request.port);
     Log(game, "Joining:", target);
     const std::int64_t began = Now(game);
-    std::unique_ptr<net::EnetLink> link =
-        net::EnetLink::Connect(online.request.address, online.request.port, net::ConnectTimeoutMs, error);
+    // The JOIN page hands its connection over made already.
+    std::unique_ptr<net::EnetLink> link(static_cast<net::EnetLink*>(online.link.release()));
+    if (link == nullptr)
+        link =
+            net::EnetLink::Connect(online.request.address, online.request.port, net::ConnectTimeoutMs, error);
     if (link == nullptr) {
         EndMatch(game, error, kExitConnectionLost);
         return false;

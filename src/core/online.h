@@ -33,6 +33,9 @@ struct OnlineRequest {
     int minutes = 1;  // the host's choice
     int inputDelay = net::DefaultInputDelay;
     bool fast = false;  // frames as fast as both machines go, not 60 a second (tests)
+    // Started from the ONLINE pages rather than the command line: its end goes back to the menus, and a
+    // joining side comes with its link connected already.
+    bool fromMenu = false;
 };
 
 enum class OnlinePhase : std::uint8_t {
@@ -86,7 +89,8 @@ bool ReadOnlineOptions(const std::vector<std::string>& parameters, std::size_t f
                        std::vector<std::string>& unknown, std::string& error);
 
 // Starts what the request asks once the program has started: listening, or connecting to the host. False
-// when the match could not start (the program is then ended with the reason in the log).
+// when the match could not start (the program is then ended with the reason in the log; a match from the
+// menus goes back to them instead).
 bool StartOnlineMatch(Game& game);
 
 // The online match's part of a frame, in place of the input step.

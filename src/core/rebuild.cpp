@@ -62,6 +62,7 @@ void BuildEveryLabel(Game& game, bool roundScreensLater) {
     BuildHelpPage(game);
     settings::BuildSettingsLabels(SettingsScreenOf(game));
     settings::BuildControlsLabels(ControlsScreenOf(game));
+    BuildOnlineLabels(game);
     duel::BuildPauseLabels(video, game.localisation, layout);
     duel::BuildMatchSetupLabels(video, game.localisation, layout);
     if (roundScreensLater) {

@@ -23,6 +23,9 @@ enum ScreenStateId : int {
     DebriefingQuitConfirm = 16,
     MatchOverScreen = 17,
     ControlsScreen = 18,  // the controls page, reached from the settings screen
+    OnlinePage = 19,      // HOST and JOIN, reached from the main menu's ONLINE button
+    OnlineHostPage = 20,  // the addresses to tell the friend, while waiting for them
+    OnlineJoinPage = 21,  // the hosts heard on the local network, and a typed address
 };
 
 }  // namespace core

@@ -28,7 +28,7 @@ inline constexpr std::array<std::string_view, 6> DescriptiveKeys = {
 };
 
 // Every text key the program looks up; a complete pack carries each of them.
-inline constexpr std::array<TextKey, 157> TextKeys = {{
+inline constexpr std::array<TextKey, 184> TextKeys = {{
     {"tMenuHEADER", TextForm::Line},
     {"tMenuSTART", TextForm::Line},
     {"tMenuSETTINGS", TextForm::Line},
@@ -186,6 +186,33 @@ inline constexpr std::array<TextKey, 157> TextKeys = {{
     {"tNetAHEAD", TextForm::Line},
     {"tNetLOSS", TextForm::Line},
     {"tNetTRAFFIC", TextForm::Line},
+    {"tMenuONLINE", TextForm::Line},
+    {"tOnlineTITLE", TextForm::Line},
+    {"tOnlineHOST", TextForm::Line},
+    {"tOnlineJOIN", TextForm::Line},
+    {"tOnlineBACK", TextForm::Line},
+    {"tOnlineINTRO", TextForm::Line},
+    {"tOnlineADDRESSES", TextForm::Line},
+    {"tOnlineNOADDRESS", TextForm::Line},
+    {"tOnlinePORT", TextForm::Line},
+    {"tOnlineROUTER", TextForm::Line},
+    {"tOnlineWAITING", TextForm::Line},
+    {"tOnlineSTARTING", TextForm::Line},
+    {"tOnlineSEARCHING", TextForm::Line},
+    {"tOnlineFOUND", TextForm::Line},
+    {"tOnlineADDRESS", TextForm::Line},
+    {"tOnlineTYPEHINT", TextForm::Line},
+    {"tOnlineCONNECTING", TextForm::Line},
+    {"tOnlineNOANSWER", TextForm::Line},
+    {"tOnlineBADADDRESS", TextForm::Line},
+    {"tOnlineNONETWORK", TextForm::Line},
+    {"tOnlineCANNOTLISTEN", TextForm::Line},
+    {"tOnlineREFUSED", TextForm::Line},
+    {"tOnlineBUSY", TextForm::Line},
+    {"tOnlineOTHERQUIT", TextForm::Line},
+    {"tOnlineSILENT", TextForm::Line},
+    {"tOnlineLOST", TextForm::Line},
+    {"tOnlineDESYNC", TextForm::Line},
 }};
 
 // The entry of TextKeys with exactly this key, if there is one.

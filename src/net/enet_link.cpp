@@ -116,6 +116,59 @@ std::unique_ptr<EnetLink> EnetLink::Connect(const std::string& address, std::uin
     return nullptr;
 }
 
+std::unique_ptr<EnetLink> EnetLink::BeginConnect(const std::string& address, std::uint16_t port,
+                                                 std::string& error) {
+    if (!InitialiseEnet(error)) return nullptr;
+    ENetAddress remote{};
+    if (enet_address_set_host_ip(&remote, address.c_str()) != 0) {
+        enet_deinitialize();
+        error = "not an IPv4 address: " + address;
+        return nullptr;
+    }
+    remote.port = port;
+    ENetHost* host = enet_host_create(nullptr, 1, Channels, 0, 0);
+    if (host == nullptr) {
+        enet_deinitialize();
+        error = "the network could not be started";
+        return nullptr;
+    }
+    BoundHost(host);
+    std::unique_ptr<EnetLink> link(new EnetLink(host));
+    link->connecting_ = enet_host_connect(host, &remote, Channels, 0);
+    if (link->connecting_ == nullptr) {
+        error = "the network could not be started";
+        return nullptr;
+    }
+    link->connectDeadlineMs_ = SteadyMs() + ConnectTimeoutMs;
+    return link;
+}
+
+int EnetLink::ContinueConnect() {
+    if (peer_ != nullptr) return 1;
+    if (connecting_ == nullptr) return -1;
+    ENetEvent event;
+    int serviced = enet_host_service(host_, &event, 0);
+    while (serviced > 0) {
+        if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            ConfigurePeer(connecting_);
+            enet_host_flush(host_);
+            peer_ = connecting_;
+            connecting_ = nullptr;
+            return 1;
+        }
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) break;
+        serviced = enet_host_check_events(host_, &event);
+    }
+    if (serviced < 0 || (serviced > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT) ||
+        SteadyMs() >= connectDeadlineMs_) {
+        enet_peer_reset(connecting_);
+        connecting_ = nullptr;
+        return -1;
+    }
+    return 0;
+}
+
 void EnetLink::Pump(int timeoutMs) {
     ENetEvent event;
     int serviced = enet_host_service(host_, &event, static_cast<enet_uint32>(timeoutMs));

@@ -33,6 +33,15 @@ class EnetLink final : public Link {
     static std::unique_ptr<EnetLink> Connect(const std::string& address, std::uint16_t port, int timeoutMs,
                                              std::string& error);
 
+    // Starts connecting to the IPv4 address `address` (dotted numbers: no name is looked up, so nothing
+    // waits) at `port` without waiting for the answer; ContinueConnect then takes it on frame by frame.
+    // Null, with the reason in `error`, when the address is not one or the network cannot start.
+    static std::unique_ptr<EnetLink> BeginConnect(const std::string& address, std::uint16_t port,
+                                                  std::string& error);
+    // For a link from BeginConnect: looks for the answer without waiting. 1 once connected, 0 while
+    // trying, -1 when the host let go or gave no answer within ConnectTimeoutMs.
+    int ContinueConnect();
+
     void Send(Channel channel, std::span<const std::uint8_t> bytes) override;
     bool Receive(Datagram& datagram) override;
     bool Connected() const override;
@@ -57,6 +66,8 @@ class EnetLink final : public Link {
 
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
+    ENetPeer* connecting_ = nullptr;  // BeginConnect's peer until it answers
+    std::int64_t connectDeadlineMs_ = 0;
     bool hosting_ = false;
     bool gone_ = false;
     std::deque<Datagram> arrived_;

@@ -48,6 +48,8 @@ constexpr std::array<std::array<const char*, KeyActionCount>, 2> kKeyNames = {{
     {"KeyUpRight", "KeyDownRight", "KeyFireRight"},
 }};
 constexpr const char* kRumbleName = "Rumble";
+constexpr const char* kOnlinePortName = "OnlinePort";
+constexpr const char* kLanDiscoveryName = "LanDiscovery";
 
 // Esc, Tab, F2, M, N, keypad +, keypad -, "=" and "-": the game's own keys (DirectInput numbers).
 constexpr int kGameKeys[] = {1, 15, 60, 50, 49, 78, 74, 13, 12};
@@ -109,6 +111,14 @@ void ReadKeyBindings(Preferences& preferences, const TextGroup* group) {
     preferences.rumble = rumble && ParseWholeNumber(rumble->value, value) && (value == 0 || value == 1)
                              ? value
                              : Preferences{}.rumble;
+    const TextKey* port = group ? FindKey(*group, kOnlinePortName) : nullptr;
+    preferences.onlinePort = port && ParseWholeNumber(port->value, value) && value >= 1 && value <= 65535
+                                 ? value
+                                 : Preferences{}.onlinePort;
+    const TextKey* lan = group ? FindKey(*group, kLanDiscoveryName) : nullptr;
+    preferences.lanDiscovery = lan && ParseWholeNumber(lan->value, value) && (value == 0 || value == 1)
+                                   ? value
+                                   : Preferences{}.lanDiscovery;
 }
 
 }  // namespace
@@ -177,6 +187,8 @@ Preferences MergeChanges(const Preferences& current, const Preferences& asRead, 
     }
     SettleDuplicateKeys(merged.keys);
     if (current.rumble != asRead.rumble) merged.rumble = current.rumble;
+    if (current.onlinePort != asRead.onlinePort) merged.onlinePort = current.onlinePort;
+    if (current.lanDiscovery != asRead.lanDiscovery) merged.lanDiscovery = current.lanDiscovery;
     return merged;
 }
 
@@ -195,6 +207,10 @@ std::string FormatPreferences(const Preferences& preferences) {
     }
     if (preferences.rumble != Preferences{}.rumble)
         text += std::string(kRumbleName) + " = " + std::to_string(preferences.rumble) + "\r\n";
+    if (preferences.onlinePort != Preferences{}.onlinePort)
+        text += std::string(kOnlinePortName) + " = " + std::to_string(preferences.onlinePort) + "\r\n";
+    if (preferences.lanDiscovery != Preferences{}.lanDiscovery)
+        text += std::string(kLanDiscoveryName) + " = " + std::to_string(preferences.lanDiscovery) + "\r\n";
     return text;
 }
 

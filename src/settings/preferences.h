@@ -37,6 +37,8 @@ struct Preferences {
     // of a player who changed none of them is the same as before they existed.
     KeyBindings keys = DefaultKeyBindings;
     int rumble = 1;  // 1: a hit gives a short rumble on the pad of a player who uses one
+    int onlinePort = 7777;  // the UDP port an online match is hosted on, and joined on when none is typed
+    int lanDiscovery = 1;   // 1: a host announces itself on the local network, the JOIN page listens
 };
 
 // The game's own keys, which no plane may take: Esc, Tab, F2, M, N and the volume keys.

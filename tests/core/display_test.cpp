@@ -139,6 +139,9 @@ TEST_F(Display, FirstFramesAt1920x1080ShowLogoTitleThenMenu) {
     for (const presentation::ButtonSlot& slot : l.MenuSlots) {
         menu.push_back({slot.sprite, slot.x, slot.y, 316, 98, opaque});
     }
+    // The ONLINE button on its small panel beside the menu's, level with CREDITS.
+    menu.push_back({2413, 1230, 467, 365, 147, transparent});
+    menu.push_back({2400, 1254, 491, 316, 98, opaque});
     ExpectDraws(run.LastFrameDraws(), menu, "frame 202");
     EXPECT_EQ(l.MenuSlots[0].x, 802);
     EXPECT_EQ(l.MenuSlots[0].y, 247);

@@ -407,7 +407,7 @@ const Transition kTransitions[] = {
     {{MainMenu}, {Up}, {}, kSame, {{Menu, 1}}, kClick},
     {{MainMenu}, {Down}, {{Menu, 4}}, kSame, {}, kSilent},
     {{MainMenu}, {Up}, {{Menu, 0}}, kSame, {}, kSilent},
-    {{MainMenu}, {Left, Right}, {}, kSame, {}, kSilent},
+    {{MainMenu}, {Left}, {}, kSame, {}, kSilent},  // Right goes to the ONLINE button (online_pages_test)
     {{MainMenu}, {Enter}, {{Menu, 0}}, PilotSelectLeft, {{Column, 0}, {Row, 0}}, kYes},
     {{MainMenu}, {Enter}, {{Menu, 1}}, SettingsScreen, {{Settings, 0}}, kYes},
     {{MainMenu}, {Enter}, {{Menu, 2}}, CreditsScreen, {}, kYes},
@@ -517,7 +517,7 @@ struct StickRule {
 constexpr StickRule kStickRules[] = {
     {StudioSplash, Stick::Ignored, Stick::Ignored},
     {TitleSplash, Stick::Ignored, Stick::Ignored},
-    {MainMenu, Stick::Countdown, Stick::Ignored},
+    {MainMenu, Stick::Countdown, Stick::Countdown},  // right: to the ONLINE button
     {PilotSelectLeft, Stick::Countdown, Stick::Countdown},
     {PilotSelectRight, Stick::Countdown, Stick::Countdown},
     {MatchTimeSelect, Stick::Countdown, Stick::Ignored},

@@ -203,6 +203,91 @@ TEST(OnlineMatch, TwoProcessesPlayAWholeMatchAlike) {
               host.Values("Final score:")[0]);
 }
 
+// The game in this process hosts from its ONLINE page; a process joins from the command line.
+class MenuHost {
+  public:
+    explicit MenuHost(std::uint16_t port) {
+        folder_.InstallBuiltContent();
+        folder_.WritePreferences(folder_.Program(),
+                                 "Language = en_GB\r\nGameScreen = 1\r\nResolution = 0\r\n"
+                                 "Music = 0\r\nOnlinePort = " +
+                                     std::to_string(port) + "\r\n");
+        run_ = std::make_unique<harness::Run>(folder_);
+    }
+    // To the host page: Right to ONLINE, Enter, Enter on HOST.
+    bool Host() {
+        if (!run_->Start()) return false;
+        run_->Frames(202);
+        platform::SkipRasterising(Game().platform.video, true);
+        for (int key : {core::KeyRight, core::KeyEnter, core::KeyEnter}) run_->Tap(key);
+        platform::SetFrameCap(Game().platform.video, false);  // as fast as the other side's --fast
+        return State() == core::OnlineHostPage && Game().online.phase == core::OnlinePhase::WaitingForPeer;
+    }
+    // Frames until `done` holds or `limit` has passed, noting the states seen.
+    template <typename Done>
+    bool FramesUntil(Done done, std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (int frame = 0; std::chrono::steady_clock::now() < deadline; ++frame) {
+            if (done()) return true;
+            run_->Frame();
+            seen_.push_back(State());
+            if (frame % 8 == 0) std::this_thread::sleep_for(1ms);  // the other process's turn
+        }
+        return done();
+    }
+    bool Saw(int state) const { return std::find(seen_.begin(), seen_.end(), state) != seen_.end(); }
+    core::Game& Game() { return run_->Game(); }
+    int State() { return Game().loop.screenState; }
+    bool Ended() const { return run_->Ended(); }
+
+  private:
+    harness::ProgramFolder folder_;
+    std::unique_ptr<harness::Run> run_;
+    std::vector<int> seen_;
+};
+
+// A match hosted from the menu plays through to its result and comes back to the main menu, the program
+// going on; the command line's side ends by itself as ever. A match whose other side is killed comes back
+// to the ONLINE page with the reason.
+TEST(OnlineMatch, AMatchHostedFromTheMenuEndsBackInTheMenus) {
+    ASSERT_TRUE(harness::BuiltContentAvailable());
+    {
+        const std::uint16_t port = TestPort(20);
+        MenuHost host(port);
+        ASSERT_TRUE(host.Host());
+        Machine guest;
+        guest.Start({"--join", "127.0.0.1:" + std::to_string(port), "--pilot", "cadet", "--fast"});
+        ASSERT_TRUE(
+            host.FramesUntil([&] { return host.Game().online.phase == core::OnlinePhase::Off; }, 300s));
+        EXPECT_EQ(host.State(), core::MainMenu);
+        EXPECT_FALSE(host.Ended());
+        EXPECT_TRUE(host.Saw(core::RoundPlaying));
+        EXPECT_TRUE(host.Saw(core::MatchOverScreen));
+        EXPECT_EQ(guest.Wait(30s), 0);
+        const simulation::RoundWorld& world = host.Game().sim.world;
+        EXPECT_EQ(guest.Values("Final score:"),
+                  std::vector<std::string>{std::to_string(world.left.roundsWon) + " - " +
+                                           std::to_string(world.right.roundsWon)});
+        EXPECT_EQ(host.Game().sim.clock.roundRunning, 0);
+    }
+    {
+        const std::uint16_t port = TestPort(21);
+        MenuHost host(port);
+        ASSERT_TRUE(host.Host());
+        Machine guest;
+        guest.Start({"--join", "127.0.0.1:" + std::to_string(port), "--pilot", "cadet", "--fast"});
+        ASSERT_TRUE(host.FramesUntil([&] { return host.State() == core::RoundPlaying; }, 60s));
+        guest.Kill();
+        // 10 s without a word, on this game's clock.
+        ASSERT_TRUE(
+            host.FramesUntil([&] { return host.Game().online.phase == core::OnlinePhase::Off; }, 60s));
+        EXPECT_EQ(host.State(), core::OnlinePage);
+        EXPECT_EQ(host.Game().onlineMenu.note, core::OnlineNote::Silent);
+        EXPECT_FALSE(host.Ended());
+        EXPECT_EQ(host.Game().sim.clock.roundRunning, 0);
+    }
+}
+
 TEST(OnlineMatch, ARecordReadsBackAndNothingElseReads) {
     net::MatchRecord record;
     record.seed = 0xfedcba9876543210ull;

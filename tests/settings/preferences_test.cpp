@@ -235,6 +235,47 @@ TEST_F(PreferencesFile, PlaneKeysFallBackPerActionAndOnlyChangedOnesAreWritten) 
     EXPECT_EQ(back.rumble, 0);
 }
 
+// The online port and the LAN announcements: a file without them, or with a value out of range, keeps
+// 7777 and 1; only changed values are written, after everything of before, and merged like the others.
+TEST_F(PreferencesFile, TheOnlinePortAndTheLanSwitchAreKeptOnlyInRange) {
+    const struct {
+        const char* lines;
+        int port;
+        int lan = 1;
+    } cases[] = {
+        {"", 7777},
+        {"LanDiscovery = 0\r\n", 7777, 0},
+        {"LanDiscovery = 2\r\nOnlinePort = 7001\r\n", 7001, 1},
+        {"OnlinePort = 7800\r\n", 7800},
+        {"onlineport =  1 \r\n", 1},
+        {"OnlinePort = 65535\r\n", 65535},
+        {"OnlinePort = 0\r\n", 7777},
+        {"OnlinePort = 65536\r\n", 7777},
+        {"OnlinePort = -7777\r\n", 7777},
+        {"OnlinePort = 77x\r\n", 7777},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        Write(std::string("[Settings]\r\n") + c.lines);
+        settings::Preferences preferences;
+        ASSERT_TRUE(settings::ReadPreferences(preferences, Folder()));
+        EXPECT_EQ(preferences.onlinePort, c.port);
+        EXPECT_EQ(preferences.lanDiscovery, c.lan);
+    }
+    settings::Preferences changed;
+    changed.onlinePort = 7800;
+    changed.lanDiscovery = 0;
+    const std::string before = settings::FormatPreferences(settings::Preferences{});
+    const std::string text = settings::FormatPreferences(changed);
+    ASSERT_EQ(text.substr(0, before.size()), before);
+    EXPECT_EQ(text.substr(before.size()), "OnlinePort = 7800\r\nLanDiscovery = 0\r\n");
+    const settings::Preferences asRead;
+    EXPECT_EQ(settings::MergeChanges(changed, asRead, asRead).onlinePort, 7800);
+    settings::Preferences onDisk;
+    onDisk.onlinePort = 7900;
+    EXPECT_EQ(settings::MergeChanges(asRead, asRead, onDisk).onlinePort, 7900);
+}
+
 TEST(Preferences, TheGamesOwnKeysAndUnmappedNumbersCannotBeBound) {
     for (int key : {1, 15, 60, 50, 49, 78, 74, 13, 12, 0, 84, 256, -1})
         EXPECT_FALSE(settings::IsBindableKey(key)) << key;

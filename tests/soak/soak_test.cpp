@@ -3,6 +3,7 @@
 // program's invariants checked after every frame.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -45,7 +46,7 @@ constexpr int KeyC = 46;
 constexpr int KeyTab = 15;
 constexpr int KeyRightCtrl = 157;
 constexpr int MaxPads = 3;
-constexpr int StateCount = 19;
+constexpr int StateCount = 22;
 
 // The keys the monkey plays: the menu keys, the round keys and the global keys.
 constexpr std::array<int, 17> PlayedKeys{core::KeyUp,
@@ -89,6 +90,13 @@ std::string CheckInvariants(core::Game& game) {
     range("ControlsRow", game.controls.row, 0, settings::ControlsFootRow);
     range("ControlsColumn", game.controls.column, 0, 1);
     range("ControlsCapturing", game.controls.capturing, -1, settings::ControlsPadFireRow);
+    range("OnlineChoice", game.onlineMenu.choice, 0, 2);
+    range("OnlineJoinRow", game.onlineMenu.joinRow, 0, core::OnlineBackRow);
+    if (game.online.phase != core::OnlinePhase::Off && state != core::OnlineHostPage &&
+        state != core::OnlineJoinPage)
+        out << "an online match runs in state " << state << "; ";
+    if (game.onlineMenu.listener != nullptr && state != core::OnlineJoinPage)
+        out << "the local network is listened to in state " << state << "; ";
     range("SplashCounter", game.loop.splashCounter, 0, 100);
     range("MusicVolume", game.preferences.musicVolume, 0, 100);
     range("RoundNumber", round.roundNumber, 0, 9);  // BACK from the round count sets 0
@@ -140,7 +148,11 @@ class Monkey {
             << "\r\nMusic = " << Pick(2) << "\r\nSoundFX = " << Pick(2) << "\r\nMusicVolume = " << Pick(101)
             << "\r\nGamepadLeft = " << Pick(2) << "\r\nGamepadRight = " << Pick(3)
             << "\r\nPadLeft = " << Pick(3) << "\r\nPadRight = " << Pick(3)
-            << "\r\nButtonLeft = " << 1 + Pick(3) << "\r\nFireLeft = " << 1 + Pick(3) << "\r\n";
+            << "\r\nButtonLeft = " << 1 + Pick(3) << "\r\nFireLeft = "
+            << 1 + Pick(3)
+            // A port of each shard's own, so the shards' hosts do not take each other's, and no
+            // announcements, so they do not join each other (neither draws on the monkey's numbers).
+            << "\r\nOnlinePort = " << 20000 + getpid() % 20000 << "\r\nLanDiscovery = 0\r\n";
         return out.str();
     }
 
