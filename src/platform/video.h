@@ -302,6 +302,9 @@ void UseScaledViews(Video& video, bool on);
 void UseReferenceDrawing(Video& video, bool on);
 // Test seam: how many textures (sprites and their views) the displays of this record have made.
 int TexturesMade(const Video& video);
+// Test seam: how many bands of rows of sprites stretched over the whole screen have been drawn (such a
+// sprite is stretched a band at a time instead of from a screen-sized view).
+int StretchBandsDrawn(const Video& video);
 
 // Switches recording on or off: while on, every draw to the display is recorded and PresentFrame also
 // keeps a copy of the presented pixels (unless `withPixels` is false).

@@ -269,6 +269,70 @@ const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite, const SDL_Rect
 
 namespace {
 
+// Whether the draw is stretched in bands rather than from a view: a faded stretch that covers the whole
+// screen (the pause's shade), on the software renderer (which draws into the window's surface, where SDL's
+// own stretch makes the views), once the way SDL rounds is known. Blending every pixel costs more than
+// stretching it again; an opaque picture is copied from its view, several times faster than stretching
+// it, so it keeps the view. A reference drawing keeps the view too.
+bool StretchedInBands(VideoState& state, const PendingDraw& draw) {
+    if (draw.intensity == 255 || state.referenceDrawing || state.frame != nullptr || !state.keepsFrame ||
+        std::int64_t{draw.drawnWidth} * draw.drawnHeight < std::int64_t{state.width} * state.height) {
+        return false;
+    }
+    if (state.stretchRounding == StretchRounding::Unknown) state.stretchRounding = FindStretchRounding();
+    return state.stretchRounding != StretchRounding::Unmatched;
+}
+
+// Draws the sprite's shown rectangle stretched to the draw's size, within `clip` (or the screen), a band
+// of rows at a time: each band is stretched into a small streaming texture and drawn 1:1 with the draw's
+// blending, as the same rows of a view would be. False when it cannot be drawn so.
+bool DrawInBands(VideoState& state, SpriteRecord& sprite, const PendingDraw& draw, bool copy,
+                 const SDL_Rect* clip) {
+    if (sprite.stretchPixels.empty() || sprite.stretchSerial != sprite.serial) {
+        if (!PictureOf(state, sprite, sprite.stretchPixels)) return false;
+        sprite.stretchSerial = sprite.serial;
+    }
+    const SDL_Rect target{draw.x, draw.y, draw.drawnWidth, draw.drawnHeight};
+    SDL_Rect region{0, 0, state.width, state.height};
+    if (!SDL_IntersectRect(&region, &target, &region)) return true;
+    if (clip != nullptr && !SDL_IntersectRect(&region, clip, &region)) return true;
+    const Uint32 format = sprite.opaqueTexture ? state.opaqueFormat : PixelFormat;
+    if (state.band != nullptr && state.bandFormat != format) {
+        SDL_DestroyTexture(state.band);
+        state.band = nullptr;
+    }
+    if (state.band == nullptr) {
+        state.band = SDL_CreateTexture(state.renderer, format, SDL_TEXTUREACCESS_STREAMING, state.width,
+                                       StretchBandRows);
+        if (state.band == nullptr) return false;
+        state.bandFormat = format;
+    }
+    SDL_SetTextureBlendMode(state.band, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(state.band, static_cast<Uint8>(draw.intensity));
+    SDL_RenderSetClipRect(state.renderer, clip);
+    const StretchSource source{
+        sprite.stretchPixels.data() + static_cast<std::ptrdiff_t>(draw.shownY) * sprite.width + draw.shownX,
+        draw.shownWidth,
+        draw.shownHeight,
+        sprite.width,
+        draw.drawnWidth,
+        draw.drawnHeight};
+    for (int y = region.y; y < region.y + region.h; y += StretchBandRows) {
+        const SDL_Rect rows{0, 0, region.w, std::min(StretchBandRows, region.y + region.h - y)};
+        void* pixels = nullptr;
+        int pitch = 0;
+        // Locking waits for the draws of the band before to be done: they read the same texture.
+        if (SDL_LockTexture(state.band, &rows, &pixels, &pitch) != 0) return false;
+        StretchRows(source, state.stretchRounding, SDL_Rect{region.x - draw.x, y - draw.y, rows.w, rows.h},
+                    static_cast<std::uint32_t*>(pixels), pitch / 4);
+        SDL_UnlockTexture(state.band);
+        const SDL_Rect placed{region.x, y, rows.w, rows.h};
+        SDL_RenderCopy(state.renderer, state.band, &rows, &placed);
+        ++state.bandsDrawn;
+    }
+    return true;
+}
+
 // Hands one collected draw to the renderer; with `clip`, only its part within that rectangle.
 void Issue(VideoState& state, const PendingDraw& draw, const SDL_Rect* clip = nullptr) {
     if (draw.sprite < 0 || static_cast<std::size_t>(draw.sprite) >= state.sprites.size()) return;
@@ -285,6 +349,7 @@ void Issue(VideoState& state, const PendingDraw& draw, const SDL_Rect* clip = nu
     const SDL_Rect shown{draw.shownX, draw.shownY, draw.shownWidth, draw.shownHeight};
     const SDL_Rect* source = &shown;
     if (state.scaledViews && (shown.w != draw.drawnWidth || shown.h != draw.drawnHeight)) {
+        if (StretchedInBands(state, draw) && DrawInBands(state, *sprite, draw, copy, clip)) return;
         if (const ScaledView* view = ViewOf(state, *sprite, shown, draw.drawnWidth, draw.drawnHeight)) {
             texture = view->texture;
             source = nullptr;
