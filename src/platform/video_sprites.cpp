@@ -230,6 +230,44 @@ bool ScaleIntoView(VideoState& state, SpriteRecord& sprite, ScaledView& view) {
     return ok;
 }
 
+// Whether a view of the sprite is made straight from its PNG bytes: on the software renderer, for a
+// picture kept as its bytes without a texture, shown whole and scaled up (or kept) on both axes, once the
+// way SDL rounds is known. The picture is decoded into the view's own pixels and stretched there, so
+// neither its pixels nor a texture are held beside the view.
+bool ViewFromBytes(VideoState& state, const SpriteRecord& sprite, const SDL_Rect& shown, int drawnWidth,
+                   int drawnHeight) {
+    if (state.referenceDrawing || state.frame != nullptr || !state.keepsFrame || sprite.texture != nullptr ||
+        !sprite.source || shown.x != 0 || shown.y != 0 || shown.w != sprite.width ||
+        shown.h != sprite.height || drawnWidth < sprite.width || drawnHeight < sprite.height) {
+        return false;
+    }
+    if (state.stretchRounding == StretchRounding::Unknown) state.stretchRounding = FindStretchRounding();
+    return state.stretchRounding != StretchRounding::Unmatched;
+}
+
+// Fills a streaming view with the picture of the sprite's PNG bytes stretched to the view's size.
+bool FillViewFromBytes(VideoState& state, const SpriteRecord& sprite, ScaledView& view) {
+    void* locked = nullptr;
+    int pitchBytes = 0;
+    if (SDL_LockTexture(view.texture, nullptr, &locked, &pitchBytes) != 0) return false;
+    auto* pixels = static_cast<std::uint32_t*>(locked);
+    const int pitch = pitchBytes / 4;
+    const bool ok = DecodePngInto(sprite.source->data(), sprite.source->size(), sprite.width, sprite.height,
+                                  pixels, pitch);
+    if (ok) {
+        if (!sprite.alpha) {
+            for (int y = 0; y < sprite.height; ++y) {
+                std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+                for (int x = 0; x < sprite.width; ++x) row[x] |= OpaqueAlpha;
+            }
+        }
+        StretchInPlace(pixels, pitch, sprite.width, sprite.height, view.drawnWidth, view.drawnHeight,
+                       state.stretchRounding);
+    }
+    SDL_UnlockTexture(view.texture);
+    return ok;
+}
+
 }  // namespace
 
 // The sprite's shown rectangle scaled to its drawn size: the view made before (scaled again into the same
@@ -237,12 +275,19 @@ bool ScaleIntoView(VideoState& state, SpriteRecord& sprite, ScaledView& view) {
 // sprite is then drawn stretched.
 const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite, const SDL_Rect& shown, int drawnWidth,
                          int drawnHeight) {
-    for (const auto& view : sprite.views) {
-        if (view->drawnWidth == drawnWidth && view->drawnHeight == drawnHeight &&
-            SDL_RectEquals(&view->shown, &shown)) {
-            if (view->stale && !ScaleIntoView(state, sprite, *view)) return nullptr;
-            view->lastDrawn = state.presentCount;
-            return view.get();
+    for (auto it = sprite.views.begin(); it != sprite.views.end(); ++it) {
+        ScaledView& view = **it;
+        if (view.drawnWidth == drawnWidth && view.drawnHeight == drawnHeight &&
+            SDL_RectEquals(&view.shown, &shown)) {
+            if (view.stale && !view.target) {
+                // Made from the bytes, it cannot be drawn into: made again below.
+                state.viewBytes -= view.Bytes();
+                sprite.views.erase(it);
+                break;
+            }
+            if (view.stale && !ScaleIntoView(state, sprite, view)) return nullptr;
+            view.lastDrawn = state.presentCount;
+            return &view;
         }
     }
     if (state.frame == nullptr && !SDL_RenderTargetSupported(state.renderer)) return nullptr;
@@ -252,9 +297,33 @@ const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite, const SDL_Rect
     view->drawnHeight = drawnHeight;
     view->lastDrawn = state.presentCount;
     const std::int64_t budget = ViewBudgetQuarterScreens * state.width * state.height;
-    while (state.viewBytes + view->Bytes() > budget && EvictOldestView(state)) {
+    const bool fromBytes = ViewFromBytes(state, sprite, shown, drawnWidth, drawnHeight);
+    // A picture kept as its bytes is otherwise given a texture to be scaled from, held until the end of
+    // the frame: the budget makes room for it too, so that moment is not the program's peak.
+    const std::int64_t texture = sprite.texture == nullptr && !fromBytes
+                                     ? std::int64_t{sprite.width} * sprite.height * 4
+                                     : std::int64_t{0};
+    while (state.viewBytes + view->Bytes() + texture > budget && EvictOldestView(state)) {
     }
     if (sprite.views.size() >= MaxViewsPerSprite) sprite.DropViews();
+    if (fromBytes) {
+        view->texture =
+            SDL_CreateTexture(state.renderer, sprite.opaqueTexture ? state.opaqueFormat : PixelFormat,
+                              SDL_TEXTUREACCESS_STREAMING, view->drawnWidth, view->drawnHeight);
+        if (view->texture != nullptr) {
+            ++state.texturesMade;
+            SDL_SetTextureScaleMode(view->texture, SDL_ScaleModeNearest);
+            view->target = false;
+            if (FillViewFromBytes(state, sprite, *view)) {
+                state.viewBytes += view->Bytes();
+                sprite.views.push_back(std::move(view));
+                return sprite.views.back().get();
+            }
+            SDL_DestroyTexture(view->texture);
+            view->texture = nullptr;
+            view->target = true;
+        }
+    }
     if (!EnsureTexture(state, sprite)) return nullptr;
     view->texture = SDL_CreateTexture(state.renderer, sprite.opaqueTexture ? state.opaqueFormat : PixelFormat,
                                       SDL_TEXTUREACCESS_TARGET, view->drawnWidth, view->drawnHeight);
@@ -489,6 +558,8 @@ bool LoadPreparedSprite(Video& video, int id, PreparedSprite& prepared) {
         sprite->serial = ++video.state->serials;
         sprite->solid = std::move(prepared.solid);
         sprite->source = std::move(prepared.source);
+        // The format its texture will take, known now for views made from the bytes without one.
+        sprite->opaqueTexture = OpaqueTextureFor(*sprite, picture.pixels);
         StoreSprite(*video.state, id, std::move(sprite));
         prepared = PreparedSprite{};  // the bytes stand for the pixels now
         return true;

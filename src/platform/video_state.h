@@ -58,6 +58,10 @@ struct StretchSource {
 // `out` with `outPitch` pixels a row.
 void StretchRows(const StretchSource& source, StretchRounding rounding, const SDL_Rect& part,
                  std::uint32_t* out, int outPitch);
+// A width x height picture at the top left of rows of `pitch` pixels stretched up (or kept) to drawnWidth x
+// drawnHeight over the same rows, as SDL stretches it.
+void StretchInPlace(std::uint32_t* pixels, int pitch, int width, int height, int drawnWidth, int drawnHeight,
+                    StretchRounding rounding);
 StretchRounding FindStretchRounding();
 
 struct ScaledView {
@@ -67,6 +71,7 @@ struct ScaledView {
     SDL_Texture* texture = nullptr;
     std::uint64_t lastDrawn = 0;  // present count when last drawn
     bool stale = false;           // the sprite's pixels changed since it was made: scaled again when drawn
+    bool target = true;           // a render target; otherwise made from the picture's bytes (streaming)
 
     ScaledView() = default;
     ScaledView(const ScaledView&) = delete;

@@ -1,6 +1,10 @@
 // Rows of a picture stretched with SDL's own bilinear filter, computed a band at a time.
 #include "platform/video_state.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -71,46 +75,103 @@ std::uint32_t Channel(std::uint32_t pixel, int c) {
 
 }  // namespace
 
+namespace {
+
+// One drawn row from the source rows of `row`, over the columns of `columns`, into `target`. `vertical` is
+// scratch of four values per source column. SDL's SIMD filters keep the vertical step's fraction into the
+// horizontal one; its plain one drops it. Every value fits 15 bits (at most 255 x 128), so the steps work
+// on 16-bit lanes, four channels of a pixel at once where SSE2 is there.
+void StretchRow(const StretchSource& source, bool wide, const Sample& row, const std::vector<Sample>& columns,
+                std::vector<std::uint16_t>& vertical, std::uint32_t* target) {
+    if (columns.empty()) return;
+    const int shift = wide ? 2 * WeightBits : WeightBits;
+    const std::uint32_t* top = source.pixels + static_cast<std::ptrdiff_t>(row.first) * source.pitch;
+    const std::uint32_t* bottom = source.pixels + static_cast<std::ptrdiff_t>(row.second) * source.pitch;
+    const std::uint16_t upper = static_cast<std::uint16_t>(WeightOne - row.weight);
+    const std::uint16_t lower = static_cast<std::uint16_t>(row.weight);
+    // The vertical step for the source columns sampled (they rise with the drawn columns), then the
+    // horizontal one per drawn pixel.
+    const int first = columns.front().first, last = columns.back().second;
+    std::uint16_t* v = vertical.data();
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i upperWeights = _mm_set1_epi16(static_cast<short>(upper));
+    const __m128i lowerWeights = _mm_set1_epi16(static_cast<short>(lower));
+    int x = first;
+    for (; x + 1 <= last; x += 2) {
+        const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + x)), zero);
+        const __m128i b =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + x)), zero);
+        __m128i sum = _mm_add_epi16(_mm_mullo_epi16(t, upperWeights), _mm_mullo_epi16(b, lowerWeights));
+        if (!wide) sum = _mm_srli_epi16(sum, WeightBits);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + static_cast<std::ptrdiff_t>(x) * 4), sum);
+    }
+    for (; x <= last; ++x) {
+#else
+    for (int x = first; x <= last; ++x) {
+#endif
+        for (int c = 0; c < 4; ++c) {
+            const std::uint32_t value = upper * Channel(top[x], c) + lower * Channel(bottom[x], c);
+            v[static_cast<std::ptrdiff_t>(x) * 4 + c] =
+                static_cast<std::uint16_t>(wide ? value : value >> WeightBits);
+        }
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Sample& column = columns[i];
+        const std::uint16_t* left = v + static_cast<std::ptrdiff_t>(column.first) * 4;
+        const std::uint16_t* right = v + static_cast<std::ptrdiff_t>(column.second) * 4;
+#if defined(__SSE2__)
+        const __m128i pair = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(left)),
+                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(right)));
+        const __m128i weights = _mm_set1_epi32((column.weight << 16) | (WeightOne - column.weight));
+        const __m128i sums = _mm_srl_epi32(_mm_madd_epi16(pair, weights), _mm_cvtsi32_si128(shift));
+        const __m128i words = _mm_packs_epi32(sums, sums);
+        target[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+#else
+        const std::uint32_t leftWeight = static_cast<std::uint32_t>(WeightOne - column.weight);
+        const std::uint32_t rightWeight = static_cast<std::uint32_t>(column.weight);
+        std::uint32_t pixel = 0;
+        for (int c = 0; c < 4; ++c) {
+            pixel |= ((left[c] * leftWeight + right[c] * rightWeight) >> shift) << (8 * c);
+        }
+        target[i] = pixel;
+#endif
+    }
+}
+
+std::vector<Sample> ColumnSamples(const AxisMap& axis, int first, int count) {
+    std::vector<Sample> samples(static_cast<std::size_t>(std::max(count, 0)));
+    for (int x = 0; x < count; ++x) samples[static_cast<std::size_t>(x)] = ColumnSample(axis, first + x);
+    return samples;
+}
+
+}  // namespace
+
 void StretchRows(const StretchSource& source, StretchRounding rounding, const SDL_Rect& part,
                  std::uint32_t* out, int outPitch) {
-    const AxisMap columns = MapAxis(source.width, source.drawnWidth);
     const AxisMap rows = MapAxis(source.height, source.drawnHeight);
-    std::vector<Sample> columnSamples(static_cast<std::size_t>(part.w));
-    for (int x = 0; x < part.w; ++x)
-        columnSamples[static_cast<std::size_t>(x)] = ColumnSample(columns, part.x + x);
-    // The vertical step first, for every source column, then the horizontal one per drawn pixel. SDL's
-    // SIMD filters keep the vertical step's fraction into the horizontal one; its plain one drops it.
-    const bool wide = rounding == StretchRounding::Wide;
-    const int shift = wide ? 2 * WeightBits : WeightBits;
-    std::vector<std::uint32_t> vertical(static_cast<std::size_t>(source.width) * 4);
-    // The source columns the part samples: they rise with the drawn columns.
-    const int firstColumn = part.w > 0 ? columnSamples.front().first : 0;
-    const int lastColumn = part.w > 0 ? columnSamples.back().second : -1;
+    const std::vector<Sample> columns =
+        ColumnSamples(MapAxis(source.width, source.drawnWidth), part.x, part.w);
+    std::vector<std::uint16_t> vertical(static_cast<std::size_t>(source.width) * 4);
     for (int y = 0; y < part.h; ++y) {
-        const Sample row = RowSample(rows, part.y + y);
-        const std::uint32_t* top = source.pixels + static_cast<std::ptrdiff_t>(row.first) * source.pitch;
-        const std::uint32_t* bottom = source.pixels + static_cast<std::ptrdiff_t>(row.second) * source.pitch;
-        const std::uint32_t upper = static_cast<std::uint32_t>(WeightOne - row.weight);
-        const std::uint32_t lower = static_cast<std::uint32_t>(row.weight);
-        for (int x = firstColumn; x <= lastColumn; ++x) {
-            for (int c = 0; c < 4; ++c) {
-                const std::uint32_t value = upper * Channel(top[x], c) + lower * Channel(bottom[x], c);
-                vertical[static_cast<std::size_t>(x) * 4 + c] = wide ? value : value >> WeightBits;
-            }
-        }
-        std::uint32_t* target = out + static_cast<std::ptrdiff_t>(y) * outPitch;
-        for (int x = 0; x < part.w; ++x) {
-            const Sample& column = columnSamples[static_cast<std::size_t>(x)];
-            const std::uint32_t* left = &vertical[static_cast<std::size_t>(column.first) * 4];
-            const std::uint32_t* right = &vertical[static_cast<std::size_t>(column.second) * 4];
-            const std::uint32_t leftWeight = static_cast<std::uint32_t>(WeightOne - column.weight);
-            const std::uint32_t rightWeight = static_cast<std::uint32_t>(column.weight);
-            std::uint32_t pixel = 0;
-            for (int c = 0; c < 4; ++c) {
-                pixel |= ((left[c] * leftWeight + right[c] * rightWeight) >> shift) << (8 * c);
-            }
-            target[x] = pixel;
-        }
+        StretchRow(source, rounding == StretchRounding::Wide, RowSample(rows, part.y + y), columns, vertical,
+                   out + static_cast<std::ptrdiff_t>(y) * outPitch);
+    }
+}
+
+void StretchInPlace(std::uint32_t* pixels, int pitch, int width, int height, int drawnWidth, int drawnHeight,
+                    StretchRounding rounding) {
+    const StretchSource source{pixels, width, height, pitch, drawnWidth, drawnHeight};
+    const AxisMap rows = MapAxis(height, drawnHeight);
+    const std::vector<Sample> columns = ColumnSamples(MapAxis(width, drawnWidth), 0, drawnWidth);
+    std::vector<std::uint16_t> vertical(static_cast<std::size_t>(width) * 4);
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(drawnWidth));
+    // From the bottom up: drawn row y reads source rows up to y (and row y itself only with weight 0, or
+    // before it is written), so every source row it needs is still there.
+    for (int y = drawnHeight; y-- > 0;) {
+        StretchRow(source, rounding == StretchRounding::Wide, RowSample(rows, y), columns, vertical,
+                   row.data());
+        std::copy(row.begin(), row.end(), pixels + static_cast<std::ptrdiff_t>(y) * pitch);
     }
 }
 

@@ -88,3 +88,66 @@ INSTANTIATE_TEST_SUITE_P(Cases, StretchBands, ::testing::ValuesIn(kCases),
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A picture kept as its PNG bytes and scaled up is decoded straight into its view and stretched there (no
+// texture made for it): the view draws as the renderer stretches the picture, opaque or with alpha.
+struct BytesCase {
+    const char* name;
+    int width, height, drawnWidth, drawnHeight;
+    unsigned options;
+    bool opaquePixels;  // every pixel at alpha 255
+    int intensity;      // 255: drawn transparent
+};
+
+constexpr BytesCase kBytesCases[] = {
+    {"with_alpha", 30, 12, 41, 29, SpriteAlpha, false, 255},
+    {"faded", 30, 12, 41, 29, SpriteAlpha, false, 99},
+    {"same_height", 30, 12, 77, 12, SpriteAlpha, false, 255},
+    {"without_alpha", 16, 9, 320, 180, 0, false, 255},
+    {"opaque_pixels_with_alpha", 16, 9, 37, 33, SpriteAlpha, true, 255},
+};
+
+class ViewsFromBytes : public VideoFixture, public ::testing::WithParamInterface<BytesCase> {};
+
+TEST_P(ViewsFromBytes, DrawLikeTheRenderersStretch) {
+    const BytesCase& c = GetParam();
+    Picture picture{c.width, c.height, {}};
+    std::mt19937 random(9);
+    for (int i = 0; i < c.width * c.height; ++i) {
+        picture.pixels.push_back(static_cast<std::uint32_t>(random()) | (c.opaquePixels ? 0xFF000000u : 0u));
+    }
+    const std::vector<std::uint8_t> png = EncodePng(picture);
+    PreparedSprite prepared;
+    ASSERT_TRUE(PrepareSprite(png.data(), png.size(), c.options, prepared));
+    KeepPictureSource(prepared, png.data(), png.size());
+    ASSERT_TRUE(LoadPreparedSprite(video, 5, prepared));
+    ZoomSprite(video, 5, c.drawnWidth, c.drawnHeight);
+    ASSERT_TRUE(CreateSprite(video, 1, 320, 200, false));
+    ASSERT_TRUE(FillSpriteBox(video, 1, Rect{0, 0, 320, 200}, Colour{40, 80, 120, 255}));
+    auto frame = [&](bool views) {
+        UseScaledViews(video, views);
+        DrawSpriteOpaque(video, 1, 0, 0);
+        if (c.intensity == 255) {
+            DrawSpriteTransparent(video, 5, 3, 4);
+        } else {
+            DrawSpriteIntensity(video, 5, 3, 4, c.intensity);
+        }
+        std::vector<std::uint32_t> pixels;
+        EXPECT_TRUE(ReadFramePixels(video, pixels));
+        PresentFrame(video);
+        return pixels;
+    };
+    const int made = TexturesMade(video);
+    const std::vector<std::uint32_t> viewed = frame(true);
+    EXPECT_EQ(TexturesMade(video), made + 1) << "more than the view made";
+    EXPECT_TRUE(viewed == frame(false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ViewsFromBytes, ::testing::ValuesIn(kBytesCases),
+                         [](const ::testing::TestParamInfo<BytesCase>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace platform
