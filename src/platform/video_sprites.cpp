@@ -298,12 +298,7 @@ const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite, const SDL_Rect
     view->lastDrawn = state.presentCount;
     const std::int64_t budget = ViewBudgetQuarterScreens * state.width * state.height;
     const bool fromBytes = ViewFromBytes(state, sprite, shown, drawnWidth, drawnHeight);
-    // A picture kept as its bytes is otherwise given a texture to be scaled from, held until the end of
-    // the frame: the budget makes room for it too, so that moment is not the program's peak.
-    const std::int64_t texture = sprite.texture == nullptr && !fromBytes
-                                     ? std::int64_t{sprite.width} * sprite.height * 4
-                                     : std::int64_t{0};
-    while (state.viewBytes + view->Bytes() + texture > budget && EvictOldestView(state)) {
+    while (state.viewBytes + view->Bytes() > budget && EvictOldestView(state)) {
     }
     if (sprite.views.size() >= MaxViewsPerSprite) sprite.DropViews();
     if (fromBytes) {
