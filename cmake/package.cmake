@@ -20,7 +20,7 @@ if(CMAKE_CROSSCOMPILING)
   # a sysroot: a cross-built package names the same runtime packages as the native one, by hand.
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${SKIRMORA_DEB_ARCHITECTURE})
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libpng16-16 (>= 1.6.2-1), \
-libenet7 (>= 1.3.17), libsdl2-2.0-0 (>= 2.0.14), libsdl2-mixer-2.0-0 (>= 2.6.0), libsdl2-ttf-2.0-0 (>= 2.0.18), libstdc++6 (>= 11), \
+libenet7 (>= 1.3.17), libsdl2-2.0-0 (>= 2.0.16), libsdl2-mixer-2.0-0 (>= 2.6.0), libsdl2-ttf-2.0-0 (>= 2.0.18), libstdc++6 (>= 11), \
 libvorbisfile3 (>= 1.1.2)")
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

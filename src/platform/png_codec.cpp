@@ -169,10 +169,11 @@ Picture ResizePicture(const Picture& picture, int width, int height) {
     return result;
 }
 
-bool DecodePng(const void* data, std::size_t size, Picture& picture) {
-    picture = Picture{};
+namespace {
+
+// Reads the header; false on bad bytes or a picture past the caps. The image is freed on false.
+bool BeginDecoding(const void* data, std::size_t size, png_image& image) {
     if (data == nullptr || size == 0) return false;
-    png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) {
         png_image_free(&image);
@@ -185,6 +186,15 @@ bool DecodePng(const void* data, std::size_t size, Picture& picture) {
         return false;
     }
     image.format = WordFormat();
+    return true;
+}
+
+}  // namespace
+
+bool DecodePng(const void* data, std::size_t size, Picture& picture) {
+    picture = Picture{};
+    png_image image{};
+    if (!BeginDecoding(data, size, image)) return false;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width) * image.height);
     if (!png_image_finish_read(&image, nullptr, pixels.data(), static_cast<png_int_32>(image.width * 4),
                                nullptr)) {
@@ -194,6 +204,20 @@ bool DecodePng(const void* data, std::size_t size, Picture& picture) {
     picture.width = static_cast<int>(image.width);
     picture.height = static_cast<int>(image.height);
     picture.pixels = std::move(pixels);
+    return true;
+}
+
+bool DecodePngInto(const void* data, std::size_t size, int width, int height, std::uint32_t* out, int pitch) {
+    png_image image{};
+    if (!BeginDecoding(data, size, image)) return false;
+    if (static_cast<int>(image.width) != width || static_cast<int>(image.height) != height || pitch < width) {
+        png_image_free(&image);
+        return false;
+    }
+    if (!png_image_finish_read(&image, nullptr, out, static_cast<png_int_32>(pitch * 4), nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
     return true;
 }
 

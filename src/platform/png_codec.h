@@ -20,6 +20,9 @@ struct Picture {
 
 // Decodes PNG bytes of any colour type; pictures without alpha come out opaque. False on bad bytes.
 bool DecodePng(const void* data, std::size_t size, Picture& picture);
+// Decodes PNG bytes of a width x height picture (as DecodePng decodes them) into rows of `pitch` pixels
+// at `out`. False on bad bytes or another size.
+bool DecodePngInto(const void* data, std::size_t size, int width, int height, std::uint32_t* out, int pitch);
 // Resizes smoothly to width x height: a triangle (bilinear) filter widened to the scale when shrinking,
 // so every source pixel counts, worked on premultiplied alpha so transparent pixels add no colour. An empty
 // picture when either size is not positive or the result would pass the caps above.

@@ -216,10 +216,12 @@ void MapLargeBlocksApart() {
 #ifdef __GLIBC__
     // glibc raises its bound for blocks with pages of their own to the largest block freed (up to 32 MiB),
     // so a screen of pixels freed would stay in the heap and another screen's scaled background would add
-    // to it. Fixed at 8 MiB, such blocks go back to the system when freed. Start-up keeps the heap's reuse:
-    // it makes and frees many large pictures on the thread the first frame waits for, and fresh pages cost
-    // a fault each.
-    mallopt(M_MMAP_THRESHOLD, 8 << 20);
+    // to it. Fixed at 1 MiB, such blocks go back to the system when freed: the panels' views, pictures
+    // decoded for a frame and pages of text at large sizes are 1 to 8 MiB, and left in the heap they kept
+    // the 4K peak up to 13 MB higher, depending on where they fell. Start-up keeps the heap's reuse: it
+    // makes and frees many large pictures on the thread the first frame waits for, and fresh pages cost a
+    // fault each.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
 }
 

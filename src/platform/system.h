@@ -183,8 +183,8 @@ std::string LocaleNameOf(std::string_view posixLocale);
 // Hands memory the allocator holds but no longer uses back to the system (after loading, when worker
 // threads have freed their decode buffers).
 void ReturnFreeMemory();
-// From now on, blocks of 8 MiB and more (screens of pixels) get pages of their own, returned to the system
-// when freed; for after start-up.
+// From now on, blocks of 1 MiB and more (views, decoded pictures) get pages of their own, returned to the
+// system when freed; for after start-up.
 void MapLargeBlocksApart();
 
 // Shows a message box with an OK button and waits for it. With no display (or the dummy video driver),

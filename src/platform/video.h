@@ -296,12 +296,16 @@ struct DrawRecord {
 // Zoomed sprites are drawn from views scaled once to their drawn size (made on first draw and kept while
 // the pixels stay the same). Test seam: off, the renderer filters every zoomed draw again, as a reference.
 void UseScaledViews(Video& video, bool on);
-// Test seam: on, every frame is drawn whole and every texture keeps an alpha channel (opaque pictures are
-// not kept in the window's format), as a reference for the pictures the shortcuts draw. For displays
-// opened from then on.
+// Test seam: on, every frame is drawn whole, a picture stretched over the whole screen is drawn from its
+// screen-sized view, and every texture keeps an alpha channel (opaque pictures are not kept in the window's
+// format), as a reference for the pictures the shortcuts draw. The textures' formats follow it for displays
+// opened from then on, the drawing from the next draw on.
 void UseReferenceDrawing(Video& video, bool on);
 // Test seam: how many textures (sprites and their views) the displays of this record have made.
 int TexturesMade(const Video& video);
+// Test seam: how many bands of rows of sprites stretched over the whole screen have been drawn (such a
+// sprite is stretched a band at a time instead of from a screen-sized view).
+int StretchBandsDrawn(const Video& video);
 
 // Switches recording on or off: while on, every draw to the display is recorded and PresentFrame also
 // keeps a copy of the presented pixels (unless `withPixels` is false).

@@ -78,6 +78,10 @@ int TexturesMade(const Video& video) {
     return video.state ? video.state->texturesMade : 0;
 }
 
+int StretchBandsDrawn(const Video& video) {
+    return video.state ? video.state->bandsDrawn : 0;
+}
+
 void RecordFrames(Video& video, bool on, bool withPixels) {
     if (!video.state) return;
     video.state->recording = on;

@@ -406,6 +406,7 @@ void CloseScreen(Video& video) {
             for (auto& view : sprite->views) view->texture = nullptr;
         }
         state.frame = nullptr;
+        state.band = nullptr;
         state.renderer = nullptr;
         state.window = nullptr;
     }
@@ -416,6 +417,8 @@ void CloseScreen(Video& video) {
     state.viewBytes = 0;
     if (state.frame != nullptr) SDL_DestroyTexture(state.frame);
     state.frame = nullptr;
+    if (state.band != nullptr) SDL_DestroyTexture(state.band);
+    state.band = nullptr;
     if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
     if (state.window != nullptr) SDL_DestroyWindow(state.window);
     state.renderer = nullptr;

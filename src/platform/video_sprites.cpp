@@ -230,6 +230,44 @@ bool ScaleIntoView(VideoState& state, SpriteRecord& sprite, ScaledView& view) {
     return ok;
 }
 
+// Whether a view of the sprite is made straight from its PNG bytes: on the software renderer, for a
+// picture kept as its bytes without a texture, shown whole and scaled up (or kept) on both axes, once the
+// way SDL rounds is known. The picture is decoded into the view's own pixels and stretched there, so
+// neither its pixels nor a texture are held beside the view.
+bool ViewFromBytes(VideoState& state, const SpriteRecord& sprite, const SDL_Rect& shown, int drawnWidth,
+                   int drawnHeight) {
+    if (state.referenceDrawing || state.frame != nullptr || !state.keepsFrame || sprite.texture != nullptr ||
+        !sprite.source || shown.x != 0 || shown.y != 0 || shown.w != sprite.width ||
+        shown.h != sprite.height || drawnWidth < sprite.width || drawnHeight < sprite.height) {
+        return false;
+    }
+    if (state.stretchRounding == StretchRounding::Unknown) state.stretchRounding = FindStretchRounding();
+    return state.stretchRounding != StretchRounding::Unmatched;
+}
+
+// Fills a streaming view with the picture of the sprite's PNG bytes stretched to the view's size.
+bool FillViewFromBytes(VideoState& state, const SpriteRecord& sprite, ScaledView& view) {
+    void* locked = nullptr;
+    int pitchBytes = 0;
+    if (SDL_LockTexture(view.texture, nullptr, &locked, &pitchBytes) != 0) return false;
+    auto* pixels = static_cast<std::uint32_t*>(locked);
+    const int pitch = pitchBytes / 4;
+    const bool ok = DecodePngInto(sprite.source->data(), sprite.source->size(), sprite.width, sprite.height,
+                                  pixels, pitch);
+    if (ok) {
+        if (!sprite.alpha) {
+            for (int y = 0; y < sprite.height; ++y) {
+                std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+                for (int x = 0; x < sprite.width; ++x) row[x] |= OpaqueAlpha;
+            }
+        }
+        StretchInPlace(pixels, pitch, sprite.width, sprite.height, view.drawnWidth, view.drawnHeight,
+                       state.stretchRounding);
+    }
+    SDL_UnlockTexture(view.texture);
+    return ok;
+}
+
 }  // namespace
 
 // The sprite's shown rectangle scaled to its drawn size: the view made before (scaled again into the same
@@ -237,12 +275,19 @@ bool ScaleIntoView(VideoState& state, SpriteRecord& sprite, ScaledView& view) {
 // sprite is then drawn stretched.
 const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite, const SDL_Rect& shown, int drawnWidth,
                          int drawnHeight) {
-    for (const auto& view : sprite.views) {
-        if (view->drawnWidth == drawnWidth && view->drawnHeight == drawnHeight &&
-            SDL_RectEquals(&view->shown, &shown)) {
-            if (view->stale && !ScaleIntoView(state, sprite, *view)) return nullptr;
-            view->lastDrawn = state.presentCount;
-            return view.get();
+    for (auto it = sprite.views.begin(); it != sprite.views.end(); ++it) {
+        ScaledView& view = **it;
+        if (view.drawnWidth == drawnWidth && view.drawnHeight == drawnHeight &&
+            SDL_RectEquals(&view.shown, &shown)) {
+            if (view.stale && !view.target) {
+                // Made from the bytes, it cannot be drawn into: made again below.
+                state.viewBytes -= view.Bytes();
+                sprite.views.erase(it);
+                break;
+            }
+            if (view.stale && !ScaleIntoView(state, sprite, view)) return nullptr;
+            view.lastDrawn = state.presentCount;
+            return &view;
         }
     }
     if (state.frame == nullptr && !SDL_RenderTargetSupported(state.renderer)) return nullptr;
@@ -252,9 +297,28 @@ const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite, const SDL_Rect
     view->drawnHeight = drawnHeight;
     view->lastDrawn = state.presentCount;
     const std::int64_t budget = ViewBudgetQuarterScreens * state.width * state.height;
+    const bool fromBytes = ViewFromBytes(state, sprite, shown, drawnWidth, drawnHeight);
     while (state.viewBytes + view->Bytes() > budget && EvictOldestView(state)) {
     }
     if (sprite.views.size() >= MaxViewsPerSprite) sprite.DropViews();
+    if (fromBytes) {
+        view->texture =
+            SDL_CreateTexture(state.renderer, sprite.opaqueTexture ? state.opaqueFormat : PixelFormat,
+                              SDL_TEXTUREACCESS_STREAMING, view->drawnWidth, view->drawnHeight);
+        if (view->texture != nullptr) {
+            ++state.texturesMade;
+            SDL_SetTextureScaleMode(view->texture, SDL_ScaleModeNearest);
+            view->target = false;
+            if (FillViewFromBytes(state, sprite, *view)) {
+                state.viewBytes += view->Bytes();
+                sprite.views.push_back(std::move(view));
+                return sprite.views.back().get();
+            }
+            SDL_DestroyTexture(view->texture);
+            view->texture = nullptr;
+            view->target = true;
+        }
+    }
     if (!EnsureTexture(state, sprite)) return nullptr;
     view->texture = SDL_CreateTexture(state.renderer, sprite.opaqueTexture ? state.opaqueFormat : PixelFormat,
                                       SDL_TEXTUREACCESS_TARGET, view->drawnWidth, view->drawnHeight);
@@ -268,6 +332,70 @@ const ScaledView* ViewOf(VideoState& state, SpriteRecord& sprite, const SDL_Rect
 }
 
 namespace {
+
+// Whether the draw is stretched in bands rather than from a view: a faded stretch that covers the whole
+// screen (the pause's shade), on the software renderer (which draws into the window's surface, where SDL's
+// own stretch makes the views), once the way SDL rounds is known. Blending every pixel costs more than
+// stretching it again; an opaque picture is copied from its view, several times faster than stretching
+// it, so it keeps the view. A reference drawing keeps the view too.
+bool StretchedInBands(VideoState& state, const PendingDraw& draw) {
+    if (draw.intensity == 255 || state.referenceDrawing || state.frame != nullptr || !state.keepsFrame ||
+        std::int64_t{draw.drawnWidth} * draw.drawnHeight < std::int64_t{state.width} * state.height) {
+        return false;
+    }
+    if (state.stretchRounding == StretchRounding::Unknown) state.stretchRounding = FindStretchRounding();
+    return state.stretchRounding != StretchRounding::Unmatched;
+}
+
+// Draws the sprite's shown rectangle stretched to the draw's size, within `clip` (or the screen), a band
+// of rows at a time: each band is stretched into a small streaming texture and drawn 1:1 with the draw's
+// blending, as the same rows of a view would be. False when it cannot be drawn so.
+bool DrawInBands(VideoState& state, SpriteRecord& sprite, const PendingDraw& draw, bool copy,
+                 const SDL_Rect* clip) {
+    if (sprite.stretchPixels.empty() || sprite.stretchSerial != sprite.serial) {
+        if (!PictureOf(state, sprite, sprite.stretchPixels)) return false;
+        sprite.stretchSerial = sprite.serial;
+    }
+    const SDL_Rect target{draw.x, draw.y, draw.drawnWidth, draw.drawnHeight};
+    SDL_Rect region{0, 0, state.width, state.height};
+    if (!SDL_IntersectRect(&region, &target, &region)) return true;
+    if (clip != nullptr && !SDL_IntersectRect(&region, clip, &region)) return true;
+    const Uint32 format = sprite.opaqueTexture ? state.opaqueFormat : PixelFormat;
+    if (state.band != nullptr && state.bandFormat != format) {
+        SDL_DestroyTexture(state.band);
+        state.band = nullptr;
+    }
+    if (state.band == nullptr) {
+        state.band = SDL_CreateTexture(state.renderer, format, SDL_TEXTUREACCESS_STREAMING, state.width,
+                                       StretchBandRows);
+        if (state.band == nullptr) return false;
+        state.bandFormat = format;
+    }
+    SDL_SetTextureBlendMode(state.band, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(state.band, static_cast<Uint8>(draw.intensity));
+    SDL_RenderSetClipRect(state.renderer, clip);
+    const StretchSource source{
+        sprite.stretchPixels.data() + static_cast<std::ptrdiff_t>(draw.shownY) * sprite.width + draw.shownX,
+        draw.shownWidth,
+        draw.shownHeight,
+        sprite.width,
+        draw.drawnWidth,
+        draw.drawnHeight};
+    for (int y = region.y; y < region.y + region.h; y += StretchBandRows) {
+        const SDL_Rect rows{0, 0, region.w, std::min(StretchBandRows, region.y + region.h - y)};
+        void* pixels = nullptr;
+        int pitch = 0;
+        // Locking waits for the draws of the band before to be done: they read the same texture.
+        if (SDL_LockTexture(state.band, &rows, &pixels, &pitch) != 0) return false;
+        StretchRows(source, state.stretchRounding, SDL_Rect{region.x - draw.x, y - draw.y, rows.w, rows.h},
+                    static_cast<std::uint32_t*>(pixels), pitch / 4);
+        SDL_UnlockTexture(state.band);
+        const SDL_Rect placed{region.x, y, rows.w, rows.h};
+        SDL_RenderCopy(state.renderer, state.band, &rows, &placed);
+        ++state.bandsDrawn;
+    }
+    return true;
+}
 
 // Hands one collected draw to the renderer; with `clip`, only its part within that rectangle.
 void Issue(VideoState& state, const PendingDraw& draw, const SDL_Rect* clip = nullptr) {
@@ -285,6 +413,7 @@ void Issue(VideoState& state, const PendingDraw& draw, const SDL_Rect* clip = nu
     const SDL_Rect shown{draw.shownX, draw.shownY, draw.shownWidth, draw.shownHeight};
     const SDL_Rect* source = &shown;
     if (state.scaledViews && (shown.w != draw.drawnWidth || shown.h != draw.drawnHeight)) {
+        if (StretchedInBands(state, draw) && DrawInBands(state, *sprite, draw, copy, clip)) return;
         if (const ScaledView* view = ViewOf(state, *sprite, shown, draw.drawnWidth, draw.drawnHeight)) {
             texture = view->texture;
             source = nullptr;
@@ -424,6 +553,8 @@ bool LoadPreparedSprite(Video& video, int id, PreparedSprite& prepared) {
         sprite->serial = ++video.state->serials;
         sprite->solid = std::move(prepared.solid);
         sprite->source = std::move(prepared.source);
+        // The format its texture will take, known now for views made from the bytes without one.
+        sprite->opaqueTexture = OpaqueTextureFor(*sprite, picture.pixels);
         StoreSprite(*video.state, id, std::move(sprite));
         prepared = PreparedSprite{};  // the bytes stand for the pixels now
         return true;

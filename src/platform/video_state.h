@@ -27,14 +27,43 @@ constexpr std::size_t MaxFrameMasks = 64;
 
 // Views of a sprite scaled once to their drawn sizes may hold up to this many quarters of a screen's pixels
 // together; beyond it the view drawn longest ago goes (and is made again when it is drawn again). Ten
-// quarters hold a round's background and the pause's shade with the round's smaller views, or the menus'
-// background with their panels; a screen's worth more would only keep the last screen's background.
+// quarters hold a round's background with the round's smaller views, or the menus' background with their
+// panels; a screen's worth more would only keep the last screen's background.
 constexpr std::int64_t ViewBudgetQuarterScreens = 10;
 // A sheet shows this many frames at most (the planes' animations), each one view.
 constexpr std::size_t MaxViewsPerSprite = 16;
 
 // The shown rectangle of a sprite scaled once to a drawn size, by the renderer's own bilinear filter, so
 // that drawing it copies pixels 1:1 instead of filtering the whole picture in every frame.
+// A sprite stretched to cover the whole screen (the pause's shade) gets no view on the software renderer:
+// it is stretched a band of this many rows at a time, with SDL's own filter, and each band drawn as a
+// view's rows would be. A view would be one more screen-sized buffer.
+constexpr int StretchBandRows = 32;
+
+// How SDL's bilinear stretch rounds here: its SIMD filters (SSE2, NEON) keep the vertical step's fraction,
+// its plain one drops it. Found once by stretching a probe both ways; Unmatched keeps the views.
+enum class StretchRounding { Unknown, Wide, Narrow, Unmatched };
+
+// A picture's shown rectangle (pixels, pitch in pixels) and the size it is stretched to.
+struct StretchSource {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    int drawnWidth = 0;
+    int drawnHeight = 0;
+};
+
+// The part `part` (in the drawn picture's pixels) of the source stretched as SDL stretches it, into
+// `out` with `outPitch` pixels a row.
+void StretchRows(const StretchSource& source, StretchRounding rounding, const SDL_Rect& part,
+                 std::uint32_t* out, int outPitch);
+// A width x height picture at the top left of rows of `pitch` pixels stretched up (or kept) to drawnWidth x
+// drawnHeight over the same rows, as SDL stretches it.
+void StretchInPlace(std::uint32_t* pixels, int pitch, int width, int height, int drawnWidth, int drawnHeight,
+                    StretchRounding rounding);
+StretchRounding FindStretchRounding();
+
 struct ScaledView {
     SDL_Rect shown{};
     int drawnWidth = 0;
@@ -42,6 +71,7 @@ struct ScaledView {
     SDL_Texture* texture = nullptr;
     std::uint64_t lastDrawn = 0;  // present count when last drawn
     bool stale = false;           // the sprite's pixels changed since it was made: scaled again when drawn
+    bool target = true;           // a render target; otherwise made from the picture's bytes (streaming)
 
     ScaledView() = default;
     ScaledView(const ScaledView&) = delete;
@@ -98,6 +128,10 @@ struct SpriteRecord {
     bool holdsTexture = false;  // with a source: the texture stays between frames
     // Scaled views of the picture as it is drawn (shown rectangle at drawn size); they go with its pixels.
     std::vector<std::unique_ptr<ScaledView>> views;
+    // The whole picture as its texture holds it, for stretching in bands; `stretchSerial` is the serial
+    // it was read at.
+    std::vector<std::uint32_t> stretchPixels;
+    std::uint64_t stretchSerial = 0;
     std::int64_t* viewBytes = nullptr;  // the display's count of view bytes, kept as views come and go
 
     std::string text;  // the texts drawn into the pixels, one per line (test seam)
@@ -167,6 +201,10 @@ struct VideoState {
 
     bool scaledViews = true;  // test seam: off, every zoomed draw is filtered by the renderer again
     std::int64_t viewBytes = 0;
+    StretchRounding stretchRounding = StretchRounding::Unknown;
+    SDL_Texture* band = nullptr;  // a streaming texture of StretchBandRows rows of the screen's width
+    Uint32 bandFormat = 0;
+    int bandsDrawn = 0;  // test seam
     std::uint64_t presentCount = 0;
     int texturesMade = 0;  // test seam
     std::uint64_t serials = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/frame_loop.h"
+#include "core/navigation.h"
 #include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "duel/round.h"
@@ -103,5 +104,50 @@ TEST_P(ScreenPixels, EveryScreenAsTheRendererFilteredIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenPixels, ::testing::Values(0, 4, 9));
+
+// The pause's shade is stretched over the screen a band of rows at a time: the frame that opens the pause,
+// and one that redraws only the moved highlight, have exactly the pixels of the frame drawn whole with the
+// shade's screen-sized view (the reference drawing), at 3840 x 2160 and 1366 x 768.
+class PausePixels : public ::testing::TestWithParam<int> {};
+
+TEST_P(PausePixels, ShadeInBandsAsFromItsView) {
+    ASSERT_TRUE(harness::BuiltContentAvailable());
+    harness::ProgramFolder folder;
+    folder.InstallBuiltContent();
+    folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\nResolution = " +
+                                                  std::to_string(GetParam()) + "\r\nMusic = 0\r\n");
+    harness::Run run(folder);
+    ASSERT_TRUE(run.Start());
+    core::Game& game = run.Game();
+    platform::Video& video = game.platform.video;
+    platform::RecordFrames(video, true, true);
+    Enter(run, Step{core::RoundPlaying, 0});
+    Enter(run, Step{core::RoundPlaying, 20});
+    // The frame drawn last presented as the game presents it, then the same screen drawn whole as reference.
+    auto compare = [&](const char* what) {
+        const int bands = platform::StretchBandsDrawn(video);
+        platform::PresentFrame(video);
+        EXPECT_GT(platform::StretchBandsDrawn(video), bands) << what << ": no bands drawn";
+        const std::vector<std::uint32_t> drawn = platform::PresentedPixels(video);
+        platform::UseReferenceDrawing(video, true);
+        std::vector<std::uint32_t> reference;
+        core::DrawScreenState(game);
+        ASSERT_TRUE(platform::ReadFramePixels(video, reference));
+        platform::PresentFrame(video);
+        platform::UseReferenceDrawing(video, false);
+        const FrameDifference difference = Compare(drawn, reference);
+        EXPECT_EQ(difference.pixels, 0u) << what << ": largest difference " << difference.largest;
+    };
+    core::PauseRound(game);
+    run.Frame();
+    compare("the pause opened");
+    run.Tap(core::KeyDown);  // QUIT highlighted by the release
+    run.Frame();
+    const int redrawnInPart = platform::FramesRedrawnInPart(video);
+    compare("the highlight moved");
+    EXPECT_EQ(platform::FramesRedrawnInPart(video), redrawnInPart + 1) << "the highlight's frame drawn whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PausePixels, ::testing::Values(9, 2));
 
 }  // namespace
