@@ -120,8 +120,8 @@ ChildProcess::ChildProcess(const ProcessLaunch& launch) : state_(std::make_uniqu
     startup.hStdError = InheritedFile(launch.errorsPath, true);
     state_->started =
         CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                       environment.data(),
-                       workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &state_->process) != 0;
+                       environment.data(), workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup,
+                       &state_->process) != 0;
     for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
         if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
     }
@@ -195,7 +195,8 @@ ChildProcess::ChildProcess(const ProcessLaunch& launch) : state_(std::make_uniqu
         if (launch.ownGroup) setpgid(0, 0);
         const int errorsFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int outputFile = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (errorsFile < 0 || outputFile < 0 || dup2(errorsFile, 2) < 0 || dup2(outputFile, 1) < 0) _exit(127);
+        if (errorsFile < 0 || outputFile < 0 || dup2(errorsFile, 2) < 0 || dup2(outputFile, 1) < 0)
+            _exit(127);
         close(errorsFile);
         close(outputFile);
         if (!launch.workingFolder.empty() && chdir(launch.workingFolder.c_str()) != 0) _exit(127);
@@ -223,7 +224,8 @@ std::optional<ProcessEnd> ChildProcess::Ended() {
     int status = 0;
     if (waitpid(state_->pid, &status, WNOHANG) != state_->pid) return std::nullopt;
     state_->ended = true;
-    state_->end = WIFEXITED(status) ? ProcessEnd{true, WEXITSTATUS(status)} : ProcessEnd{false, -WTERMSIG(status)};
+    state_->end =
+        WIFEXITED(status) ? ProcessEnd{true, WEXITSTATUS(status)} : ProcessEnd{false, -WTERMSIG(status)};
     return state_->end;
 }
 
@@ -238,8 +240,8 @@ void ChildProcess::Kill() {
     int status = 0;
     if (waitpid(state_->pid, &status, 0) == state_->pid) {
         state_->ended = true;
-        state_->end = WIFEXITED(status) ? ProcessEnd{true, WEXITSTATUS(status)}
-                                        : ProcessEnd{false, -WTERMSIG(status)};
+        state_->end =
+            WIFEXITED(status) ? ProcessEnd{true, WEXITSTATUS(status)} : ProcessEnd{false, -WTERMSIG(status)};
     }
 }
 

@@ -65,7 +65,8 @@ class Machine {
         // The system's own variables (SystemRoot, PATH, ...) stay, or Windows cannot start the program.
         for (const std::string& variable : harness::OwnEnvironment()) {
             const std::string name = variable.substr(0, variable.find('=') + 1);
-            if (name != "SDL_VIDEODRIVER=" && name != "SDL_AUDIODRIVER=") launch.environment.push_back(variable);
+            if (name != "SDL_VIDEODRIVER=" && name != "SDL_AUDIODRIVER=")
+                launch.environment.push_back(variable);
         }
 #else
         for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "PATH"}) {
@@ -88,7 +89,9 @@ class Machine {
         process_->AskToQuit();
 #endif
     }
-    void Kill() { process_->Kill(); }
+    void Kill() {
+        process_->Kill();
+    }
 
     // The run log's lines, "label: value" with the tabs taken out.
     std::vector<std::string> Log() const {

@@ -108,7 +108,8 @@ async function run(browser, url) {
     const openTab = async () => {
         page = await browser.newPage();
         page.on('console', (message) => {
-            if (message.type() === 'warn' || message.type() === 'error') console.log(`page: ${message.text()}`);
+            if (message.type() === 'warn' || message.type() === 'error')
+                console.log(`page: ${message.text()}`);
         });
         page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
     };
