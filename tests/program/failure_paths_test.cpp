@@ -311,6 +311,37 @@ TEST_F(FailurePaths, EveryFatalExitShowsItsMessageAndEnds) {
     }
 }
 
+// A program folder whose name holds blanks and letters outside ASCII: the command line (wide on Windows)
+// reaches the program whole, and the program names its own folder right in its message.
+TEST_F(FailurePaths, AFolderNamedWithBlanksAndAccentsReachesTheProgramWhole) {
+    harness::ProgramFolder folder;
+    const std::u8string name = u8"Späte Runde ñ";
+    const fs::path place = folder.Root() / fs::path(name);
+    fs::create_directories(place);
+    fs::copy_file(fs::path(harness::BuiltGameFolder()) / harness::GameExecutable, place / harness::GameExecutable);
+    const std::u8string placeText = (place / "").generic_u8string();
+    const std::string placeUtf8(placeText.begin(), placeText.end());
+    ProcessLaunch launch;
+    launch.arguments = harness::ProgramLauncher();
+    launch.arguments.push_back(placeUtf8 + harness::GameExecutable);
+    launch.environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + folder.Home(),
+                          "XDG_DATA_HOME=" + folder.DataHome()};
+#ifdef _WIN32
+    for (const std::string& variable : harness::OwnEnvironment()) launch.environment.push_back(variable);
+#endif
+    launch.errorsPath = (folder.Root() / "errors.txt").string();
+    harness::ChildProcess program(launch);
+    ASSERT_TRUE(program.Started());
+    const std::optional<harness::ProcessEnd> end = program.Wait(std::chrono::seconds(60));
+    ASSERT_TRUE(end.has_value());
+    EXPECT_TRUE(end->exited);
+    EXPECT_EQ(end->status, FatalStatus);
+    std::string errors = folder.ReadFile(launch.errorsPath);
+    errors.erase(std::remove(errors.begin(), errors.end(), '\r'), errors.end());
+    EXPECT_EQ(errors, "Skirmora: could not load \"font\" from " + placeUtf8 + "Skirmora.data\n" +
+                          Box("Skirmora::Error", AssetText));
+}
+
 // The command line: the help and the version print and end at once; any other parameter but "/LOG" in first
 // place is named on standard error and the game starts as it would without it.
 TEST_F(FailurePaths, HelpAndVersionPrintAndEndAndOtherParametersAreNamed) {
