@@ -318,7 +318,8 @@ TEST_F(FailurePaths, AFolderNamedWithBlanksAndAccentsReachesTheProgramWhole) {
     const std::u8string name = u8"Späte Runde ñ";
     const fs::path place = folder.Root() / fs::path(name);
     fs::create_directories(place);
-    fs::copy_file(fs::path(harness::BuiltGameFolder()) / harness::GameExecutable, place / harness::GameExecutable);
+    fs::copy_file(fs::path(harness::BuiltGameFolder()) / harness::GameExecutable,
+                  place / harness::GameExecutable);
     const std::u8string placeText = (place / "").generic_u8string();
     const std::string placeUtf8(placeText.begin(), placeText.end());
     ProcessLaunch launch;
