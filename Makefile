@@ -114,7 +114,8 @@ windows-online: windows
 	scripts/windows-online $(WINDOWS_BUILD) $(BUILD)
 
 # The test programs built for Windows, run under Wine (in a Wine prefix of the build's own) with SDL's
-# dummy drivers: those whose tests stay within the process, the golden replays among them.
+# dummy drivers: those whose tests stay within the process, the golden replays among them, and those that
+# start the game as a process (start-up, failure paths, online matches between two Windows programs).
 windows-test: export WINEPREFIX = $(CURDIR)/$(WINDOWS_BUILD)/wine-tests
 windows-test: export WINEDEBUG = -all
 windows-test: export WINEDLLOVERRIDES = mscoree,mshtml=

@@ -178,6 +178,10 @@ bool RunFrame(Game& game) {
 }
 
 void RunFrames(std::shared_ptr<Game> game) {
+    // A page may be closed without a quit; a run ended by a fatal exit saves nothing, as it would natively.
+    platform::WhenPageHides([game] {
+        if (!game->end.ended) SavePreferences(*game);
+    });
     platform::RunFrames([game] {
         const bool running = RunFrame(*game);
         // What the page's tests wait for.

@@ -8,6 +8,8 @@
 #include "core/navigation.h"
 #include "core/rebuild.h"
 #include "core/screen_state.h"
+#include "core/startup.h"
+#include "platform/page.h"
 #include "presentation/display_modes.h"
 #include "presentation/music.h"
 
@@ -95,6 +97,9 @@ bool ApplySettings(Game& game) {
         if (!OpenDisplay(game, pending.gameScreen, pending.resolution)) return false;
         game.navigation.mainMenuIndex = 1;
     }
+    // A program that ends saves at its quit; a browser page may be closed without one, so the confirmed
+    // settings are stored at once.
+    if (!platform::ProgramCanEnd()) SavePreferences(game);
     HighlightMainMenu(game, game.navigation.mainMenuIndex);
     game.loop.screenState = MainMenu;
     return true;

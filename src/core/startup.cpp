@@ -365,10 +365,7 @@ bool Startup(Game& game, int argc, const char* const* argv) {
     return true;
 }
 
-namespace {
-
-// Writes the preferences into the save folder, as the quit does.
-void SavePreferencesAtQuit(Game& game) {
+void SavePreferences(Game& game) {
     // A save that fails is said once in the log and on standard error; the program still ends normally.
     const std::string path = game.folders.saveFolder + settings::kPreferencesFileName;
     // Another instance may have saved the file meanwhile: what this run did not change is taken from it.
@@ -386,19 +383,17 @@ void SavePreferencesAtQuit(Game& game) {
     }
     // What is now on disk is what a later save compares this run's changes with.
     game.preferencesOrigin.asRead = toSave;
-    platform::KeepWrittenFiles();
+    platform::KeepWrittenFile(path);
 }
 
-}  // namespace
-
 void Shutdown(Game& game) {
-    SavePreferencesAtQuit(game);
+    SavePreferences(game);
     ReleaseEverything(game);
     EndProgram(game, kNormalExit);
 }
 
 void ReturnToTitle(Game& game) {
-    SavePreferencesAtQuit(game);
+    SavePreferences(game);
     game.loop.quitRequested = 0;
     game.loop.splashCounter = 0;
     game.loop.screenState = TitleSplash;

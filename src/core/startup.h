@@ -15,6 +15,11 @@ bool Startup(Game& game, int argc, const char* const* argv);
 // Saves the preferences, releases everything and marks the program ended with exit code 0.
 void Shutdown(Game& game);
 
+// Writes the preferences into the save folder, keeping what another instance saved meanwhile and this run
+// did not change: the quit's save, and in a browser page, which can be closed without a quit, also the save
+// when the settings are confirmed and when the page is hidden.
+void SavePreferences(Game& game);
+
 // Where the program cannot end (a browser page): saves the preferences as Shutdown does and shows the title
 // again, with the quit request cleared.
 void ReturnToTitle(Game& game);

@@ -22,8 +22,18 @@ EM_JS(void, ShowNumber, (const char* name, int value), {
     Module.shown[UTF8ToString(name)] = value;
 });
 // The page mounted the user's folder on IndexedDB (web/page.js); this writes it back.
-EM_JS(void, WriteBackUserFolder, (), {
-    if (typeof Module.keepWrittenFiles === 'function') Module.keepWrittenFiles();
+EM_JS(void, WriteBackUserFile, (const char* path), {
+    if (typeof Module.keepWrittenFile === 'function') Module.keepWrittenFile(UTF8ToString(path));
+});
+// Hidden comes first when a tab closes, and is the last event a phone's browser is sure to send; the
+// unload's pagehide follows where the page was still shown.
+EM_JS(void, CallWhenHidden, (void* hiding), {
+    if (typeof document === 'undefined') return;
+    var call = function() { Module['_PageHides'](hiding); };
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') call();
+    });
+    window.addEventListener('pagehide', call);
 });
 EM_JS(int, InPage, (), { return typeof window !== 'undefined' ? 1 : 0; });
 // No window under node, where the tests run: SDL's own desktop counts there.
@@ -55,6 +65,17 @@ void RunPageFrame(void* argument) {
 
 }  // namespace
 
+// What the page's handlers call (Module._PageHides), with the `hiding` it was given.
+extern "C" EMSCRIPTEN_KEEPALIVE void PageHides(void* hiding);
+extern "C" EMSCRIPTEN_KEEPALIVE void PageHides(void* hiding) {
+    (*static_cast<std::function<void()>*>(hiding))();
+}
+
+void WhenPageHides(std::function<void()> hiding) {
+    // Lives with the page, as the frames' loop does.
+    CallWhenHidden(new std::function<void()>(std::move(hiding)));
+}
+
 void RunFrames(std::function<bool()> frame) {
     // Lives with the page: the browser calls it after main has returned.
     auto* loop = new PageLoop{std::move(frame), {}};
@@ -75,8 +96,8 @@ void TellPage(const char* name, int value) {
     ShowNumber(name, value);
 }
 
-void KeepWrittenFiles() {
-    WriteBackUserFolder();
+void KeepWrittenFile(const std::string& path) {
+    WriteBackUserFile(path.c_str());
 }
 
 #else
@@ -96,7 +117,9 @@ bool PageAreaSize(int& /*width*/, int& /*height*/) {
 
 void TellPage(const char* /*name*/, int /*value*/) {}
 
-void KeepWrittenFiles() {}
+void WhenPageHides(std::function<void()> /*hiding*/) {}
+
+void KeepWrittenFile(const std::string& /*path*/) {}
 
 #endif
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -30,8 +31,14 @@ bool PageAreaSize(int& width, int& height);
 // shows, for the page's tests. Nothing outside a page.
 void TellPage(const char* name, int value);
 
-// Makes the files written since the last call last beyond the page (the browser keeps the user's folder in
-// its own storage, written back in the background); nothing where files go straight to the disk.
-void KeepWrittenFiles();
+// Has the page call `hiding` each time it is hidden (another tab, the browser minimised) and when it is
+// unloaded (the tab closed, a reload): the last moments its program is sure to run, since a page can be
+// closed without any quit. Nothing outside a page.
+void WhenPageHides(std::function<void()> hiding);
+
+// Makes the file just written at `path` last beyond the page: the browser keeps the user's folder in its own
+// storage, which gets this file at once (the page may be closing) and the rest of the folder's changes in
+// the background. Nothing where files go straight to the disk.
+void KeepWrittenFile(const std::string& path);
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 // Start-up and shutdown of the real program: where it looks for its files, the run log, the fatal exits.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <grp.h>
 #include <pwd.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +14,7 @@
 #include <fstream>
 #include <thread>
 
+#include "child_process.h"
 #include "harness.h"
 #include "platform/png_codec.h"
 
@@ -31,22 +32,33 @@ public:
         const char* old = std::getenv(name);
         had_ = old != nullptr;
         if (had_) old_ = old;
-        setenv(name, value, 1);
+        Set(name, value);
     }
     ~ScopedEnvironment() {
         if (had_) {
-            setenv(name_, old_.c_str(), 1);
+            Set(name_, old_.c_str());
         } else {
+#ifdef _WIN32
+            _putenv_s(name_, "");  // an empty value removes the variable there
+#else
             unsetenv(name_);
+#endif
         }
     }
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
+  static void Set(const char* name, const char* value) {
+#ifdef _WIN32
+      _putenv_s(name, value);
+#else
+      setenv(name, value, 1);
+#endif
+  }
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
 };
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
@@ -298,6 +310,9 @@ TEST(Startup, AScreenPictureThatWouldGrowBeyondTheCapsIsAnAssetError) {
 
 TEST(Startup, FirstRunTakesTheSystemLanguage) {
     REQUIRE_CONTENT();
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows gives the user's default locale, which a process cannot set for itself";
+#endif
     harness::ProgramFolder folder;
     folder.InstallBuiltContent();
     ScopedEnvironment locale("LC_ALL", "de_DE.UTF-8");
@@ -355,93 +370,71 @@ TEST(Startup, OutOfRangeDisplayPreferencesStillOpenADisplay) {
 struct Launch {
     std::vector<std::string> environment;  // before the defaults: the program takes the first of a name
     bool home = true;                      // HOME and XDG_DATA_HOME name the test's home
-    uid_t user = 0;                        // another user to run as (the test must be root), 0 for this one
+    int user = 0;                          // another user to run as (the test must be root), 0 for this one
     std::vector<std::string> parameters;
 };
 
 // Copies the built executable into the program folder (once) and gives its path.
 std::string InstallExecutable(const harness::ProgramFolder& folder) {
-    const std::string executable = folder.Program() + "skirmora";
-    if (!fs::exists(executable)) fs::copy_file(harness::BuiltGameFolder() + "/skirmora", executable);
+    const std::string executable = folder.Program() + harness::GameExecutable;
+    if (!fs::exists(executable))
+        fs::copy_file(harness::BuiltGameFolder() + "/" + harness::GameExecutable, executable);
     return executable;
 }
 
 class Program {
   public:
     Program(const harness::ProgramFolder& folder, const Launch& launch) {
-        const std::string executable = InstallExecutable(folder);
+        harness::ProcessLaunch process;
+        process.arguments = harness::ProgramLauncher();
+        process.arguments.push_back(InstallExecutable(folder));
+        process.arguments.insert(process.arguments.end(), launch.parameters.begin(), launch.parameters.end());
         // The launch's own values win over the defaults; each name once, since a program may read either
         // of two values given for one name (an emulator keeps the last).
-        std::vector<std::string> variables = launch.environment;
+        process.environment = launch.environment;
         const auto given = [&](const std::string& name) {
-            return std::any_of(variables.begin(), variables.end(),
+            return std::any_of(process.environment.begin(), process.environment.end(),
                                [&](const std::string& v) { return v.rfind(name + "=", 0) == 0; });
         };
         for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"}) {
-            if (!given(name)) variables.push_back(std::string(name) + "=dummy");
+            if (!given(name)) process.environment.push_back(std::string(name) + "=dummy");
         }
         if (launch.home) {
-            variables.push_back("HOME=" + folder.Home());
-            variables.push_back("XDG_DATA_HOME=" + folder.DataHome());
+            process.environment.push_back("HOME=" + folder.Home());
+            process.environment.push_back("XDG_DATA_HOME=" + folder.DataHome());
         }
-        std::vector<char*> envp;
-        for (std::string& variable : variables) envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> arguments = harness::ProgramLauncher();
-        arguments.push_back(executable);
-        arguments.insert(arguments.end(), launch.parameters.begin(), launch.parameters.end());
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        const std::string workingFolder = folder.Root().string();  // not the program folder
-        pid_ = fork();
-        if (pid_ == 0) {
-            // Only calls that are safe between fork and exec.
-            if (chdir(workingFolder.c_str()) != 0) _exit(127);
-            if (launch.user != 0 &&
-                (setgroups(0, nullptr) != 0 || setgid(launch.user) != 0 || setuid(launch.user) != 0)) {
-                _exit(127);
-            }
-            execvpe(argv[0], argv.data(), envp.data());
-            _exit(127);
+#ifdef _WIN32
+        // The system's own variables (SystemRoot, PATH, ...), or Windows cannot start the program.
+        for (const std::string& variable : harness::OwnEnvironment()) {
+            if (!given(variable.substr(0, variable.find('=')))) process.environment.push_back(variable);
         }
+#endif
+        process.workingFolder = folder.Root().string();  // not the program folder
+        process.user = launch.user;
+        process_ = std::make_unique<harness::ChildProcess>(process);
     }
-    ~Program() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
 
-    bool Started() const { return pid_ > 0; }
+    bool Started() const {
+        return process_->Started();
+    }
+#ifndef _WIN32
     // Waits until the program is far enough to take a close request, sends it and gives the exit status.
     int Quit() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!harness::TakesCloseRequest(pid_) && std::chrono::steady_clock::now() < deadline)
+        while (!process_->TakesCloseRequest() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        Terminate();
+        process_->AskToQuit();
         return ExitStatus();
     }
-    void Terminate() const { kill(pid_, SIGTERM); }
+#endif
     // The exit status, or -1 when the program did not exit by itself within a minute.
     int ExitStatus() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        int status = 0;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
+        const std::optional<harness::ProcessEnd> end = process_->Wait(std::chrono::seconds(60));
+        return end && end->exited ? end->status : -1;
     }
 
   private:
-    pid_t pid_ = -1;
-    bool exited_ = false;
+    std::unique_ptr<harness::ChildProcess> process_;  // killed with the program if still running
 };
 
 TEST(Program, FatalExitsEndWithStatusOneAndANormalQuitWithZero) {
@@ -465,6 +458,9 @@ TEST(Program, FatalExitsEndWithStatusOneAndANormalQuitWithZero) {
         ASSERT_TRUE(program.Started()) << c.what;
         EXPECT_EQ(program.ExitStatus(), 1) << c.what;
     }
+#ifdef _WIN32
+    GTEST_SKIP() << "nothing can ask the program to quit under Wine without a window or a console";
+#else
     harness::ProgramFolder folder;
     folder.InstallBuiltContent();
     folder.WritePreferences(folder.Program(), "Language = en_GB\r\nGameScreen = 1\r\nMusicVolume = 41\r\n");
@@ -472,11 +468,15 @@ TEST(Program, FatalExitsEndWithStatusOneAndANormalQuitWithZero) {
     ASSERT_TRUE(program.Started());
     EXPECT_EQ(program.Quit(), 0);
     EXPECT_NE(folder.ReadFile("Skirmora.prefs").find("MusicVolume = 41\r\n"), std::string::npos);
+#endif
 }
 
 // A user without a home: no HOME, no XDG_DATA_HOME and no entry in the password database.
 TEST(Program, WithoutAPerUserFolderThePreferencesStayInTheProgramFolder) {
     REQUIRE_CONTENT();
+#ifdef _WIN32
+    GTEST_SKIP() << "a user without an account, and folder modes, are POSIX's";
+#else
     if (geteuid() != 0) GTEST_SKIP() << "running as a user without an account needs root";
     uid_t nobody = 0;
     for (uid_t candidate = 54321; nobody == 0 && candidate < 54400; ++candidate) {
@@ -523,6 +523,7 @@ TEST(Program, WithoutAPerUserFolderThePreferencesStayInTheProgramFolder) {
     EXPECT_FALSE(fs::exists(locked.Program() + "Skirmora.prefs"));
     EXPECT_TRUE(harness::LogFiles(locked.Program()).empty());
     chmod(locked.Program().c_str(), 0755);
+#endif
 }
 
 }  // namespace

@@ -99,6 +99,11 @@ std::string BuiltGameFolder() {
 
 std::vector<std::string> ProgramLauncher() {
     std::vector<std::string> words;
+#ifdef _WIN32
+    // The build's launcher (Wine) is what runs these tests: inside it a built program starts as any Windows
+    // program does.
+    return words;
+#endif
     std::istringstream launcher(SKIRMORA_TOOL_LAUNCHER);
     for (std::string word; launcher >> word;) words.push_back(word);
     return words;

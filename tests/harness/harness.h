@@ -47,7 +47,7 @@ class ProgramFolder {
 // The built game folder (executable, data pack, languages).
 std::string BuiltGameFolder();
 // What goes in front of a built program's path to start it on this machine: nothing natively, the
-// emulator's command when the tests run under one.
+// emulator's command when the tests run under one (nothing in the Windows tests, which Wine runs whole).
 std::vector<std::string> ProgramLauncher();
 // True once the started program `pid` takes SIGTERM as a close request: SDL installs its handler as the
 // video starts. Natively the kernel's list of caught signals tells; an emulator catches every signal

@@ -3,21 +3,23 @@
 // on both sides, naming the two checksums; a host that vanishes ends the match on the other side; a pause
 // by either player pauses both; and the command line's online options with their bad values.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "child_process.h"
 #include "core/game.h"
 #include "core/navigation.h"
 #include "core/online.h"
@@ -28,8 +30,6 @@
 #include "net/match_record.h"
 #include "presentation/layout.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,7 +37,12 @@ using namespace std::chrono_literals;
 
 // A port of this test run's own, so runs side by side do not meet.
 std::uint16_t TestPort(int offset) {
-    return static_cast<std::uint16_t>(20000 + (getpid() * 7 + offset) % 20000);
+#ifdef _WIN32
+    const int process = _getpid();
+#else
+    const int process = getpid();
+#endif
+    return static_cast<std::uint16_t>(20000 + (process * 7 + offset) % 20000);
 }
 
 // One machine: a program folder with the built content and the executable, started as a process.
@@ -47,63 +52,49 @@ class Machine {
         folder_.InstallBuiltContent();
         folder_.WritePreferences(folder_.Program(),
                                  "Language = en_GB\r\nGameScreen = 1\r\nResolution = 0\r\nMusic = 0\r\n");
-        fs::copy_file(harness::BuiltGameFolder() + "/skirmora", folder_.Program() + "skirmora");
-    }
-    ~Machine() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        fs::copy_file(harness::BuiltGameFolder() + "/" + harness::GameExecutable,
+                      folder_.Program() + harness::GameExecutable);
     }
     const harness::ProgramFolder& Folder() const { return folder_; }
 
     void Start(std::vector<std::string> parameters) {
-        std::vector<std::string> arguments = harness::ProgramLauncher();
-        arguments.push_back(folder_.Program() + "skirmora");
-        arguments.push_back("/LOG");
-        arguments.insert(arguments.end(), parameters.begin(), parameters.end());
-        std::vector<std::string> variables = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-                                              "HOME=" + folder_.Home(),
-                                              "XDG_DATA_HOME=" + folder_.DataHome()};
-        for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "PATH"}) {
-            if (const char* value = std::getenv(name)) variables.push_back(std::string(name) + "=" + value);
+        harness::ProcessLaunch launch;
+        launch.arguments = harness::ProgramLauncher();
+        launch.arguments.push_back(folder_.Program() + harness::GameExecutable);
+        launch.arguments.push_back("/LOG");
+        launch.arguments.insert(launch.arguments.end(), parameters.begin(), parameters.end());
+        launch.environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + folder_.Home(),
+                              "XDG_DATA_HOME=" + folder_.DataHome()};
+#ifdef _WIN32
+        // The system's own variables (SystemRoot, PATH, ...) stay, or Windows cannot start the program.
+        for (const std::string& variable : harness::OwnEnvironment()) {
+            const std::string name = variable.substr(0, variable.find('=') + 1);
+            if (name != "SDL_VIDEODRIVER=" && name != "SDL_AUDIODRIVER=")
+                launch.environment.push_back(variable);
         }
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& variable : variables) envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string errors = (folder_.Root() / "stderr.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        ASSERT_EQ(posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
+#else
+        for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "PATH"}) {
+            if (const char* value = std::getenv(name))
+                launch.environment.push_back(std::string(name) + "=" + value);
+        }
+#endif
+        launch.errorsPath = (folder_.Root() / "stderr.txt").string();
+        process_ = std::make_unique<harness::ChildProcess>(launch);
+        ASSERT_TRUE(process_->Started());
     }
 
     // The exit status once the process ended within `limit`; -1 when it had to be killed.
     int Wait(std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = 0;
-        return -1;
+        const std::optional<harness::ProcessEnd> end = process_->Wait(limit);
+        return end && end->exited ? end->status : -1;
     }
-    void Terminate() { kill(pid_, SIGTERM); }
+    void Terminate() {
+#ifndef _WIN32
+        process_->AskToQuit();
+#endif
+    }
     void Kill() {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = 0;
+        process_->Kill();
     }
 
     // The run log's lines, "label: value" with the tabs taken out.
@@ -139,7 +130,7 @@ class Machine {
 
   private:
     harness::ProgramFolder folder_;
-    pid_t pid_ = 0;
+    std::unique_ptr<harness::ChildProcess> process_;  // killed with the machine if still running
 };
 
 // Each round's line without the figures in brackets: "Round 1: 3 - 1".
@@ -182,9 +173,19 @@ TEST(OnlineMatch, TwoProcessesPlayAWholeMatchAlike) {
     // The guest's record of the match, played again here on the rules alone, ends in the same state.
     ASSERT_EQ(guest.Values("Replay:").size(), 1u);
     const std::string path = guest.Values("Replay:")[0];
+#ifdef _WIN32
+    // Windows names the per-user folder from its own store of known folders, one for every process (here
+    // the build's Wine prefix's): the record is read from there and removed.
+    EXPECT_NE(path.find("/Vantrel/Skirmora/Online "), std::string::npos) << path;
+    const std::string recordText = guest.Folder().ReadFile(path);
+    fs::remove(path);
+    for (const std::string& hostRecord : host.Values("Replay:")) fs::remove(hostRecord);
+#else
     EXPECT_EQ(path.rfind(guest.Folder().UserFolder() + "Online ", 0), 0u) << path;
+    const std::string recordText = guest.Folder().ReadFile(path);
+#endif
     net::MatchRecord record;
-    ASSERT_TRUE(net::ReadMatchRecord(guest.Folder().ReadFile(path), record));
+    ASSERT_TRUE(net::ReadMatchRecord(recordText, record));
     ASSERT_EQ(record.played.size(), 3u);
     EXPECT_EQ(record.kinds[0], static_cast<std::uint8_t>(simulation::PilotKind::Ace));
     EXPECT_EQ(record.kinds[1], static_cast<std::uint8_t>(simulation::PilotKind::Cadet));
@@ -366,6 +367,9 @@ TEST(OnlineMatch, AHostThatVanishesEndsTheMatchOnTheOtherSide) {
 }
 
 TEST(OnlineMatch, APlayerWhoClosesTheProgramTellsTheOther) {
+#ifdef _WIN32
+    GTEST_SKIP() << "nothing can ask the program to quit under Wine without a window or a console";
+#endif
     ASSERT_TRUE(harness::BuiltContentAvailable());
     Machine host;
     Machine guest;

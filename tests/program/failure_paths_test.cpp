@@ -1,13 +1,13 @@
 // Every way the start can go wrong, through the real program: a copy of the built executable in a folder of
 // its own, started as a process, with the outcome read from its exit status, its standard error (where the
 // message box goes without a screen to show it on), its run log and the files it leaves.
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <signal.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "core/game.h"
 #include "core/navigation.h"
 #include "harness.h"
@@ -26,6 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using harness::ProcessLaunch;
 
 // Fatal exits end the process with a failure status; a normal quit with 0.
 constexpr int FatalStatus = 1;
@@ -47,11 +49,20 @@ struct Launch {
     std::vector<std::string> parameters{"/LOG"};
     std::vector<std::string> wrapper;  // a command the program is started through (an X server, ...)
     bool quit = false;                 // a program that starts is asked to quit once it can be
-    uid_t user = 0;                    // another user to run as (needs root), 0 for this one
+    int user = 0;                      // another user to run as (needs root), 0 for this one
     std::vector<std::string> unset;    // variables of the defaults left out
     std::string killAfterLogLine;      // once the run log holds this line, the program is killed (SIGKILL)
     std::string quitOnceExists;        // with `quit`, the request waits until this file exists
 };
+
+// A run that is to quit normally needs a close request: under Wine with SDL's dummy video a Windows
+// program has no window to close and no console to break, so there the test, or its rest, is skipped.
+#ifdef _WIN32
+#define REQUIRE_CLOSE_REQUESTS() \
+    GTEST_SKIP() << "nothing can ask the program to quit under Wine without a window or a console"
+#else
+#define REQUIRE_CLOSE_REQUESTS()
+#endif
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -59,10 +70,12 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line) {
 
 // Copies the built executable into the program folder, once.
 void InstallExecutable(const harness::ProgramFolder& folder) {
-    const std::string executable = folder.Program() + "skirmora";
-    if (!fs::exists(executable)) fs::copy_file(harness::BuiltGameFolder() + "/skirmora", executable);
+    const std::string executable = folder.Program() + harness::GameExecutable;
+    if (!fs::exists(executable))
+        fs::copy_file(harness::BuiltGameFolder() + "/" + harness::GameExecutable, executable);
 }
 
+#ifndef _WIN32
 // Writing the run log's header starts and stops the video subsystem once to count the desktops, and
 // with it SDL's close request: a SIGTERM in that moment would end the program by default. A run with
 // the log is asked to quit only once the keyboard, which holds the events for good, has started.
@@ -81,12 +94,13 @@ bool PastTheRunLogsHeader(const harness::ProgramFolder& folder, const Launch& la
     }
     return false;
 }
+#endif
 
 // Runs the program in `folder` and waits (at most a minute) for its end. With `quit`, once the program
 // has taken over SIGTERM (SDL turns it into a close request, as a desktop's logout does), it is sent one.
 Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
     InstallExecutable(folder);
-    const std::string executable = folder.Program() + "skirmora";
+    const std::string executable = folder.Program() + harness::GameExecutable;
     // Named for the moment, so runs side by side in one folder keep their outputs apart.
     const std::string run = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
     const std::string errorsPath = (folder.Root() / ("stderr-" + run + ".txt")).string();
@@ -99,74 +113,71 @@ Outcome RunProgram(const harness::ProgramFolder& folder, const Launch& launch) {
     for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "PATH"}) {
         if (const char* value = std::getenv(name)) environment[name] = value;
     }
+#ifdef _WIN32
+    // The system's own variables (SystemRoot, PATH, ...) stay, and the temporary folder is the test's. The
+    // roaming application-data folder is the system's (the build's Wine prefix): the tests that run here
+    // keep their preferences beside the program.
+    for (const std::string& variable : harness::OwnEnvironment())
+        environment.emplace(variable.substr(0, variable.find('=')), variable.substr(variable.find('=') + 1));
+    environment["TEMP"] = environment["TMP"] = folder.Root().string();
+#endif
     for (const std::string& variable : launch.environment) {
         environment[variable.substr(0, variable.find('='))] = variable.substr(variable.find('=') + 1);
     }
     for (const std::string& name : launch.unset) environment.erase(name);
-    std::vector<std::string> variables;
-    for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
-    std::vector<std::string> arguments = launch.wrapper;
-    for (const std::string& word : harness::ProgramLauncher()) arguments.push_back(word);
-    arguments.push_back(executable);
-    arguments.insert(arguments.end(), launch.parameters.begin(), launch.parameters.end());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    const std::string workingFolder = folder.Root().string();
+    ProcessLaunch process;
+    for (const auto& [name, value] : environment) process.environment.push_back(name + "=" + value);
+    process.arguments = launch.wrapper;
+    for (const std::string& word : harness::ProgramLauncher()) process.arguments.push_back(word);
+    process.arguments.push_back(executable);
+    process.arguments.insert(process.arguments.end(), launch.parameters.begin(), launch.parameters.end());
+    process.workingFolder = folder.Root().string();
+    process.outputPath = outputPath;
+    process.errorsPath = errorsPath;
+    // A group of its own, so a program that hangs goes with everything it started (the X server).
+    process.ownGroup = true;
+    process.user = launch.user;
 
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Only calls that are safe between fork and exec.
-        // A group of its own, so a program that hangs goes with everything it started (the X server).
-        setpgid(0, 0);
-        FILE* errors = std::freopen(errorsPath.c_str(), "w", stderr);
-        FILE* output = std::freopen(outputPath.c_str(), "w", stdout);
-        if (errors == nullptr || output == nullptr || chdir(workingFolder.c_str()) != 0) _exit(127);
-        if (launch.user != 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(launch.user) != 0 || setuid(launch.user) != 0)) {
-            _exit(127);
-        }
-        execvpe(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
     Outcome outcome;
-    if (pid < 0) return outcome;
+    harness::ChildProcess program(process);
+    if (!program.Started()) return outcome;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     bool asked = false;
-    int status = 0;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            outcome.exited = WIFEXITED(status);
-            outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        if (const std::optional<harness::ProcessEnd> end = program.Ended()) {
+            outcome.exited = end->exited;
+            outcome.status = end->status;
             break;
         }
         if (!launch.killAfterLogLine.empty() && !asked) {
             const std::vector<fs::path> logs = harness::LogFiles(folder.Program());
             if (logs.size() == 1 && Contains(harness::ReadLogLines(logs[0]), launch.killAfterLogLine)) {
-                kill(pid, SIGKILL);
+                program.Kill();
                 asked = true;
             }
         }
-        if (launch.quit && !asked && harness::TakesCloseRequest(pid) &&
-            PastTheRunLogsHeader(folder, launch) &&
+#ifndef _WIN32
+        if (launch.quit && !asked && program.TakesCloseRequest() && PastTheRunLogsHeader(folder, launch) &&
             (launch.quitOnceExists.empty() || fs::exists(launch.quitOnceExists))) {
-            // SDL installs its handler as it starts; the frame loop acts on the request in its next frame.
-            kill(pid, SIGTERM);
+            // The frame loop acts on the request in its next frame.
+            program.AskToQuit();
             asked = true;
         }
+#endif
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (outcome.status == -1 && !outcome.exited) {
-        kill(-pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
+    if (!outcome.exited && outcome.status == -1) program.Kill();
     std::ifstream errors(errorsPath, std::ios::binary);
     outcome.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
     std::ifstream output(outputPath, std::ios::binary);
     outcome.output.assign(std::istreambuf_iterator<char>(output), std::istreambuf_iterator<char>());
+#ifdef _WIN32
+    // The C runtime writes a text stream's line ends as CR LF on Windows.
+    for (std::string* text : {&outcome.errors, &outcome.output}) {
+        for (std::size_t at = text->find("\r\n"); at != std::string::npos; at = text->find("\r\n", at))
+            text->erase(at, 1);
+    }
+#endif
     return outcome;
 }
 
@@ -199,6 +210,9 @@ TEST_F(FailurePaths, EveryFatalExitShowsItsMessageAndEnds) {
         std::string before;   // the line before the message box; "%" stands for the program folder
         std::string message;  // the message box (standard error holds the line before, then it)
         std::string logLine;  // a line the run log ends with, empty for none
+        // Windows shows this box without SDL's video (MessageBoxW; under Wine without a display, unseen),
+        // so nothing of it goes to standard error there.
+        bool boxBySystem = false;
     };
     // The font comes before any language: its message box has the program's own English texts.
     const std::string title = "Skirmora::Error";
@@ -241,7 +255,8 @@ TEST_F(FailurePaths, EveryFatalExitShowsItsMessageAndEnds) {
          {"SDL_VIDEODRIVER=no-such-driver"},
          "Skirmora: there is no display to open (DISPLAY is not set)\n",
          Box(title, std::string(SubsystemText) + "  : Sprite"),
-         "InitSprite:\t\tFAILED"},
+         "InitSprite:\t\tFAILED",
+         true},
         {"no sound subsystem",
          "built",
          {"SDL_AUDIODRIVER=no-such-driver"},
@@ -275,9 +290,17 @@ TEST_F(FailurePaths, EveryFatalExitShowsItsMessageAndEnds) {
         EXPECT_TRUE(outcome.exited) << "status " << outcome.status << "\n" << outcome.errors;
         EXPECT_EQ(outcome.status, FatalStatus);
         std::string before = c.before;
-        if (const std::size_t at = before.find('%'); at != std::string::npos)
-            before.replace(at, 1, folder.Program());
-        EXPECT_EQ(outcome.errors, before + c.message);
+        if (const std::size_t at = before.find('%'); at != std::string::npos) {
+            std::string program = folder.Program();
+            // The program names its paths with "/" on every system.
+            std::replace(program.begin(), program.end(), '\\', '/');
+            before.replace(at, 1, program);
+        }
+        std::string message = c.message;
+#ifdef _WIN32
+        if (c.boxBySystem) message.clear();
+#endif
+        EXPECT_EQ(outcome.errors, before + message);
         const std::vector<std::string> log = LogOf(folder.Program());
         if (!c.logLine.empty()) {
             ASSERT_FALSE(log.empty());
@@ -286,6 +309,38 @@ TEST_F(FailurePaths, EveryFatalExitShowsItsMessageAndEnds) {
         EXPECT_EQ(folder.ReadFile("Skirmora.prefs").find("MusicVolume"), std::string::npos)
             << "a fatal exit saved the preferences";
     }
+}
+
+// A program folder whose name holds blanks and letters outside ASCII: the command line (wide on Windows)
+// reaches the program whole, and the program names its own folder right in its message.
+TEST_F(FailurePaths, AFolderNamedWithBlanksAndAccentsReachesTheProgramWhole) {
+    harness::ProgramFolder folder;
+    const std::u8string name = u8"Späte Runde ñ";
+    const fs::path place = folder.Root() / fs::path(name);
+    fs::create_directories(place);
+    fs::copy_file(fs::path(harness::BuiltGameFolder()) / harness::GameExecutable,
+                  place / harness::GameExecutable);
+    const std::u8string placeText = (place / "").generic_u8string();
+    const std::string placeUtf8(placeText.begin(), placeText.end());
+    ProcessLaunch launch;
+    launch.arguments = harness::ProgramLauncher();
+    launch.arguments.push_back(placeUtf8 + harness::GameExecutable);
+    launch.environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + folder.Home(),
+                          "XDG_DATA_HOME=" + folder.DataHome()};
+#ifdef _WIN32
+    for (const std::string& variable : harness::OwnEnvironment()) launch.environment.push_back(variable);
+#endif
+    launch.errorsPath = (folder.Root() / "errors.txt").string();
+    harness::ChildProcess program(launch);
+    ASSERT_TRUE(program.Started());
+    const std::optional<harness::ProcessEnd> end = program.Wait(std::chrono::seconds(60));
+    ASSERT_TRUE(end.has_value());
+    EXPECT_TRUE(end->exited);
+    EXPECT_EQ(end->status, FatalStatus);
+    std::string errors = folder.ReadFile(launch.errorsPath);
+    errors.erase(std::remove(errors.begin(), errors.end(), '\r'), errors.end());
+    EXPECT_EQ(errors, "Skirmora: could not load \"font\" from " + placeUtf8 + "Skirmora.data\n" +
+                          Box("Skirmora::Error", AssetText));
 }
 
 // The command line: the help and the version print and end at once; any other parameter but "/LOG" in first
@@ -312,6 +367,7 @@ TEST_F(FailurePaths, HelpAndVersionPrintAndEndAndOtherParametersAreNamed) {
         EXPECT_TRUE(harness::LogFiles(folder.Program()).empty());
         EXPECT_EQ(folder.ReadFile("Skirmora.prefs").find("MusicVolume"), std::string::npos);
     }
+    REQUIRE_CLOSE_REQUESTS();
     Launch launch;
     launch.parameters = {"/LOG", "--fullscreen", "/LOG"};
     launch.quit = true;
@@ -328,6 +384,9 @@ TEST_F(FailurePaths, HelpAndVersionPrintAndEndAndOtherParametersAreNamed) {
 // sees and the game would run there; instead the start ends with the video subsystem's message, after a
 // line that names the display.
 TEST_F(FailurePaths, WithoutADisplayTheFatalExitNamesIt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows always has its desktop to open a window on";
+#endif
     harness::ProgramFolder folder;
     folder.InstallBuiltContent();
     English(folder);
@@ -349,6 +408,7 @@ TEST_F(FailurePaths, WithoutADisplayTheFatalExitNamesIt) {
 // Hostile files cost nothing: preferences far too large are neither read nor replaced (and the run says
 // so); a language pack too large, or with one overlong line, is refused like a damaged one.
 TEST_F(FailurePaths, OversizedPreferencesAndLanguagePacksAreRefusedUnread) {
+    REQUIRE_CLOSE_REQUESTS();
     {
         SCOPED_TRACE("preferences of 2 GiB");
         harness::ProgramFolder folder;
@@ -418,7 +478,7 @@ TEST_F(FailurePaths, AKilledRunKeepsItsLog) {
     Launch launch;
     launch.killAfterLogLine = "Joystick:\t\t0";
     const Outcome outcome = RunProgram(folder, launch);
-    EXPECT_EQ(outcome.status, -SIGKILL);
+    EXPECT_EQ(outcome.status, harness::KilledStatus);
     const std::vector<std::string> log = LogOf(folder.Program());
     ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(log[0], "Skirmora");
@@ -431,6 +491,7 @@ TEST_F(FailurePaths, AKilledRunKeepsItsLog) {
 // starts anyway (without a screen to ask on it says so and starts); when both quit, each has saved only
 // what it changed, so the music switched off in the one that quit first stays off.
 TEST_F(FailurePaths, ASecondInstanceSaysSoAndNeitherLosesTheOthersChanges) {
+    REQUIRE_CLOSE_REQUESTS();
     harness::ProgramFolder folder;
     folder.InstallBuiltContent();
     English(folder);
@@ -480,6 +541,9 @@ TEST_F(FailurePaths, ASecondInstanceSaysSoAndNeitherLosesTheOthersChanges) {
 // A display that cannot be opened: an X server of 8 bits per pixel, on which no window of the game's kind
 // can be made (nor a message box shown, so its text goes to standard error).
 TEST_F(FailurePaths, ADisplayThatCannotOpenEndsWithTheScreenMessage) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the X server of 8 bits per pixel is one of POSIX's, started through its shell";
+#endif
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
     harness::ProgramFolder folder;
     folder.InstallBuiltContent();
@@ -519,6 +583,7 @@ TEST_F(FailurePaths, ADisplayThatCannotOpenEndsWithTheScreenMessage) {
 
 // What is not fatal: the program starts, runs and quits normally, saving where it can.
 TEST_F(FailurePaths, WhatIsNotFatalLetsTheProgramRunAndQuitNormally) {
+    REQUIRE_CLOSE_REQUESTS();
     {
         SCOPED_TRACE("no language folder");
         harness::ProgramFolder folder;
@@ -568,6 +633,10 @@ TEST_F(FailurePaths, WhatIsNotFatalLetsTheProgramRunAndQuitNormally) {
 // A save folder that cannot be written: no preferences, no run log, and the program runs and quits as
 // usual. As root (to whom every folder is writable) the program runs as a user without an account.
 TEST_F(FailurePaths, AReadOnlySaveFolderWritesNothingAndQuitsNormally) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's read-only mark does not keep files out of it on Windows (its access lists "
+                    "would, which Wine does not keep)";
+#else
     harness::ProgramFolder folder;
     folder.InstallBuiltContent();
     Launch launch;
@@ -598,6 +667,7 @@ TEST_F(FailurePaths, AReadOnlySaveFolderWritesNothingAndQuitsNormally) {
     EXPECT_FALSE(fs::exists(folder.UserFolder() + "Skirmora.prefs"));
     EXPECT_FALSE(fs::exists(folder.Program() + "Skirmora.prefs"));
     EXPECT_TRUE(harness::LogFiles(folder.UserFolder()).empty());
+#endif
 }
 
 }  // namespace

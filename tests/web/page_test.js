@@ -1,7 +1,8 @@
 // The browser page in headless Chromium with software WebGL, served from this machine: its loading shows its
 // progress, it reaches the main menu, starts a round and holds at least 55 frames a second at 1280 x 720
 // with both players on the keyboard; each player's gamepad acts for that player; music switched off with M
-// is still off after QUIT (which shows the title again) and a reload. Screenshots go to the folder given.
+// is still off after QUIT (which shows the title again) and a reload; what is changed in a tab closed without
+// QUIT is still there in a new tab. Screenshots go to the folder given.
 // Usage: node page_test.js <page folder> <screenshot folder>
 'use strict';
 
@@ -24,6 +25,7 @@ const State = {
     PilotSelectRight: 4,
     MatchTimeSelect: 5,
     RoundCountSelect: 6,
+    SettingsScreen: 8,
     BriefingScreen: 11,
     RoundPlaying: 12,
     RoundPaused: 13,
@@ -101,11 +103,17 @@ async function main() {
 }
 
 async function run(browser, url) {
-    const page = await browser.newPage();
-    page.on('console', (message) => {
-        if (message.type() === 'warn' || message.type() === 'error') console.log(`page: ${message.text()}`);
-    });
-    page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+    // A tab of the browser; the last part closes it and opens another on the same profile.
+    let page;
+    const openTab = async () => {
+        page = await browser.newPage();
+        page.on('console', (message) => {
+            if (message.type() === 'warn' || message.type() === 'error')
+                console.log(`page: ${message.text()}`);
+        });
+        page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+    };
+    await openTab();
 
     const shown = (name) =>
         page.evaluate((n) => (window.Module && Module.shown ? Module.shown[n] : undefined), name);
@@ -291,8 +299,7 @@ async function run(browser, url) {
     await shot('6-title-after-quit');
 
     // A reload reads the settings back from the browser's storage.
-    await startPage('reload', false);
-    const prefs = await page.evaluate(() => {
+    const readPrefs = () => page.evaluate(() => {
         try {
             return FS.readFile(
                 '/home/web_user/.local/share/Vantrel/Skirmora/Skirmora.prefs', {encoding: 'utf8'});
@@ -300,7 +307,44 @@ async function run(browser, url) {
             return '';
         }
     });
-    check(/^Music = 0\r$/m.test(prefs), 'after a reload the settings keep the music off');
+    await startPage('reload', false);
+    check(/^Music = 0\r$/m.test(await readPrefs()), 'after a reload the settings keep the music off');
+
+    // A tab closed without QUIT keeps what the player changed: the settings confirmed with OK are stored
+    // at once, and a switch by key when the page goes away.
+    const filesKept = () => page.evaluate(() => new Promise((resolve) => {
+                                              Module.onFilesKept = () => resolve(true);
+                                              setTimeout(() => resolve(false), 10000);
+                                          }));
+    const closedTabCases = [
+        {
+            what: 'the sound effects switched off on the settings screen',
+            change: async () => {
+                await tap('ArrowDown');
+                await tap('Enter');
+                if (!(await waitForState(State.SettingsScreen, 'SETTINGS'))) return;
+                const stored = filesKept();
+                for (const key of ['ArrowDown', 'ArrowDown', 'ArrowRight', 'ArrowDown', 'ArrowDown', 'Enter'])
+                    await tap(key);
+                await waitForState(State.MainMenu, 'OK: the main menu');
+                check(await stored, 'OK stores the settings in the browser at once');
+            },
+            line: /^SoundFX = 0\r$/m,
+        },
+        {what: 'the music switched on with M', change: () => tap('KeyM'), line: /^Music = 1\r$/m},
+    ];
+    for (const c of closedTabCases) {
+        await tap('Escape');
+        await waitForState(State.TitleSplash, `${c.what}: the title`);
+        await tap('Escape');
+        if (!(await waitForState(State.MainMenu, `${c.what}: the main menu`))) return;
+        await c.change();
+        await page.close();
+        await openTab();
+        await startPage(`${c.what}, the tab closed without QUIT: a new tab`, false);
+        const prefs = await readPrefs();
+        check(c.line.test(prefs), `${c.what}, the tab closed without QUIT: kept in a new tab\n${prefs}`);
+    }
 }
 
 main().then(

@@ -13,8 +13,27 @@ Module.preRun.push(function() {
         removeRunDependency('user-folder');
     });
 });
-// Called by the program after it has saved; a save made while the last one is still being written waits
-// for it, so the storage ends with the newest files.
+// Called by the program after it has saved the file at `path`. The file, with the folders above it, goes
+// into the storage at once, in a transaction of its own that is committed at once: a closing tab leaves no
+// time for the whole folder's sync, which must first read what the storage holds.
+Module.keepWrittenFile = function(path) {
+    var mount = FS.lookupPath(path).node.mount;
+    if (mount.type !== IDBFS) return;
+    IDBFS.getDB(mount.mountpoint, function(error, db) {
+        if (error) return;
+        var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        for (var at = path; at.length > mount.mountpoint.length; at = at.substring(0, at.lastIndexOf('/'))) {
+            IDBFS.loadLocalEntry(at, function(error, entry) {
+                if (!error) store.put(entry, at);
+            });
+        }
+        if (typeof transaction.commit === 'function') transaction.commit();
+    });
+    Module.keepWrittenFiles();
+};
+// The whole folder written back (screenshots too); a sync asked for while the last one is still running
+// waits for it, so the storage ends with the newest files.
 Module.keepWrittenFiles = function() {
     if (Module.savingFiles) {
         Module.saveAgain = true;
