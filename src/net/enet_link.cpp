@@ -72,59 +72,10 @@ std::unique_ptr<EnetLink> EnetLink::Listen(std::uint16_t port, std::string& erro
     return link;
 }
 
-std::unique_ptr<EnetLink> EnetLink::Connect(const std::string& address, std::uint16_t port, int timeoutMs,
-                                            std::string& error) {
-    if (!InitialiseEnet(error)) return nullptr;
+std::unique_ptr<EnetLink> EnetLink::StartConnecting(std::uint32_t address, std::uint16_t port, int timeoutMs,
+                                                    std::string& error) {
     ENetAddress remote{};
-    if (enet_address_set_host(&remote, address.c_str()) != 0) {
-        enet_deinitialize();
-        error = "unknown address " + address;
-        return nullptr;
-    }
-    remote.port = port;
-    ENetHost* host = enet_host_create(nullptr, 1, Channels, 0, 0);
-    if (host == nullptr) {
-        enet_deinitialize();
-        error = "the network could not be started";
-        return nullptr;
-    }
-    BoundHost(host);
-    std::unique_ptr<EnetLink> link(new EnetLink(host));
-    ENetPeer* peer = enet_host_connect(host, &remote, Channels, 0);
-    if (peer == nullptr) {
-        error = "the network could not be started";
-        return nullptr;
-    }
-    const std::int64_t deadline = SteadyMs() + timeoutMs;
-    ENetEvent event;
-    for (std::int64_t now = SteadyMs(); now < deadline; now = SteadyMs()) {
-        const int serviced = enet_host_service(
-            host, &event, static_cast<enet_uint32>(std::min<std::int64_t>(deadline - now, 50)));
-        if (serviced > 0 && event.type == ENET_EVENT_TYPE_CONNECT) {
-            ConfigurePeer(peer);
-            // The host counts the connection made once it has our acknowledgement.
-            enet_host_flush(host);
-            link->peer_ = peer;
-            return link;
-        }
-        if (serviced > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-        if (serviced > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT) break;
-        if (serviced < 0) break;
-    }
-    enet_peer_reset(peer);
-    error = "no answer from " + address + ":" + std::to_string(port);
-    return nullptr;
-}
-
-std::unique_ptr<EnetLink> EnetLink::BeginConnect(const std::string& address, std::uint16_t port,
-                                                 std::string& error) {
-    if (!InitialiseEnet(error)) return nullptr;
-    ENetAddress remote{};
-    if (enet_address_set_host_ip(&remote, address.c_str()) != 0) {
-        enet_deinitialize();
-        error = "not an IPv4 address: " + address;
-        return nullptr;
-    }
+    remote.host = address;
     remote.port = port;
     ENetHost* host = enet_host_create(nullptr, 1, Channels, 0, 0);
     if (host == nullptr) {
@@ -139,15 +90,50 @@ std::unique_ptr<EnetLink> EnetLink::BeginConnect(const std::string& address, std
         error = "the network could not be started";
         return nullptr;
     }
-    link->connectDeadlineMs_ = SteadyMs() + ConnectTimeoutMs;
+    link->connectDeadlineMs_ = SteadyMs() + timeoutMs;
     return link;
 }
 
-int EnetLink::ContinueConnect() {
+std::unique_ptr<EnetLink> EnetLink::Connect(const std::string& address, std::uint16_t port, int timeoutMs,
+                                            std::string& error) {
+    if (!InitialiseEnet(error)) return nullptr;
+    ENetAddress remote{};
+    if (enet_address_set_host(&remote, address.c_str()) != 0) {
+        enet_deinitialize();
+        error = "unknown address " + address;
+        return nullptr;
+    }
+    std::unique_ptr<EnetLink> link = StartConnecting(remote.host, port, timeoutMs, error);
+    if (!link) return nullptr;
+    int state = 0;
+    while ((state = link->ContinueConnect(50)) == 0) {
+    }
+    if (state < 0) {
+        error = "no answer from " + address + ":" + std::to_string(port);
+        return nullptr;
+    }
+    return link;
+}
+
+std::unique_ptr<EnetLink> EnetLink::BeginConnect(const std::string& address, std::uint16_t port,
+                                                 std::string& error) {
+    if (!InitialiseEnet(error)) return nullptr;
+    ENetAddress remote{};
+    if (enet_address_set_host_ip(&remote, address.c_str()) != 0) {
+        enet_deinitialize();
+        error = "not an IPv4 address: " + address;
+        return nullptr;
+    }
+    return StartConnecting(remote.host, port, ConnectTimeoutMs, error);
+}
+
+int EnetLink::ContinueConnect(int waitMs) {
     if (peer_ != nullptr) return 1;
     if (connecting_ == nullptr) return -1;
+    const std::int64_t left = std::max<std::int64_t>(connectDeadlineMs_ - SteadyMs(), 0);
     ENetEvent event;
-    int serviced = enet_host_service(host_, &event, 0);
+    int serviced =
+        enet_host_service(host_, &event, static_cast<enet_uint32>(std::min<std::int64_t>(waitMs, left)));
     while (serviced > 0) {
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
             ConfigurePeer(connecting_);

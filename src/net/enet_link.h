@@ -38,9 +38,9 @@ class EnetLink final : public Link {
     // Null, with the reason in `error`, when the address is not one or the network cannot start.
     static std::unique_ptr<EnetLink> BeginConnect(const std::string& address, std::uint16_t port,
                                                   std::string& error);
-    // For a link from BeginConnect: looks for the answer without waiting. 1 once connected, 0 while
-    // trying, -1 when the host let go or gave no answer within ConnectTimeoutMs.
-    int ContinueConnect();
+    // For a link from BeginConnect: looks for the answer, waiting at most `waitMs` for it. 1 once
+    // connected, 0 while trying, -1 when the host let go or gave no answer within ConnectTimeoutMs.
+    int ContinueConnect(int waitMs = 0);
 
     void Send(Channel channel, std::span<const std::uint8_t> bytes) override;
     bool Receive(Datagram& datagram) override;
@@ -62,6 +62,10 @@ class EnetLink final : public Link {
 
   private:
     explicit EnetLink(ENetHost* host) : host_(host) {}
+    // A host of one peer with the connect to `address` (network order) sent, answered until `timeoutMs`
+    // from now; null, with the reason in `error`, when the network cannot start.
+    static std::unique_ptr<EnetLink> StartConnecting(std::uint32_t address, std::uint16_t port, int timeoutMs,
+                                                     std::string& error);
     void Pump(int timeoutMs);
 
     ENetHost* host_ = nullptr;
