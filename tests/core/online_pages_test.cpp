@@ -218,9 +218,9 @@ TEST_F(OnlinePages, TheJoinPageHearsHostsJoinsOneAndComesBackWithTheReasonWhenTh
     const int expiry = static_cast<int>(net::LanHostExpiresMs / 16) + 2;
     ASSERT_TRUE(
         beacon->SendTo("127.0.0.1", net::DiscoveryPort, std::span<const std::uint8_t>(bytes.data(), size)));
-    const int row = ours();
-    for (int i = static_cast<int>(Menu().lan.hosts.size()); i > row; --i) Tap(KeyUp);
-    EXPECT_EQ(Menu().joinRow, row);
+    // Up from the address field to this host's row; other games' announcements may come and go meanwhile.
+    for (int taps = 0; taps <= 2 * core::OnlineHostRows && Menu().joinRow != ours(); ++taps) Tap(KeyUp);
+    ASSERT_EQ(Menu().joinRow, ours());
 
     // Enter on it connects; the host's answer takes the match into the online flow.
     Tap(KeyEnter);

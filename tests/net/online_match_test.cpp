@@ -204,7 +204,8 @@ TEST(OnlineMatch, TwoProcessesPlayAWholeMatchAlike) {
               host.Values("Final score:")[0]);
 }
 
-// The game in this process hosts from its ONLINE page; a process joins from the command line.
+// The game in this process hosts from its ONLINE page; a process joins from the command line. It does not
+// announce itself, so a JOIN page tested beside it never lists it.
 class MenuHost {
   public:
     explicit MenuHost(std::uint16_t port) {
@@ -212,7 +213,7 @@ class MenuHost {
         folder_.WritePreferences(folder_.Program(),
                                  "Language = en_GB\r\nGameScreen = 1\r\nResolution = 0\r\n"
                                  "Music = 0\r\nOnlinePort = " +
-                                     std::to_string(port) + "\r\n");
+                                     std::to_string(port) + "\r\nLanDiscovery = 0\r\n");
         run_ = std::make_unique<harness::Run>(folder_);
     }
     // To the host page: Right to ONLINE, Enter, Enter on HOST.
