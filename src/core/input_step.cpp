@@ -4,8 +4,8 @@
 #include "core/game.h"
 #include "core/navigation.h"
 #include "core/online.h"
-#include "core/online_overlay.h"
 #include "core/online_menu.h"
+#include "core/online_overlay.h"
 #include "core/round_flow.h"
 #include "duel/round.h"
 

@@ -69,8 +69,9 @@ namespace {
 // Where an event of the round is drawn in the window: the round's positions mapped into its layout.
 presentation::Point EventPoint(const Game& game, const simulation::Event& event) {
     const presentation::RoundView view = presentation::MakeRoundView(game.geometry, game.display.layout);
-    return event.kind == simulation::EventKind::BlockBroken ? presentation::ViewGridCell(view, {event.x, event.y})
-                                                             : presentation::ViewPoint(view, {event.x, event.y});
+    return event.kind == simulation::EventKind::BlockBroken
+               ? presentation::ViewGridCell(view, {event.x, event.y})
+               : presentation::ViewPoint(view, {event.x, event.y});
 }
 
 void PresentEvent(Game& game, const simulation::Event& event, std::int64_t frame) {
@@ -138,8 +139,8 @@ void TakeBackRoundEvents(Game& game, const simulation::StepEvents& step) {
         const presentation::Point at = EventPoint(game, event);
         switch (event.kind) {
             case simulation::EventKind::PlaneHit:
-                duel::TakeBackPlaneHit(game.effects, game.platform.video, game.display.layout, event.side, at.x,
-                                       at.y, step.frame);
+                duel::TakeBackPlaneHit(game.effects, game.platform.video, game.display.layout, event.side,
+                                       at.x, at.y, step.frame);
                 break;
             case simulation::EventKind::BlockBroken:
                 duel::TakeBackPointEffect(game.effects, duel::EffectKind::Debris, at.x, at.y, step.frame);
