@@ -135,6 +135,7 @@ void DrawScreenState(Game& game) {
     platform::Video& video = game.platform.video;
     const LayoutMetrics& layout = game.display.layout;
     const int state = game.loop.screenState;
+    LetGoOfOnlinePageLabels(game);
     if (state >= RoundPlaying && state <= MatchOverScreen) {
         // The effects are drawn in a round and its pause and quit dialog, not on the screens after it.
         duel::DrawRoundWorld(video, layout, game.geometry, game.sim,

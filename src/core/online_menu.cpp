@@ -59,7 +59,7 @@ OnlineMenu& Menu(Game& game) {
 void SetNote(Game& game, OnlineNote note, const std::string& value) {
     Menu(game).note = note;
     Menu(game).noteValue = value;
-    BuildOnlineLabels(game);
+    BuildOnlinePageLabels(game);
 }
 
 // The rows of the join page that are there now: the hosts heard, the field and BACK.
@@ -109,7 +109,7 @@ void Host(Game& game) {
     game.online = OnlineMatch{};
     game.online.request = MenuRequest(game, true);
     game.loop.screenState = OnlineHostPage;
-    BuildOnlineLabels(game);
+    BuildOnlinePageLabels(game);
     if (!StartOnlineMatch(game)) return;  // the ONLINE page says why
     if (game.preferences.lanDiscovery == 1)
         net::StartLanBeacon(menu.beacon, game.online.request.port, net::ProtocolVersion, Now(game));
@@ -123,7 +123,7 @@ void OpenJoinPage(Game& game) {
     menu.lanShown.clear();
     if (game.preferences.lanDiscovery == 1) menu.listener = net::LanSocket::Open(net::DiscoveryPort);
     game.loop.screenState = OnlineJoinPage;
-    BuildOnlineLabels(game);
+    BuildOnlinePageLabels(game);
 }
 
 void Connect(Game& game, const std::string& address, std::uint16_t port) {
@@ -192,7 +192,7 @@ void RunJoinPage(Game& game) {
     if (shown != menu.lanShown) {
         menu.lanShown = shown;
         if (!JoinRowExists(game, menu.joinRow)) menu.joinRow = OnlineFieldRow;
-        BuildOnlineLabels(game);
+        BuildOnlinePageLabels(game);
     }
 #ifdef SKIRMORA_ENET
     if (menu.connecting == nullptr) return;
@@ -215,7 +215,7 @@ void RunHostPage(Game& game) {
     }
     if (game.online.phase != OnlinePhase::Off && !menu.hostStarting) {
         menu.hostStarting = true;
-        BuildOnlineLabels(game);
+        BuildOnlinePageLabels(game);
     }
 }
 
@@ -273,7 +273,7 @@ bool EnterOnlineButton(Game& game) {
     if (!Menu(game).buttonLit) return false;
     Confirm(game);
     Menu(game).note = OnlineNote::None;
-    BuildOnlineLabels(game);
+    BuildOnlinePageLabels(game);
     OpenOnlinePage(game, kHostChoice);
     return true;
 }
@@ -374,7 +374,7 @@ void TypeOnJoinPage(Game& game) {
     menu.typed = typed;
     if (menu.note == OnlineNote::BadAddress || menu.note == OnlineNote::NoAnswer)
         menu.note = OnlineNote::None;
-    BuildOnlineLabels(game);
+    BuildOnlinePageLabels(game);
 }
 
 void UpdateOnlinePages(Game& game) {

@@ -51,14 +51,20 @@ struct OnlineMenu {
     net::LanBeacon beacon;                     // announces only while a host waits for its player
     std::unique_ptr<net::Link> connecting;  // the join page's connection (over ENet) until the host answers
     std::string connectingTo;
-    bool hostStarting = false;  // the host page says the other player is here
+    bool hostStarting = false;     // the host page says the other player is here
+    bool pageLabelsBuilt = false;  // the pages' pictures are made (only while a page is shown)
 };
 
 // Sprites of the pages (2400 on).
 inline constexpr int OnlineButtonSprite = 2400;  // 2401 highlighted
 
-// The ONLINE pages' labels, in the current language and layout (every full label rebuild).
+// The main menu's ONLINE button, and the pages' labels while a page is shown, in the current language and
+// layout (every full label rebuild).
 void BuildOnlineLabels(Game& game);
+// The pages' labels, made as a page opens or changes; LetGoOfOnlinePageLabels frees them once no page is
+// shown (each frame's drawing asks).
+void BuildOnlinePageLabels(Game& game);
+void LetGoOfOnlinePageLabels(Game& game);
 // Draws the current state's page; false when the state is none of them. The main menu's ONLINE button is
 // drawn by DrawMainMenuOnlineButton.
 bool DrawOnlinePage(Game& game);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
+#include "archive/data_pack.h"
 #include "core/game.h"
 #include "core/online_menu.h"
 #include "core/screen_state.h"
+#include "presentation/catalogue.h"
 #include "presentation/labels.h"
 #include "settings/controls_screen.h"
 
@@ -36,7 +39,7 @@ constexpr int kBackButton = 2409;
 constexpr int kIntroLine = 2411;
 constexpr int kNoteLine = 2412;
 constexpr int kButtonBacking = 2413;  // the ONLINE button's own small panel
-constexpr int kMenuPanelSprite = 73;
+constexpr std::string_view kMenuPanelPicture = "menu_back.png";
 constexpr int kAddressesCaption = 2420;
 constexpr int kFirstAddressLine = 2421;  // + line, up to kAddressLines
 constexpr int kAddressLines = 3;
@@ -47,6 +50,8 @@ constexpr int kFoundCaption = 2430;
 constexpr int kFirstHostLine = 2431;  // + 2 × row
 constexpr int kFieldLine = 2440;
 constexpr int kFieldHint = 2442;
+// The pages' own pictures, made while a page is shown: 2402-2412 and 2420-2449 (the backing stays).
+constexpr std::array<std::array<int, 2>, 2> kPageSpriteRanges{{{2402, 2412}, {2420, 2449}}};
 
 std::string Text(const Game& game, std::string_view key) {
     return localisation::LookupText(game.localisation, key);
@@ -264,6 +269,26 @@ presentation::Point OnlineButtonPlace(const LayoutMetrics& l) {
 void BuildOnlineLabels(Game& game) {
     platform::Video& video = game.platform.video;
     const LayoutMetrics& l = game.display.layout;
+    MakeButton(game, OnlineButtonSprite, "tMenuONLINE");
+    // The menu's panel in small, made at its drawn size from the packed picture: a copy of the menu's own
+    // sprite would keep the whole picture's pixels twice, for a button's backing.
+    archive::DataPack pack;
+    if (archive::OpenDataPack(pack, game.folders.programFolder + std::string(presentation::DataPackFileName))) {
+        std::vector<std::uint8_t> png(presentation::PictureBufferSize);
+        const std::uint64_t size = archive::ReadEntry(pack, kMenuPanelPicture, png.data(), png.size());
+        archive::CloseDataPack(pack);
+        if (size > 0) {
+            platform::LoadSpriteAtSize(video, kButtonBacking, png.data(), static_cast<std::size_t>(size),
+                                       platform::SpriteAlpha, l.ButtonWidth + l.ButtonHeight / 2,
+                                       l.ButtonHeight + l.ButtonHeight / 2);
+        }
+    }
+    if (game.onlineMenu.pageLabelsBuilt) BuildOnlinePageLabels(game);
+}
+
+void BuildOnlinePageLabels(Game& game) {
+    platform::Video& video = game.platform.video;
+    const LayoutMetrics& l = game.display.layout;
     const presentation::Size plate = presentation::LabelDisplaySize(kPlateBase, l);
     presentation::MakeLabelSprite(video, kOnlinePlate, kPlateBase, presentation::PlateFont,
                                   Text(game, "tOnlineTITLE"), plate);
@@ -271,11 +296,6 @@ void BuildOnlineLabels(Game& game) {
                                   Text(game, "tOnlineHOST"), plate);
     presentation::MakeLabelSprite(video, kJoinPlate, kPlateBase, presentation::PlateFont,
                                   Text(game, "tOnlineJOIN"), plate);
-    MakeButton(game, OnlineButtonSprite, "tMenuONLINE");
-    // The menu's panel in small: the button's picture is made to stand on a panel.
-    platform::CopySprite(video, kButtonBacking, kMenuPanelSprite, true);
-    platform::ZoomSprite(video, kButtonBacking, l.ButtonWidth + l.ButtonHeight / 2,
-                         l.ButtonHeight + l.ButtonHeight / 2);
     MakeButton(game, kHostButton, "tOnlineHOST");
     MakeButton(game, kJoinButton, "tOnlineJOIN");
     MakeButton(game, kBackButton, "tOnlineBACK");
@@ -283,6 +303,7 @@ void BuildOnlineLabels(Game& game) {
     MakeLine(game, kNoteLine, NoteText(game), kAmber);
     BuildHostLines(game);
     BuildJoinLines(game);
+    game.onlineMenu.pageLabelsBuilt = true;
 }
 
 bool DrawOnlinePage(Game& game) {
@@ -299,6 +320,14 @@ bool DrawOnlinePage(Game& game) {
         default:
             return false;
     }
+}
+
+void LetGoOfOnlinePageLabels(Game& game) {
+    if (!game.onlineMenu.pageLabelsBuilt || OnlinePageShown(game)) return;
+    for (const auto& [first, last] : kPageSpriteRanges) {
+        for (int sprite = first; sprite <= last; ++sprite) platform::FreeSprite(game.platform.video, sprite);
+    }
+    game.onlineMenu.pageLabelsBuilt = false;
 }
 
 void DrawMainMenuOnlineButton(Game& game) {
