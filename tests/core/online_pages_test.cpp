@@ -34,8 +34,12 @@ constexpr int kNoteSprite = 2412;
 constexpr int kFirstAddressSprite = 2421;
 constexpr int kKeyPeriod = 52, kKeySemicolon = 39, kKeyBackspace = 14;
 
-// A port of this run's own, so runs side by side do not meet.
+// A UDP port nobody uses now, as the system hands one out, so runs side by side do not meet.
 std::uint16_t TestPort(int offset) {
+#ifdef SKIRMORA_ENET
+    std::string error;
+    if (const std::unique_ptr<net::EnetLink> probe = net::EnetLink::Listen(0, error)) return probe->LocalPort();
+#endif
     return static_cast<std::uint16_t>(20000 + (getpid() * 11 + offset) % 20000);
 }
 

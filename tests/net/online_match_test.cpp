@@ -27,6 +27,7 @@
 #include "duel/pad_watch.h"
 #include "duel/round_geometry.h"
 #include "harness.h"
+#include "net/enet_link.h"
 #include "net/match_record.h"
 #include "presentation/layout.h"
 
@@ -35,14 +36,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// A port of this test run's own, so runs side by side do not meet.
-std::uint16_t TestPort(int offset) {
-#ifdef _WIN32
-    const int process = _getpid();
-#else
-    const int process = getpid();
-#endif
-    return static_cast<std::uint16_t>(20000 + (process * 7 + offset) % 20000);
+// A UDP port nobody uses now, as the system hands one out: tests run side by side never share one, as
+// ports worked out from process numbers could.
+std::uint16_t TestPort() {
+    std::string error;
+    const std::unique_ptr<net::EnetLink> probe = net::EnetLink::Listen(0, error);
+    return probe ? probe->LocalPort() : 0;
 }
 
 // One machine: a program folder with the built content and the executable, started as a process.
@@ -148,7 +147,7 @@ TEST(OnlineMatch, TwoProcessesPlayAWholeMatchAlike) {
     ASSERT_TRUE(harness::BuiltContentAvailable());
     Machine host;
     Machine guest;
-    const std::string port = std::to_string(TestPort(1));
+    const std::string port = std::to_string(TestPort());
     host.Start({"--host", port, "--rounds", "3", "--minutes", "1", "--pilot", "ace", "--fast"});
     ASSERT_TRUE(host.WaitForLine("Hosting:", 30s));
     guest.Start({"--join", "127.0.0.1:" + port, "--pilot", "cadet", "--fast"});
@@ -254,7 +253,7 @@ class MenuHost {
 TEST(OnlineMatch, AMatchHostedFromTheMenuEndsBackInTheMenus) {
     ASSERT_TRUE(harness::BuiltContentAvailable());
     {
-        const std::uint16_t port = TestPort(20);
+        const std::uint16_t port = TestPort();
         MenuHost host(port);
         ASSERT_TRUE(host.Host());
         Machine guest;
@@ -273,7 +272,7 @@ TEST(OnlineMatch, AMatchHostedFromTheMenuEndsBackInTheMenus) {
         EXPECT_EQ(host.Game().sim.clock.roundRunning, 0);
     }
     {
-        const std::uint16_t port = TestPort(21);
+        const std::uint16_t port = TestPort();
         MenuHost host(port);
         ASSERT_TRUE(host.Host());
         Machine guest;
@@ -328,7 +327,7 @@ TEST(OnlineMatch, AnotherDataPackIsRefusedOnBothSides) {
     Machine host;
     Machine guest;
     ASSERT_TRUE(guest.Folder().RewriteDataPack({}, {{"extra.txt", "another pack"}}));
-    const std::string port = std::to_string(TestPort(2));
+    const std::string port = std::to_string(TestPort());
     host.Start({"--host", port, "--fast"});
     ASSERT_TRUE(host.WaitForLine("Hosting:", 30s));
     guest.Start({"--join", "127.0.0.1:" + port});
@@ -346,7 +345,7 @@ TEST(OnlineMatch, AHostThatVanishesEndsTheMatchOnTheOtherSide) {
     ASSERT_TRUE(harness::BuiltContentAvailable());
     Machine host;
     Machine guest;
-    const std::string port = std::to_string(TestPort(3));
+    const std::string port = std::to_string(TestPort());
     // At 60 frames a second, so the match is still on when the host goes.
     host.Start({"--host", port, "--pilot", "ace"});
     ASSERT_TRUE(host.WaitForLine("Hosting:", 30s));
@@ -374,7 +373,7 @@ TEST(OnlineMatch, APlayerWhoClosesTheProgramTellsTheOther) {
     ASSERT_TRUE(harness::BuiltContentAvailable());
     Machine host;
     Machine guest;
-    const std::string port = std::to_string(TestPort(4));
+    const std::string port = std::to_string(TestPort());
     host.Start({"--host", port, "--pilot", "veteran"});
     ASSERT_TRUE(host.WaitForLine("Hosting:", 30s));
     guest.Start({"--join", "127.0.0.1:" + port});
@@ -416,7 +415,7 @@ TEST(OnlineMatch, APauseByEitherPlayerPausesBoth) {
         folder.WritePreferences(folder.Program(),
                                 "Language = en_GB\r\nGameScreen = 1\r\nResolution = 0\r\nMusic = 0\r\n");
         harness::Run here(folder);
-        const std::string port = std::to_string(TestPort(hereHosts ? 5 : 6));
+        const std::string port = std::to_string(TestPort());
         if (hereHosts) {
             ASSERT_TRUE(here.Start({"--host", port, "--pilot", "ace"}));
             other.Start({"--join", "127.0.0.1:" + port, "--pilot", "ace"});
