@@ -273,7 +273,8 @@ void BuildOnlineLabels(Game& game) {
     // The menu's panel in small, made at its drawn size from the packed picture: a copy of the menu's own
     // sprite would keep the whole picture's pixels twice, for a button's backing.
     archive::DataPack pack;
-    if (archive::OpenDataPack(pack, game.folders.programFolder + std::string(presentation::DataPackFileName))) {
+    if (archive::OpenDataPack(pack,
+                              game.folders.programFolder + std::string(presentation::DataPackFileName))) {
         std::vector<std::uint8_t> png(presentation::PictureBufferSize);
         const std::uint64_t size = archive::ReadEntry(pack, kMenuPanelPicture, png.data(), png.size());
         archive::CloseDataPack(pack);

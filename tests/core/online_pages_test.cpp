@@ -38,7 +38,8 @@ constexpr int kKeyPeriod = 52, kKeySemicolon = 39, kKeyBackspace = 14;
 std::uint16_t TestPort(int offset) {
 #ifdef SKIRMORA_ENET
     std::string error;
-    if (const std::unique_ptr<net::EnetLink> probe = net::EnetLink::Listen(0, error)) return probe->LocalPort();
+    if (const std::unique_ptr<net::EnetLink> probe = net::EnetLink::Listen(0, error))
+        return probe->LocalPort();
 #endif
     return static_cast<std::uint16_t>(20000 + (getpid() * 11 + offset) % 20000);
 }
