@@ -4,8 +4,8 @@
 #include "core/game.h"
 #include "core/navigation.h"
 #include "core/online.h"
-#include "core/online_overlay.h"
 #include "core/online_menu.h"
+#include "core/online_overlay.h"
 #include "core/round_flow.h"
 #include "duel/round.h"
 
@@ -27,6 +27,11 @@ void RunInputStep(Game& game) {
             UpdateOnlinePages(game);
             RunNavigation(game);
         }
+        return;
+    }
+    // A saved match being watched steps its own frames from its record.
+    if (game.watch.playing) {
+        UpdateWatch(game);
         return;
     }
     UpdateOnlinePages(game);

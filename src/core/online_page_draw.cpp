@@ -6,6 +6,7 @@
 
 #include "core/game.h"
 #include "core/online_menu.h"
+#include "core/online_watch.h"
 #include "core/screen_state.h"
 #include "presentation/labels.h"
 #include "settings/controls_screen.h"
@@ -47,6 +48,11 @@ constexpr int kFoundCaption = 2430;
 constexpr int kFirstHostLine = 2431;  // + 2 × row
 constexpr int kFieldLine = 2440;
 constexpr int kFieldHint = 2442;
+constexpr int kWatchPlate = 2443;
+constexpr int kWatchButton = 2444;  // and 2445
+constexpr int kWatchCaption = 2446;
+constexpr int kWatchNote = 2447;
+constexpr int kFirstWatchLine = 2450;  // + 2 × row, normal then highlighted
 
 std::string Text(const Game& game, std::string_view key) {
     return localisation::LookupText(game.localisation, key);
@@ -225,8 +231,9 @@ void DrawChoicePage(Game& game) {
     const std::int32_t first = g.LineY(2);
     DrawButton(game, kHostButton, choice == 0, first);
     DrawButton(game, kJoinButton, choice == 1, first + l.ButtonHeight + l.ButtonGap);
-    DrawLine(game, kNoteLine, 7);
-    DrawButton(game, kBackButton, choice == 2, g.footY);
+    DrawButton(game, kWatchButton, choice == 2, first + 2 * (l.ButtonHeight + l.ButtonGap));
+    DrawLine(game, kNoteLine, 8);
+    DrawButton(game, kBackButton, choice == 3, g.footY);
 }
 
 void DrawHostPage(Game& game) {
@@ -281,8 +288,38 @@ void BuildOnlineLabels(Game& game) {
     MakeButton(game, kBackButton, "tOnlineBACK");
     MakeLine(game, kIntroLine, Text(game, "tOnlineINTRO"), kWhite);
     MakeLine(game, kNoteLine, NoteText(game), kAmber);
+    MakeButton(game, kWatchButton, "tOnlineWATCH");
     BuildHostLines(game);
     BuildJoinLines(game);
+    BuildWatchLabels(game);
+}
+
+void BuildWatchLabels(Game& game) {
+    const OnlineWatch& watch = game.watch;
+    presentation::MakeLabelSprite(game.platform.video, kWatchPlate, kPlateBase, presentation::PlateFont,
+                                  Text(game, "tOnlineWATCH"),
+                                  presentation::LabelDisplaySize(kPlateBase, game.display.layout));
+    MakeLine(game, kWatchCaption, Text(game, watch.entries.empty() ? "tOnlineNORECORDS" : "tOnlineRECORDS"),
+             kWhite);
+    for (int row = 0; row < WatchRows; ++row) {
+        const auto index = static_cast<std::size_t>(row);
+        const std::string text = index < watch.entries.size() ? watch.entries[index].name : "";
+        MakeLine(game, kFirstWatchLine + 2 * row, text, kWhite);
+        MakeLine(game, kFirstWatchLine + 2 * row + 1, text, kGreen);
+    }
+    MakeLine(game, kWatchNote, watch.unreadable ? Text(game, "tOnlineUNREADABLE") : "", kAmber);
+}
+
+void DrawWatchPage(Game& game) {
+    const OnlineWatch& watch = game.watch;
+    const PageGeometry g = Geometry(game.display.layout);
+    DrawPanel(game, kWatchPlate);
+    DrawLine(game, kWatchCaption, 0);
+    const int rows = std::min<int>(static_cast<int>(watch.entries.size()), WatchRows);
+    for (int row = 0; row < rows; ++row)
+        DrawLine(game, kFirstWatchLine + 2 * row + (watch.row == row ? 1 : 0), 1 + row);
+    DrawLine(game, kWatchNote, 7);  // and 8
+    DrawButton(game, kBackButton, watch.row >= rows, g.footY);
 }
 
 bool DrawOnlinePage(Game& game) {
@@ -295,6 +332,9 @@ bool DrawOnlinePage(Game& game) {
             return true;
         case OnlineJoinPage:
             DrawJoinPage(game);
+            return true;
+        case OnlineWatchPage:
+            DrawWatchPage(game);
             return true;
         default:
             return false;

@@ -130,8 +130,8 @@ TEST_F(OnlinePages, TheOnlineButtonStandsBesideTheMenuAndLeadsToTheOnlinePageAnd
     EXPECT_EQ(State(), core::MainMenu);
     Tap(KeyEnter);  // the button is still chosen
     ASSERT_EQ(State(), core::OnlinePage);
-    for (int key : {KeyDown, KeyDown, KeyDown}) Tap(key);  // HOST, JOIN, BACK and no further
-    EXPECT_EQ(Menu().choice, 2);
+    for (int key : {KeyDown, KeyDown, KeyDown, KeyDown}) Tap(key);  // HOST, JOIN, WATCH, BACK and no further
+    EXPECT_EQ(Menu().choice, 3);
     Tap(KeyEnter);
     EXPECT_EQ(State(), core::MainMenu);
     EXPECT_EQ(Game().online.phase, core::OnlinePhase::Off);
