@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "core/screen_state.h"
 #include "harness.h"
 #include "net/lan_discovery.h"
+#include "net/match_record.h"
 #include "net/message.h"
 #include "platform/input.h"
 #include "platform/video.h"
@@ -31,6 +34,7 @@ using core::KeyRight;
 using core::KeyUp;
 
 constexpr int kNoteSprite = 2412;
+constexpr int kWatchNoteSprite = 2447;
 constexpr int kFirstAddressSprite = 2421;
 constexpr int kKeyPeriod = 52, kKeySemicolon = 39, kKeyBackspace = 14;
 
@@ -348,5 +352,70 @@ TEST_F(OnlinePages, AGamepadPicksAHostFromTheList) {
 }
 
 #endif
+
+}  // namespace
+
+namespace {
+
+// The WATCH page: the saved matches newest first, as many as fit; a file that does not read says so and
+// leaves the page as it was; a match being watched goes back to the list on Esc.
+TEST_F(OnlinePages, TheWatchPageListsTheSavedMatchesAndRefusesOnesThatDoNotRead) {
+    ASSERT_NO_FATAL_FAILURE(Start(TestPort(5)));
+    const std::string folder = Game().folders.userFolder;
+    ASSERT_FALSE(folder.empty());
+    std::filesystem::create_directories(folder);
+    net::MatchRecord good;
+    good.seed = 77;
+    good.rounds = 3;
+    good.played.resize(1);
+    for (auto& side : good.played[0].inputs) side.assign(600, 0);
+    const std::string text = net::WriteMatchRecord(good);
+    std::string otherVersion = text;
+    otherVersion.replace(otherVersion.find(" match 2"), 8, " match 1");
+    // Oldest first; the oldest one does not fit on the page.
+    const std::pair<std::string, std::string> files[] = {
+        {"2026-01-01--00-00-00", text},
+        {"2026-01-02--00-00-00", ""},
+        {"2026-01-03--00-00-00", text.substr(0, text.size() - 100)},  // cut off
+        {"2026-01-04--00-00-00", otherVersion},
+        {"2026-01-05--00-00-00", std::string(static_cast<std::size_t>(core::MaxRecordFileBytes) + 1, 'a')},
+        {"2026-02-01--10-20-30", text},
+    };
+    for (const auto& [date, content] : files) {
+        std::ofstream file(folder + "Online " + date + ".replay", std::ios::binary);
+        file << content;
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenOnlinePage());
+    for (int key : {KeyDown, KeyDown, KeyEnter}) Tap(key);
+    ASSERT_EQ(State(), core::OnlineWatchPage);
+    const core::OnlineWatch& watch = Game().watch;
+    std::vector<std::string> names;
+    for (const core::WatchEntry& entry : watch.entries) names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"2026-02-01 10:20:30", "2026-01-05 00:00:00", "2026-01-04 00:00:00",
+                                               "2026-01-03 00:00:00", "2026-01-02 00:00:00"}));
+    for (int row = 1; row < core::WatchRows; ++row) {
+        SCOPED_TRACE(row);
+        Tap(KeyDown);
+        Tap(KeyEnter);
+        EXPECT_EQ(State(), core::OnlineWatchPage);
+        EXPECT_FALSE(watch.playing);
+        EXPECT_EQ(SpriteText(kWatchNoteSprite),
+                  "This replay cannot be read: it is\ndamaged or from another version");
+    }
+    Tap(KeyDown);  // BACK
+    Tap(KeyDown);  // and no further
+    EXPECT_EQ(watch.row, core::WatchRows);
+    for (int row = 0; row < core::WatchRows; ++row) Tap(KeyUp);
+    Tap(KeyEnter);
+    EXPECT_TRUE(watch.playing);
+    EXPECT_EQ(State(), core::RoundPlaying);
+    Tap(KeyEscape);
+    EXPECT_EQ(State(), core::OnlineWatchPage);
+    EXPECT_FALSE(watch.playing);
+    EXPECT_EQ(SpriteText(kWatchNoteSprite), "");
+    Tap(KeyEscape);
+    EXPECT_EQ(State(), core::OnlinePage);
+    EXPECT_EQ(Menu().choice, 2);
+}
 
 }  // namespace
