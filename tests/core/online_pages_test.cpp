@@ -391,8 +391,9 @@ TEST_F(OnlinePages, TheWatchPageListsTheSavedMatchesAndRefusesOnesThatDoNotRead)
     const core::OnlineWatch& watch = Game().watch;
     std::vector<std::string> names;
     for (const core::WatchEntry& entry : watch.entries) names.push_back(entry.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"2026-02-01 10:20:30", "2026-01-05 00:00:00", "2026-01-04 00:00:00",
-                                               "2026-01-03 00:00:00", "2026-01-02 00:00:00"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"2026-02-01 10:20:30", "2026-01-05 00:00:00", "2026-01-04 00:00:00",
+                                        "2026-01-03 00:00:00", "2026-01-02 00:00:00"}));
     for (int row = 1; row < core::WatchRows; ++row) {
         SCOPED_TRACE(row);
         Tap(KeyDown);
