@@ -427,7 +427,8 @@ TEST_F(LanguageFit, EveryAddedCaptionFitsItsBoxAtEveryWindowSize) {
             const std::string note = text("tOnlineUNREADABLE");
             std::size_t middle = note.size() / 2;
             while (middle < note.size() && note[middle] != ' ') ++middle;
-            for (const std::string& half : {note.substr(0, middle), note.substr(std::min(middle + 1, note.size()))})
+            for (const std::string& half :
+                 {note.substr(0, middle), note.substr(std::min(middle + 1, note.size()))})
                 EXPECT_LE(width(SmallFont, half), l.ButtonHeight * 7) << at << ": " << half;
             EXPECT_LE(width(SmallFont, text("tDebriefingNOHITS")), l.ArenaUnit * 2) << at;
             EXPECT_LE(width(SmallFont, text("tDebriefingDRAW")), l.ButtonWidth) << at;
