@@ -4,6 +4,7 @@
 #include "core/online_watch.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -194,6 +195,7 @@ void EnterOnWatchPage(Game& game) {
     watch.round = 0;
     watch.screenFrames = 0;
     watch.finalChecksum = 0;
+    watch.padArmed = {false, false};  // the press that picked the match is not taken again
     game.round.roundsInMatch = watch.record.rounds;
     game.round.roundDuration = static_cast<std::int64_t>(watch.record.minutes) * 60000;
     StartWatchedRound(game);
@@ -213,7 +215,23 @@ void UpdateWatch(Game& game) {
         StopWatching(game);
         return;
     }
-    const bool enter = platform::KeyReleased(input, KeyEnter);
+    // A pad's Enter button, once per press: in the round it leaves as Esc does (the pads have no other
+    // button for it), on the debriefing and the result it acts as Enter.
+    bool padPressed = false;
+    const settings::Preferences& prefs = game.preferences;
+    const std::array<std::pair<int, int>, 2> pads = {
+        {{prefs.gamepadLeft, prefs.buttonLeft}, {prefs.gamepadRight, prefs.buttonRight}}};
+    for (std::size_t side = 0; side < pads.size(); ++side) {
+        const bool down = static_cast<int>(side) < game.display.padCount &&
+                          platform::GamepadButton(input, pads[side].first, pads[side].second);
+        padPressed = padPressed || (down && watch.padArmed[side]);
+        watch.padArmed[side] = !down;
+    }
+    if (padPressed && game.loop.screenState == RoundPlaying) {
+        StopWatching(game);
+        return;
+    }
+    const bool enter = platform::KeyReleased(input, KeyEnter) || padPressed;
     switch (game.loop.screenState) {
         case RoundPlaying:
             StepWatchedFrame(game);

@@ -2,6 +2,7 @@
 // picked one played again offline from both sides' inputs, round after round, drawn as an online round.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,7 +37,8 @@ struct OnlineWatch {
     std::size_t frame = 0;          // the next frame of that round to step
     std::int64_t screenFrames = 0;  // frames the debriefing has been shown
     simulation::RoundGeometry geometry;
-    std::uint64_t finalChecksum = 0;  // of the state after the match's last frame, once shown
+    std::uint64_t finalChecksum = 0;
+    std::array<bool, 2> padArmed{};  // each side's pad button was up since its last press  // of the state after the match's last frame, once shown
 };
 
 // The saved matches of `folder` ("Online <date>.replay"), newest first, at most `most`.
