@@ -37,8 +37,8 @@ struct OnlineWatch {
     std::size_t frame = 0;          // the next frame of that round to step
     std::int64_t screenFrames = 0;  // frames the debriefing has been shown
     simulation::RoundGeometry geometry;
-    std::uint64_t finalChecksum = 0;
-    std::array<bool, 2> padArmed{};  // each side's pad button was up since its last press  // of the state after the match's last frame, once shown
+    std::uint64_t finalChecksum = 0;  // of the state after the match's last frame, once shown
+    std::array<bool, 2> padArmed{};   // each side's pad button was up since its last press
 };
 
 // The saved matches of `folder` ("Online <date>.replay"), newest first, at most `most`.
