@@ -420,3 +420,46 @@ TEST_F(OnlinePages, TheWatchPageListsTheSavedMatchesAndRefusesOnesThatDoNotRead)
 }
 
 }  // namespace
+
+namespace {
+
+// The pad picks a saved match on the WATCH page with its Enter button, and the same button leaves the
+// round back to the list.
+TEST_F(OnlinePages, TheGamepadPicksASavedMatchAndLeavesIt) {
+    constexpr int kButtonA = 0, kLeftStickY = 1;
+    ASSERT_TRUE(platform::AttachVirtualGamepad(pad_, true, 6, 15, 0));
+    ASSERT_NO_FATAL_FAILURE(Start(TestPort(6)));
+    ASSERT_EQ(Game().display.padCount, 1);
+    const std::string folder = Game().folders.userFolder;
+    std::filesystem::create_directories(folder);
+    net::MatchRecord record;
+    record.played.resize(1);
+    for (auto& side : record.played[0].inputs) side.assign(600, 0);
+    for (const char* date : {"2026-03-01--00-00-00", "2026-03-02--00-00-00"}) {
+        std::ofstream file(folder + "Online " + date + ".replay", std::ios::binary);
+        file << net::WriteMatchRecord(record);
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenOnlinePage());
+    for (int key : {KeyDown, KeyDown, KeyEnter}) Tap(key);
+    ASSERT_EQ(State(), core::OnlineWatchPage);
+    auto press = [this] {
+        ASSERT_TRUE(platform::SetVirtualButton(pad_, kButtonA, true));
+        run_->Frame();
+        ASSERT_TRUE(platform::SetVirtualButton(pad_, kButtonA, false));
+        run_->Frame();
+    };
+    ASSERT_TRUE(platform::SetVirtualAxis(pad_, kLeftStickY, 1000));
+    EXPECT_TRUE(FramesUntil([&] { return Game().watch.row == 1; }, 30));
+    ASSERT_TRUE(platform::SetVirtualAxis(pad_, kLeftStickY, 0));
+    run_->Frame();
+    press();
+    EXPECT_TRUE(Game().watch.playing);
+    EXPECT_EQ(State(), core::RoundPlaying);
+    run_->Frames(30);
+    EXPECT_EQ(State(), core::RoundPlaying);
+    press();
+    EXPECT_FALSE(Game().watch.playing);
+    EXPECT_EQ(State(), core::OnlineWatchPage);
+}
+
+}  // namespace
