@@ -357,6 +357,20 @@ TEST_F(OnlinePages, AGamepadPicksAHostFromTheList) {
 
 namespace {
 
+// Files written for a test, removed at its end: on Windows the per-user folder is the one of every
+// process of the build's prefix. Their dates lie ahead of every real match, so they are the newest.
+struct WrittenFiles {
+    std::vector<std::string> paths;
+    void Write(const std::string& path, const std::string& content) {
+        std::ofstream file(path, std::ios::binary);
+        file << content;
+        paths.push_back(path);
+    }
+    ~WrittenFiles() {
+        for (const std::string& path : paths) std::filesystem::remove(path);
+    }
+};
+
 // The WATCH page: the saved matches newest first, as many as fit; a file that does not read says so and
 // leaves the page as it was; a match being watched goes back to the list on Esc.
 TEST_F(OnlinePages, TheWatchPageListsTheSavedMatchesAndRefusesOnesThatDoNotRead) {
@@ -374,17 +388,15 @@ TEST_F(OnlinePages, TheWatchPageListsTheSavedMatchesAndRefusesOnesThatDoNotRead)
     otherVersion.replace(otherVersion.find(" match 2"), 8, " match 1");
     // Oldest first; the oldest one does not fit on the page.
     const std::pair<std::string, std::string> files[] = {
-        {"2026-01-01--00-00-00", text},
-        {"2026-01-02--00-00-00", ""},
-        {"2026-01-03--00-00-00", text.substr(0, text.size() - 100)},  // cut off
-        {"2026-01-04--00-00-00", otherVersion},
-        {"2026-01-05--00-00-00", std::string(static_cast<std::size_t>(core::MaxRecordFileBytes) + 1, 'a')},
-        {"2026-02-01--10-20-30", text},
+        {"2990-01-01--00-00-00", text},
+        {"2990-01-02--00-00-00", ""},
+        {"2990-01-03--00-00-00", text.substr(0, text.size() - 100)},  // cut off
+        {"2990-01-04--00-00-00", otherVersion},
+        {"2990-01-05--00-00-00", std::string(static_cast<std::size_t>(core::MaxRecordFileBytes) + 1, 'a')},
+        {"2990-02-01--10-20-30", text},
     };
-    for (const auto& [date, content] : files) {
-        std::ofstream file(folder + "Online " + date + ".replay", std::ios::binary);
-        file << content;
-    }
+    WrittenFiles written;
+    for (const auto& [date, content] : files) written.Write(folder + "Online " + date + ".replay", content);
     ASSERT_NO_FATAL_FAILURE(OpenOnlinePage());
     for (int key : {KeyDown, KeyDown, KeyEnter}) Tap(key);
     ASSERT_EQ(State(), core::OnlineWatchPage);
@@ -392,8 +404,8 @@ TEST_F(OnlinePages, TheWatchPageListsTheSavedMatchesAndRefusesOnesThatDoNotRead)
     std::vector<std::string> names;
     for (const core::WatchEntry& entry : watch.entries) names.push_back(entry.name);
     EXPECT_EQ(names,
-              (std::vector<std::string>{"2026-02-01 10:20:30", "2026-01-05 00:00:00", "2026-01-04 00:00:00",
-                                        "2026-01-03 00:00:00", "2026-01-02 00:00:00"}));
+              (std::vector<std::string>{"2990-02-01 10:20:30", "2990-01-05 00:00:00", "2990-01-04 00:00:00",
+                                        "2990-01-03 00:00:00", "2990-01-02 00:00:00"}));
     for (int row = 1; row < core::WatchRows; ++row) {
         SCOPED_TRACE(row);
         Tap(KeyDown);
@@ -435,10 +447,9 @@ TEST_F(OnlinePages, TheGamepadPicksASavedMatchAndLeavesIt) {
     net::MatchRecord record;
     record.played.resize(1);
     for (auto& side : record.played[0].inputs) side.assign(600, 0);
-    for (const char* date : {"2026-03-01--00-00-00", "2026-03-02--00-00-00"}) {
-        std::ofstream file(folder + "Online " + date + ".replay", std::ios::binary);
-        file << net::WriteMatchRecord(record);
-    }
+    WrittenFiles written;
+    for (const char* date : {"2980-03-01--00-00-00", "2980-03-02--00-00-00"})
+        written.Write(folder + "Online " + date + ".replay", net::WriteMatchRecord(record));
     ASSERT_NO_FATAL_FAILURE(OpenOnlinePage());
     for (int key : {KeyDown, KeyDown, KeyEnter}) Tap(key);
     ASSERT_EQ(State(), core::OnlineWatchPage);

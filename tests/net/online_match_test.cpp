@@ -208,8 +208,11 @@ TEST(OnlineMatch, TwoProcessesPlayAWholeMatchAlike) {
     const std::string userFolder = run.Game().folders.userFolder;
     ASSERT_FALSE(userFolder.empty());
     fs::create_directories(userFolder);
+    // Dated ahead of every real match, so it is the newest; on Windows the per-user folder is every
+    // process's, so it is removed again.
+    const std::string copyPath = userFolder + "Online 2999-12-31--20-00-00.replay";
     {
-        std::ofstream copy(userFolder + "Online 2026-12-31--20-00-00.replay", std::ios::binary);
+        std::ofstream copy(copyPath, std::ios::binary);
         copy << recordText;
     }
     run.Frames(202);
@@ -217,9 +220,10 @@ TEST(OnlineMatch, TwoProcessesPlayAWholeMatchAlike) {
     for (int key : {core::KeyRight, core::KeyEnter, core::KeyDown, core::KeyDown, core::KeyEnter})
         run.Tap(key);
     ASSERT_EQ(run.Game().loop.screenState, core::OnlineWatchPage);
-    ASSERT_EQ(run.Game().watch.entries.size(), 1u);
-    EXPECT_EQ(run.Game().watch.entries[0].name, "2026-12-31 20:00:00");
+    ASSERT_FALSE(run.Game().watch.entries.empty());
+    EXPECT_EQ(run.Game().watch.entries[0].name, "2999-12-31 20:00:00");
     run.Tap(core::KeyEnter);
+    fs::remove(copyPath);
     ASSERT_TRUE(run.Game().watch.playing);
     std::vector<int> debriefed;
     for (int frame = 0; frame < 3 * 3800 && run.Game().loop.screenState != core::MatchOverScreen; ++frame) {
