@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "core/game.h"
 #include "core/navigation.h"
