@@ -51,7 +51,8 @@ void HandleWindowEvent(Game& game, platform::WindowEvent event) {
                 }
             }
             // An online round goes on: the other machine does not stop for this window.
-            if (game.loop.screenState == RoundPlaying && game.online.phase == OnlinePhase::Off)
+            if (game.loop.screenState == RoundPlaying && game.online.phase == OnlinePhase::Off &&
+                !game.watch.playing)
                 PauseRound(game);
             break;
         case platform::WindowEvent::Repaint:

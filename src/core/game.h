@@ -8,6 +8,7 @@
 #include "core/navigation.h"
 #include "core/online.h"
 #include "core/online_menu.h"
+#include "core/online_watch.h"
 #include "diagnostics/run_log.h"
 #include "duel/pad_watch.h"
 #include "duel/round.h"
@@ -76,6 +77,7 @@ struct Game {
     Navigation navigation;
     OnlineMatch online;  // off unless the command line or the ONLINE pages asked to host or join
     OnlineMenu onlineMenu;
+    OnlineWatch watch;                          // the WATCH page and the saved match being watched
     presentation::OnlineOverlay onlineOverlay;  // the online match's message and network panel
     ProgramEnd end;
     std::vector<std::uint8_t> fontBytes;  // the TrueType font out of the data pack, kept for every font load

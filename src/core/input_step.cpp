@@ -29,6 +29,11 @@ void RunInputStep(Game& game) {
         }
         return;
     }
+    // A saved match being watched steps its own frames from its record.
+    if (game.watch.playing) {
+        UpdateWatch(game);
+        return;
+    }
     UpdateOnlinePages(game);
     // A pad plugged in this frame is read in it, and one gone pauses the round before its step.
     WatchPads(game);

@@ -499,13 +499,14 @@ constexpr StateRule kStates[] = {
     {OnlinePage, NoList, MoveInOnline, Countdown, Ignored, EnterOnline, EscapeOnline},
     {OnlineHostPage, NoList, MoveInOnline, Ignored, Ignored, EnterOnline, EscapeOnline},
     {OnlineJoinPage, NoList, MoveInOnline, Countdown, Ignored, EnterOnline, EscapeOnline},
+    {OnlineWatchPage, NoList, MoveInOnline, Countdown, Ignored, EnterOnline, EscapeOnline},
 };
-static_assert(std::size(kStates) == OnlineJoinPage + 1);
+static_assert(std::size(kStates) == OnlineWatchPage + 1);
 
 // The rule of the current state; a state outside the table acts like a splash without Esc.
 const StateRule* CurrentRule(const Game& game) {
     const int state = game.loop.screenState;
-    if (state < 0 || state > OnlineJoinPage) return nullptr;
+    if (state < 0 || state > OnlineWatchPage) return nullptr;
     return &kStates[state];
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/game.h"
 #include "core/navigation.h"
+#include "core/online_watch.h"
 #include "core/screen_state.h"
 #include "net/message.h"
 #include "presentation/music.h"
@@ -21,7 +22,8 @@ namespace {
 
 constexpr int kHostChoice = 0;
 constexpr int kJoinChoice = 1;
-constexpr int kBackChoice = 2;
+constexpr int kWatchChoice = 2;
+constexpr int kBackChoice = 3;
 constexpr int kKeyBackspace = 14;
 
 // Exit statuses of online.cpp's early ends.
@@ -248,7 +250,8 @@ OnlineNote NoteOfEnd(const std::string& reason, int exitCode) {
 
 bool OnlinePageShown(const Game& game) {
     const int state = game.loop.screenState;
-    return state == OnlinePage || state == OnlineHostPage || state == OnlineJoinPage;
+    return state == OnlinePage || state == OnlineHostPage || state == OnlineJoinPage ||
+           state == OnlineWatchPage;
 }
 
 bool MoveToOnlineButton(Game& game, int dx) {
@@ -281,7 +284,9 @@ bool EnterOnlineButton(Game& game) {
 void MoveOnOnlinePage(Game& game, int /*dx*/, int dy) {
     OnlineMenu& menu = Menu(game);
     if (dy == 0) return;
-    if (game.loop.screenState == OnlinePage) {
+    if (game.loop.screenState == OnlineWatchPage) {
+        MoveOnWatchPage(game, dy);
+    } else if (game.loop.screenState == OnlinePage) {
         const int next = menu.choice + dy;
         if (next < kHostChoice || next > kBackChoice) return;
         Click(game);
@@ -298,12 +303,16 @@ void MoveOnOnlinePage(Game& game, int /*dx*/, int dy) {
 void EnterOnOnlinePage(Game& game) {
     OnlineMenu& menu = Menu(game);
     const int state = game.loop.screenState;
-    if (state == OnlinePage) {
+    if (state == OnlineWatchPage) {
+        EnterOnWatchPage(game);
+    } else if (state == OnlinePage) {
         Confirm(game);
         if (menu.choice == kHostChoice) {
             Host(game);
         } else if (menu.choice == kJoinChoice) {
             OpenJoinPage(game);
+        } else if (menu.choice == kWatchChoice) {
+            OpenWatchPage(game);
         } else {
             menu.note = OnlineNote::None;
             game.loop.screenState = MainMenu;
@@ -331,7 +340,9 @@ void EnterOnOnlinePage(Game& game) {
 void EscapeOnOnlinePage(Game& game) {
     OnlineMenu& menu = Menu(game);
     const int state = game.loop.screenState;
-    if (state == OnlinePage) {
+    if (state == OnlineWatchPage) {
+        EscapeOnWatchPage(game);
+    } else if (state == OnlinePage) {
         menu.note = OnlineNote::None;
         game.loop.screenState = MainMenu;
     } else if (state == OnlineHostPage) {

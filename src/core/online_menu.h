@@ -40,7 +40,7 @@ inline constexpr std::size_t OnlineAddressLength = 21;
 
 struct OnlineMenu {
     bool buttonLit = false;  // the main menu's ONLINE button highlighted rather than an entry of the list
-    int choice = 0;          // the ONLINE page: 0 HOST, 1 JOIN, 2 BACK
+    int choice = 0;          // the ONLINE page: 0 HOST, 1 JOIN, 2 WATCH, 3 BACK
     int joinRow = OnlineFieldRow;
     std::string typed;  // the join page's address field
     OnlineNote note = OnlineNote::None;

@@ -8,6 +8,7 @@
 #include "archive/data_pack.h"
 #include "core/game.h"
 #include "core/online_menu.h"
+#include "core/online_watch.h"
 #include "core/screen_state.h"
 #include "presentation/catalogue.h"
 #include "presentation/labels.h"
@@ -50,8 +51,13 @@ constexpr int kFoundCaption = 2430;
 constexpr int kFirstHostLine = 2431;  // + 2 × row
 constexpr int kFieldLine = 2440;
 constexpr int kFieldHint = 2442;
-// The pages' own pictures, made while a page is shown: 2402-2412 and 2420-2449 (the backing stays).
-constexpr std::array<std::array<int, 2>, 2> kPageSpriteRanges{{{2402, 2412}, {2420, 2449}}};
+constexpr int kWatchPlate = 2443;
+constexpr int kWatchButton = 2444;  // and 2445
+constexpr int kWatchCaption = 2446;
+constexpr int kWatchNote = 2447;
+constexpr int kFirstWatchLine = 2450;  // + 2 × row, normal then highlighted
+// The pages' own pictures, made while a page is shown: 2402-2412 and 2420-2459 (the backing stays).
+constexpr std::array<std::array<int, 2>, 2> kPageSpriteRanges{{{2402, 2412}, {2420, 2459}}};
 
 std::string Text(const Game& game, std::string_view key) {
     return localisation::LookupText(game.localisation, key);
@@ -230,8 +236,9 @@ void DrawChoicePage(Game& game) {
     const std::int32_t first = g.LineY(2);
     DrawButton(game, kHostButton, choice == 0, first);
     DrawButton(game, kJoinButton, choice == 1, first + l.ButtonHeight + l.ButtonGap);
-    DrawLine(game, kNoteLine, 7);
-    DrawButton(game, kBackButton, choice == 2, g.footY);
+    DrawButton(game, kWatchButton, choice == 2, first + 2 * (l.ButtonHeight + l.ButtonGap));
+    DrawLine(game, kNoteLine, 8);
+    DrawButton(game, kBackButton, choice == 3, g.footY);
 }
 
 void DrawHostPage(Game& game) {
@@ -302,9 +309,39 @@ void BuildOnlinePageLabels(Game& game) {
     MakeButton(game, kBackButton, "tOnlineBACK");
     MakeLine(game, kIntroLine, Text(game, "tOnlineINTRO"), kWhite);
     MakeLine(game, kNoteLine, NoteText(game), kAmber);
+    MakeButton(game, kWatchButton, "tOnlineWATCH");
     BuildHostLines(game);
     BuildJoinLines(game);
+    BuildWatchLabels(game);
     game.onlineMenu.pageLabelsBuilt = true;
+}
+
+void BuildWatchLabels(Game& game) {
+    const OnlineWatch& watch = game.watch;
+    presentation::MakeLabelSprite(game.platform.video, kWatchPlate, kPlateBase, presentation::PlateFont,
+                                  Text(game, "tOnlineWATCH"),
+                                  presentation::LabelDisplaySize(kPlateBase, game.display.layout));
+    MakeLine(game, kWatchCaption, Text(game, watch.entries.empty() ? "tOnlineNORECORDS" : "tOnlineRECORDS"),
+             kWhite);
+    for (int row = 0; row < WatchRows; ++row) {
+        const auto index = static_cast<std::size_t>(row);
+        const std::string text = index < watch.entries.size() ? watch.entries[index].name : "";
+        MakeLine(game, kFirstWatchLine + 2 * row, text, kWhite);
+        MakeLine(game, kFirstWatchLine + 2 * row + 1, text, kGreen);
+    }
+    MakeLine(game, kWatchNote, watch.unreadable ? Text(game, "tOnlineUNREADABLE") : "", kAmber);
+}
+
+void DrawWatchPage(Game& game) {
+    const OnlineWatch& watch = game.watch;
+    const PageGeometry g = Geometry(game.display.layout);
+    DrawPanel(game, kWatchPlate);
+    DrawLine(game, kWatchCaption, 0);
+    const int rows = std::min<int>(static_cast<int>(watch.entries.size()), WatchRows);
+    for (int row = 0; row < rows; ++row)
+        DrawLine(game, kFirstWatchLine + 2 * row + (watch.row == row ? 1 : 0), 1 + row);
+    DrawLine(game, kWatchNote, 7);  // and 8
+    DrawButton(game, kBackButton, watch.row >= rows, g.footY);
 }
 
 bool DrawOnlinePage(Game& game) {
@@ -317,6 +354,9 @@ bool DrawOnlinePage(Game& game) {
             return true;
         case OnlineJoinPage:
             DrawJoinPage(game);
+            return true;
+        case OnlineWatchPage:
+            DrawWatchPage(game);
             return true;
         default:
             return false;

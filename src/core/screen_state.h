@@ -22,10 +22,11 @@ enum ScreenStateId : int {
     DebriefingScreen = 15,
     DebriefingQuitConfirm = 16,
     MatchOverScreen = 17,
-    ControlsScreen = 18,  // the controls page, reached from the settings screen
-    OnlinePage = 19,      // HOST and JOIN, reached from the main menu's ONLINE button
-    OnlineHostPage = 20,  // the addresses to tell the friend, while waiting for them
-    OnlineJoinPage = 21,  // the hosts heard on the local network, and a typed address
+    ControlsScreen = 18,   // the controls page, reached from the settings screen
+    OnlinePage = 19,       // HOST and JOIN, reached from the main menu's ONLINE button
+    OnlineHostPage = 20,   // the addresses to tell the friend, while waiting for them
+    OnlineJoinPage = 21,   // the hosts heard on the local network, and a typed address
+    OnlineWatchPage = 22,  // the saved online matches, to watch one again
 };
 
 }  // namespace core

@@ -28,7 +28,7 @@ inline constexpr std::array<std::string_view, 6> DescriptiveKeys = {
 };
 
 // Every text key the program looks up; a complete pack carries each of them.
-inline constexpr std::array<TextKey, 184> TextKeys = {{
+inline constexpr std::array<TextKey, 188> TextKeys = {{
     {"tMenuHEADER", TextForm::Line},
     {"tMenuSTART", TextForm::Line},
     {"tMenuSETTINGS", TextForm::Line},
@@ -213,6 +213,10 @@ inline constexpr std::array<TextKey, 184> TextKeys = {{
     {"tOnlineSILENT", TextForm::Line},
     {"tOnlineLOST", TextForm::Line},
     {"tOnlineDESYNC", TextForm::Line},
+    {"tOnlineWATCH", TextForm::Line},
+    {"tOnlineRECORDS", TextForm::Line},
+    {"tOnlineNORECORDS", TextForm::Line},
+    {"tOnlineUNREADABLE", TextForm::Line},
 }};
 
 // The entry of TextKeys with exactly this key, if there is one.

@@ -419,6 +419,17 @@ TEST_F(LanguageFit, EveryAddedCaptionFitsItsBoxAtEveryWindowSize) {
                 }
             }
             EXPECT_LE(width(presentation::ButtonFont, text("tMatchOverDRAW")), RibbonTextWidth) << at;
+            // The WATCH button, and its page's lines seven buttons' heights wide: the caption on one line,
+            // the message on two at most (broken at the space nearest its middle).
+            EXPECT_LE(width(presentation::ButtonFont, text("tOnlineWATCH")), ButtonTextWidth) << at;
+            for (const std::string_view key : {"tOnlineRECORDS", "tOnlineNORECORDS"})
+                EXPECT_LE(width(SmallFont, text(key)), l.ButtonHeight * 7) << at << ": " << key;
+            const std::string note = text("tOnlineUNREADABLE");
+            std::size_t middle = note.size() / 2;
+            while (middle < note.size() && note[middle] != ' ') ++middle;
+            for (const std::string& half :
+                 {note.substr(0, middle), note.substr(std::min(middle + 1, note.size()))})
+                EXPECT_LE(width(SmallFont, half), l.ButtonHeight * 7) << at << ": " << half;
             EXPECT_LE(width(SmallFont, text("tDebriefingNOHITS")), l.ArenaUnit * 2) << at;
             EXPECT_LE(width(SmallFont, text("tDebriefingDRAW")), l.ButtonWidth) << at;
             const duel::HintStrip strip = duel::PilotHintStrip(l);

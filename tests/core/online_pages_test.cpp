@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "core/screen_state.h"
 #include "harness.h"
 #include "net/lan_discovery.h"
+#include "net/match_record.h"
 #include "net/message.h"
 #include "platform/input.h"
 #include "platform/video.h"
@@ -31,6 +34,7 @@ using core::KeyRight;
 using core::KeyUp;
 
 constexpr int kNoteSprite = 2412;
+constexpr int kWatchNoteSprite = 2447;
 constexpr int kFirstAddressSprite = 2421;
 constexpr int kKeyPeriod = 52, kKeySemicolon = 39, kKeyBackspace = 14;
 
@@ -135,8 +139,8 @@ TEST_F(OnlinePages, TheOnlineButtonStandsBesideTheMenuAndLeadsToTheOnlinePageAnd
     EXPECT_EQ(State(), core::MainMenu);
     Tap(KeyEnter);  // the button is still chosen
     ASSERT_EQ(State(), core::OnlinePage);
-    for (int key : {KeyDown, KeyDown, KeyDown}) Tap(key);  // HOST, JOIN, BACK and no further
-    EXPECT_EQ(Menu().choice, 2);
+    for (int key : {KeyDown, KeyDown, KeyDown, KeyDown}) Tap(key);  // HOST, JOIN, WATCH, BACK and no further
+    EXPECT_EQ(Menu().choice, 3);
     Tap(KeyEnter);
     EXPECT_EQ(State(), core::MainMenu);
     EXPECT_EQ(Game().online.phase, core::OnlinePhase::Off);
@@ -353,5 +357,125 @@ TEST_F(OnlinePages, AGamepadPicksAHostFromTheList) {
 }
 
 #endif
+
+}  // namespace
+
+namespace {
+
+// Files written for a test, removed at its end: on Windows the per-user folder is the one of every
+// process of the build's prefix. Their dates lie ahead of every real match, so they are the newest.
+struct WrittenFiles {
+    std::vector<std::string> paths;
+    void Write(const std::string& path, const std::string& content) {
+        std::ofstream file(path, std::ios::binary);
+        file << content;
+        paths.push_back(path);
+    }
+    ~WrittenFiles() {
+        for (const std::string& path : paths) std::filesystem::remove(path);
+    }
+};
+
+// The WATCH page: the saved matches newest first, as many as fit; a file that does not read says so and
+// leaves the page as it was; a match being watched goes back to the list on Esc.
+TEST_F(OnlinePages, TheWatchPageListsTheSavedMatchesAndRefusesOnesThatDoNotRead) {
+    ASSERT_NO_FATAL_FAILURE(Start(TestPort(5)));
+    const std::string folder = Game().folders.userFolder;
+    ASSERT_FALSE(folder.empty());
+    std::filesystem::create_directories(folder);
+    net::MatchRecord good;
+    good.seed = 77;
+    good.rounds = 3;
+    good.played.resize(1);
+    for (auto& side : good.played[0].inputs) side.assign(600, 0);
+    const std::string text = net::WriteMatchRecord(good);
+    std::string otherVersion = text;
+    otherVersion.replace(otherVersion.find(" match 2"), 8, " match 1");
+    // Oldest first; the oldest one does not fit on the page.
+    const std::pair<std::string, std::string> files[] = {
+        {"2990-01-01--00-00-00", text},
+        {"2990-01-02--00-00-00", ""},
+        {"2990-01-03--00-00-00", text.substr(0, text.size() - 100)},  // cut off
+        {"2990-01-04--00-00-00", otherVersion},
+        {"2990-01-05--00-00-00", std::string(static_cast<std::size_t>(core::MaxRecordFileBytes) + 1, 'a')},
+        {"2990-02-01--10-20-30", text},
+    };
+    WrittenFiles written;
+    for (const auto& [date, content] : files) written.Write(folder + "Online " + date + ".replay", content);
+    ASSERT_NO_FATAL_FAILURE(OpenOnlinePage());
+    for (int key : {KeyDown, KeyDown, KeyEnter}) Tap(key);
+    ASSERT_EQ(State(), core::OnlineWatchPage);
+    const core::OnlineWatch& watch = Game().watch;
+    std::vector<std::string> names;
+    for (const core::WatchEntry& entry : watch.entries) names.push_back(entry.name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"2990-02-01 10:20:30", "2990-01-05 00:00:00", "2990-01-04 00:00:00",
+                                        "2990-01-03 00:00:00", "2990-01-02 00:00:00"}));
+    for (int row = 1; row < core::WatchRows; ++row) {
+        SCOPED_TRACE(row);
+        Tap(KeyDown);
+        Tap(KeyEnter);
+        EXPECT_EQ(State(), core::OnlineWatchPage);
+        EXPECT_FALSE(watch.playing);
+        EXPECT_EQ(SpriteText(kWatchNoteSprite),
+                  "This replay cannot be read: it is\ndamaged or from another version");
+    }
+    Tap(KeyDown);  // BACK
+    Tap(KeyDown);  // and no further
+    EXPECT_EQ(watch.row, core::WatchRows);
+    for (int row = 0; row < core::WatchRows; ++row) Tap(KeyUp);
+    Tap(KeyEnter);
+    EXPECT_TRUE(watch.playing);
+    EXPECT_EQ(State(), core::RoundPlaying);
+    Tap(KeyEscape);
+    EXPECT_EQ(State(), core::OnlineWatchPage);
+    EXPECT_FALSE(watch.playing);
+    EXPECT_EQ(SpriteText(kWatchNoteSprite), "");
+    Tap(KeyEscape);
+    EXPECT_EQ(State(), core::OnlinePage);
+    EXPECT_EQ(Menu().choice, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The pad picks a saved match on the WATCH page with its Enter button, and the same button leaves the
+// round back to the list.
+TEST_F(OnlinePages, TheGamepadPicksASavedMatchAndLeavesIt) {
+    constexpr int kButtonA = 0, kLeftStickY = 1;
+    ASSERT_TRUE(platform::AttachVirtualGamepad(pad_, true, 6, 15, 0));
+    ASSERT_NO_FATAL_FAILURE(Start(TestPort(6)));
+    ASSERT_EQ(Game().display.padCount, 1);
+    const std::string folder = Game().folders.userFolder;
+    std::filesystem::create_directories(folder);
+    net::MatchRecord record;
+    record.played.resize(1);
+    for (auto& side : record.played[0].inputs) side.assign(600, 0);
+    WrittenFiles written;
+    for (const char* date : {"2980-03-01--00-00-00", "2980-03-02--00-00-00"})
+        written.Write(folder + "Online " + date + ".replay", net::WriteMatchRecord(record));
+    ASSERT_NO_FATAL_FAILURE(OpenOnlinePage());
+    for (int key : {KeyDown, KeyDown, KeyEnter}) Tap(key);
+    ASSERT_EQ(State(), core::OnlineWatchPage);
+    auto press = [this] {
+        ASSERT_TRUE(platform::SetVirtualButton(pad_, kButtonA, true));
+        run_->Frame();
+        ASSERT_TRUE(platform::SetVirtualButton(pad_, kButtonA, false));
+        run_->Frame();
+    };
+    ASSERT_TRUE(platform::SetVirtualAxis(pad_, kLeftStickY, 1000));
+    EXPECT_TRUE(FramesUntil([&] { return Game().watch.row == 1; }, 30));
+    ASSERT_TRUE(platform::SetVirtualAxis(pad_, kLeftStickY, 0));
+    run_->Frame();
+    press();
+    EXPECT_TRUE(Game().watch.playing);
+    EXPECT_EQ(State(), core::RoundPlaying);
+    run_->Frames(30);
+    EXPECT_EQ(State(), core::RoundPlaying);
+    press();
+    EXPECT_FALSE(Game().watch.playing);
+    EXPECT_EQ(State(), core::OnlineWatchPage);
+}
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -201,6 +202,44 @@ TEST(OnlineMatch, TwoProcessesPlayAWholeMatchAlike) {
     EXPECT_EQ(net::ChecksumText(checksum), host.Values("Final checksum:")[0]);
     EXPECT_EQ(std::to_string(sim.world.left.roundsWon) + " - " + std::to_string(sim.world.right.roundsWon),
               host.Values("Final score:")[0]);
+
+    // Watched from the ONLINE page's WATCH in the program: every round shown, the same end.
+    const std::string userFolder = run.Game().folders.userFolder;
+    ASSERT_FALSE(userFolder.empty());
+    fs::create_directories(userFolder);
+    // Dated ahead of every real match, so it is the newest; on Windows the per-user folder is every
+    // process's, so it is removed again.
+    const std::string copyPath = userFolder + "Online 2999-12-31--20-00-00.replay";
+    {
+        std::ofstream copy(copyPath, std::ios::binary);
+        copy << recordText;
+    }
+    run.Frames(202);
+    platform::SkipRasterising(run.Game().platform.video, true);
+    for (int key : {core::KeyRight, core::KeyEnter, core::KeyDown, core::KeyDown, core::KeyEnter})
+        run.Tap(key);
+    ASSERT_EQ(run.Game().loop.screenState, core::OnlineWatchPage);
+    ASSERT_FALSE(run.Game().watch.entries.empty());
+    EXPECT_EQ(run.Game().watch.entries[0].name, "2999-12-31 20:00:00");
+    run.Tap(core::KeyEnter);
+    fs::remove(copyPath);
+    ASSERT_TRUE(run.Game().watch.playing);
+    std::vector<int> debriefed;
+    for (int frame = 0; frame < 3 * 3800 && run.Game().loop.screenState != core::MatchOverScreen; ++frame) {
+        run.Frames(1);
+        if (run.Game().loop.screenState == core::DebriefingScreen &&
+            (debriefed.empty() || debriefed.back() != run.Game().round.roundNumber))
+            debriefed.push_back(run.Game().round.roundNumber);
+    }
+    ASSERT_EQ(run.Game().loop.screenState, core::MatchOverScreen);
+    EXPECT_EQ(debriefed, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(net::ChecksumText(run.Game().watch.finalChecksum), host.Values("Final checksum:")[0]);
+    const simulation::RoundWorld& watched = run.Game().sim.world;
+    EXPECT_EQ(std::to_string(watched.left.roundsWon) + " - " + std::to_string(watched.right.roundsWon),
+              host.Values("Final score:")[0]);
+    run.Tap(core::KeyEnter);  // back to the list
+    EXPECT_EQ(run.Game().loop.screenState, core::OnlineWatchPage);
+    EXPECT_FALSE(run.Game().watch.playing);
 }
 
 // The game in this process hosts from its ONLINE page; a process joins from the command line. It does not

@@ -46,7 +46,7 @@ constexpr int KeyC = 46;
 constexpr int KeyTab = 15;
 constexpr int KeyRightCtrl = 157;
 constexpr int MaxPads = 3;
-constexpr int StateCount = 22;
+constexpr int StateCount = 23;
 
 // The keys the monkey plays: the menu keys, the round keys and the global keys.
 constexpr std::array<int, 17> PlayedKeys{core::KeyUp,
@@ -90,7 +90,11 @@ std::string CheckInvariants(core::Game& game) {
     range("ControlsRow", game.controls.row, 0, settings::ControlsFootRow);
     range("ControlsColumn", game.controls.column, 0, 1);
     range("ControlsCapturing", game.controls.capturing, -1, settings::ControlsPadFireRow);
-    range("OnlineChoice", game.onlineMenu.choice, 0, 2);
+    range("OnlineChoice", game.onlineMenu.choice, 0, 3);
+    range("WatchRow", game.watch.row, 0, static_cast<int>(game.watch.entries.size()));
+    if (game.watch.playing && state != core::RoundPlaying && state != core::DebriefingScreen &&
+        state != core::MatchOverScreen)
+        out << "a saved match is watched in state " << state << "; ";
     range("OnlineJoinRow", game.onlineMenu.joinRow, 0, core::OnlineBackRow);
     if (game.online.phase != core::OnlinePhase::Off && state != core::OnlineHostPage &&
         state != core::OnlineJoinPage)
