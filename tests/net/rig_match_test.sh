@@ -150,7 +150,11 @@ for machine in host guest; do
   echo "$machine: rollbacks $rollbacks; traffic $bytes_in B/s in, $bytes_out B/s out (messages);" \
     "round trip $(values $machine "Round trip"), packets lost $(values $machine "Packets lost")"
   [ "$largest" -le 8 ] || fail "$machine: a rollback of $largest frames, more than 8"
-  [ "$percentile" -le 5 ] || fail "$machine: rollbacks of $percentile frames at the 99th percentile, more than 5"
+  # Under a sanitizer the program runs several times slower and its frames come unevenly, so the lengths of
+  # its rollbacks say nothing of the game's: the build says when they are judged.
+  if [ "${SKIRMORA_RIG_JUDGES_ROLLBACKS:-1}" = 1 ]; then
+    [ "$percentile" -le 5 ] || fail "$machine: rollbacks of $percentile frames at the 99th percentile, more than 5"
+  fi
   [ "$bytes_in" -le 5000 ] && [ "$bytes_out" -le 5000 ] || fail "$machine: more than 5000 bytes/s one way"
 done
 # What the host's wire carried as IP packets (ENet's, UDP's and IP's headers and the handshake included,
