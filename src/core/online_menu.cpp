@@ -396,8 +396,9 @@ void ReturnFromOnlineMatch(Game& game, const std::string& reason, int exitCode) 
                                 presentation::MenuMusic);
     }
     if (exitCode == 0) {
+        // Left from the result screen: back to the page that starts the next match.
         Menu(game).note = OnlineNote::None;
-        game.loop.screenState = MainMenu;
+        OpenOnlinePage(game, kHostChoice);
         return;
     }
     const OnlineNote note = NoteOfEnd(reason, exitCode);

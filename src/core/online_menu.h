@@ -83,8 +83,8 @@ void UpdateOnlinePages(Game& game);
 // Whether the current state is one of the pages, which keep their keys while a match connects.
 bool OnlinePageShown(const Game& game);
 
-// A match started from the pages has ended: back to the main menu after the result, or to the ONLINE
-// page with a message saying why when it ended early. Everything of the match is let go.
+// A match started from the pages has ended: back to the ONLINE page, with a message saying why when it
+// ended early. Everything of the match is let go.
 void ReturnFromOnlineMatch(Game& game, const std::string& reason, int exitCode);
 
 }  // namespace core
