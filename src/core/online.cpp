@@ -139,8 +139,10 @@ void EndMatch(Game& game, const std::string& reason, int exitCode) {
 
 // A match's seed, the host's to choose.
 std::uint64_t NewSeed(Game& game) {
-    const std::uint64_t high = static_cast<std::uint64_t>(platform::RandomInt(game.platform.system, 0x7fffffff));
-    const std::uint64_t low = static_cast<std::uint64_t>(platform::RandomInt(game.platform.system, 0x7fffffff));
+    const std::uint64_t high =
+        static_cast<std::uint64_t>(platform::RandomInt(game.platform.system, 0x7fffffff));
+    const std::uint64_t low =
+        static_cast<std::uint64_t>(platform::RandomInt(game.platform.system, 0x7fffffff));
     return high << 32 | low;
 }
 

@@ -1,7 +1,8 @@
 // An online match started from the command line: hosting or joining over the network, the handshake, the
 // pilots both sides fly, every round through the rollback session, the debriefings and the result, with
-// the run log telling the connection, the settings, each round's score and the final checksum. The program
-// ends by itself after the result (status 0) or when the match ends early (a non-zero status).
+// the run log telling the connection, the settings, each round's score and the final checksum, and
+// REMATCH when both sides choose it. From the command line the program ends by itself after the result
+// (status 0) or when the match ends early (a non-zero status); from the menus it goes back to them.
 #pragma once
 
 #include <array>
@@ -51,7 +52,6 @@ enum class OnlinePhase : std::uint8_t {
     BetweenRounds,  // a round settled; waiting for the other to be ready for the next
     Result,         // the result screen: REMATCH or leave (the command line's: until the program ends)
 };
-
 
 struct OnlineMatch {
     OnlineRequest request;

@@ -220,11 +220,13 @@ TEST(OnlineMatch, ARematchPlaysAgainAlikeAndLeavingAtTheResultEndsBoth) {
         {1, 0, 1, "the other player left after the result"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("rematches " + std::to_string(c.hostRematches) + " and " + std::to_string(c.guestRematches));
+        SCOPED_TRACE("rematches " + std::to_string(c.hostRematches) + " and " +
+                     std::to_string(c.guestRematches));
         Machine host;
         Machine guest;
         const std::string port = std::to_string(TestPort(c.guestRematches == 0 ? 8 : 7));
-        host.Start({"--host", port, "--pilot", "ace", "--fast", "--rematches", std::to_string(c.hostRematches)});
+        host.Start(
+            {"--host", port, "--pilot", "ace", "--fast", "--rematches", std::to_string(c.hostRematches)});
         ASSERT_TRUE(host.WaitForLine("Hosting:", 30s));
         guest.Start({"--join", "127.0.0.1:" + port, "--pilot", "veteran", "--fast", "--rematches",
                      std::to_string(c.guestRematches)});
