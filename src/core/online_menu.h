@@ -52,6 +52,10 @@ struct OnlineMenu {
     std::unique_ptr<net::Link> connecting;  // the join page's connection (over ENet) until the host answers
     std::string connectingTo;
     bool hostStarting = false;  // the host page says the other player is here
+    // The host's match, chosen on its page while it waits (Left and Right the rounds, Up and Down the
+    // minutes), kept for the next match hosted.
+    int hostRounds = 3;
+    int hostMinutes = 1;
 };
 
 // Sprites of the pages (2400 on).
@@ -69,7 +73,7 @@ void DrawMainMenuOnlineButton(Game& game);
 bool MoveToOnlineButton(Game& game, int dx);
 bool EnterOnlineButton(Game& game);
 
-// The pages' moves (dx, dy of -1, 0, 1), Enter and Esc.
+// The pages' moves (dx, dy of -1, 0, 1; on the host page they change its match), Enter and Esc.
 void MoveOnOnlinePage(Game& game, int dx, int dy);
 void EnterOnOnlinePage(Game& game);
 void EscapeOnOnlinePage(Game& game);

@@ -142,7 +142,9 @@ platform::Rect RematchRect(const platform::Video& video, const LayoutMetrics& la
     if (overlay.rematchText.empty()) return {};
     const std::int32_t width = platform::SpriteWidth(video, RematchSprite);
     const std::int32_t height = platform::SpriteHeight(video, RematchSprite);
-    return {layout.ScreenWidth / 2 - width / 2, layout.ScreenHeight / 2 - height / 2, width, height};
+    // Above MENU and REMATCH, clear of the rounds won.
+    return {layout.ScreenWidth / 2 - width / 2, layout.MatchMenuButton.y - height - 2 * layout.ButtonGap, width,
+            height};
 }
 
 platform::Rect NetworkPanelRect(const platform::Video& video, const LayoutMetrics& layout,

@@ -67,8 +67,9 @@ void UpdateOnlineOverlay(OnlineOverlay& overlay, platform::Video& video,
 void UpdateRematchLine(OnlineOverlay& overlay, platform::Video& video, const LayoutMetrics& layout,
                        const std::string& text);
 
-// Draws the message, centred on the screen, and the panel: over a round at the bottom in the middle, where
-// it hides only blocks; over the other screens in the bottom-left corner, clear of their buttons.
+// Draws the message, centred on the screen, the result screen's line above its buttons, and the panel:
+// over a round at the bottom in the middle, where it hides only blocks; over the other screens in the
+// bottom-left corner, clear of their buttons.
 void DrawOnlineOverlay(platform::Video& video, const LayoutMetrics& layout, const OnlineOverlay& overlay,
                        bool overRound);
 
