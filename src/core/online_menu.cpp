@@ -287,7 +287,8 @@ void ChangeHostMatch(Game& game, int dx, int dy) {
     OnlineMatch& online = game.online;
     const int rounds = std::clamp(menu.hostRounds + 2 * dx, 3, 9);
     const int minutes = std::clamp(menu.hostMinutes - dy, 1, 4);
-    if (online.phase != OnlinePhase::WaitingForPeer || (rounds == menu.hostRounds && minutes == menu.hostMinutes))
+    if (online.phase != OnlinePhase::WaitingForPeer ||
+        (rounds == menu.hostRounds && minutes == menu.hostMinutes))
         return;
     Click(game);
     menu.hostRounds = rounds;

@@ -143,8 +143,8 @@ platform::Rect RematchRect(const platform::Video& video, const LayoutMetrics& la
     const std::int32_t width = platform::SpriteWidth(video, RematchSprite);
     const std::int32_t height = platform::SpriteHeight(video, RematchSprite);
     // Above MENU and REMATCH, clear of the rounds won.
-    return {layout.ScreenWidth / 2 - width / 2, layout.MatchMenuButton.y - height - 2 * layout.ButtonGap, width,
-            height};
+    return {layout.ScreenWidth / 2 - width / 2, layout.MatchMenuButton.y - height - 2 * layout.ButtonGap,
+            width, height};
 }
 
 platform::Rect NetworkPanelRect(const platform::Video& video, const LayoutMetrics& layout,

@@ -361,9 +361,12 @@ TEST(OnlineMatch, AMatchHostedFromTheMenuEndsBackInTheMenus) {
         const std::uint16_t port = TestPort(21);
         MenuHost host(port);
         ASSERT_TRUE(host.Host());
+        host.Tap(core::KeyRight);  // the host page's match: 5 rounds
         Machine guest;
         guest.Start({"--join", "127.0.0.1:" + std::to_string(port), "--pilot", "cadet", "--fast"});
         ASSERT_TRUE(host.FramesUntil([&] { return host.State() == core::RoundPlaying; }, 60s));
+        ASSERT_EQ(guest.Values("Match settings:").size(), 1u);
+        EXPECT_EQ(guest.Values("Match settings:")[0].rfind("5 rounds of 1 min", 0), 0u);
         guest.Kill();
         // 10 s without a word, on this game's clock.
         ASSERT_TRUE(
