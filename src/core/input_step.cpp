@@ -7,6 +7,7 @@
 #include "core/online_menu.h"
 #include "core/online_overlay.h"
 #include "core/round_flow.h"
+#include "core/screen_state.h"
 #include "duel/round.h"
 
 namespace core {
@@ -19,12 +20,16 @@ void RunInputStep(Game& game) {
     }
     platform::ExamineKeyboard(game.platform.input);
     // An online match runs its own frames: the menus stay out of it, but for the ONLINE pages, where Esc
-    // gives up a match still connecting.
+    // gives up a match still connecting, and the result screen's choice.
     if (game.online.phase != OnlinePhase::Off) {
         UpdateOnlineMatch(game);
         RunOnlineKeys(game);
         if (OnlinePageShown(game)) {
             UpdateOnlinePages(game);
+            RunNavigation(game);
+        } else if (game.online.phase == OnlinePhase::Result && game.online.request.fromMenu &&
+                   game.loop.screenState == MatchOverScreen) {
+            // The result screen's MENU and REMATCH, which the match takes from there.
             RunNavigation(game);
         }
         return;

@@ -7,6 +7,7 @@
 
 #include "core/controls_flow.h"
 #include "core/game.h"
+#include "core/online.h"
 #include "core/online_menu.h"
 #include "core/round_flow.h"
 #include "core/screen_state.h"
@@ -375,6 +376,8 @@ void EnterDebriefingQuitConfirm(Game& game, bool /*fromPad*/) {
 // MENU as before, or REMATCH: the same pilots, round length and count again from the first briefing.
 void EnterMatchOver(Game& game, bool /*fromPad*/) {
     Confirm(game);
+    // Online, the match goes on once both chose REMATCH; MENU leaves for the ONLINE page.
+    if (ChooseOnlineResult(game, game.round.matchOverChoice == duel::MatchOverRematchChoice)) return;
     if (game.round.matchOverChoice == duel::MatchOverRematchChoice) {
         duel::StartRematch(game.round, game.sim, game.platform.system);
         game.loop.screenState = BriefingScreen;
@@ -419,6 +422,10 @@ void EscapeRoundCount(Game& game) {
 // Credits, settings (nothing applied), help, the main quit dialog and the match result.
 void EscapeToMainMenu(Game& game) {
     GoTo(game, MainMenu);
+}
+
+void EscapeMatchOver(Game& game) {
+    if (!ChooseOnlineResult(game, false)) GoTo(game, MainMenu);
 }
 
 void EscapeSettingsScreen(Game& game) {
@@ -494,7 +501,7 @@ constexpr StateRule kStates[] = {
     {DebriefingScreen, DebriefList, MoveInList, AtOnce, Ignored, EnterDebriefing, EscapeDebriefing},
     {DebriefingQuitConfirm, QuitList, MoveInList, AtOnce, Ignored, EnterDebriefingQuitConfirm,
      EscapeDebriefingQuitConfirm},
-    {MatchOverScreen, NoList, MoveInMatchOver, Ignored, Countdown, EnterMatchOver, EscapeToMainMenu},
+    {MatchOverScreen, NoList, MoveInMatchOver, Ignored, Countdown, EnterMatchOver, EscapeMatchOver},
     {ControlsScreen, NoList, MoveInControls, Countdown, Countdown, EnterControls, EscapeControls},
     {OnlinePage, NoList, MoveInOnline, Countdown, Ignored, EnterOnline, EscapeOnline},
     {OnlineHostPage, NoList, MoveInOnline, Ignored, Ignored, EnterOnline, EscapeOnline},

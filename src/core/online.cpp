@@ -137,6 +137,15 @@ void EndMatch(Game& game, const std::string& reason, int exitCode) {
     game.end.exitCode = exitCode;
 }
 
+// A match's seed, the host's to choose.
+std::uint64_t NewSeed(Game& game) {
+    const std::uint64_t high =
+        static_cast<std::uint64_t>(platform::RandomInt(game.platform.system, 0x7fffffff));
+    const std::uint64_t low =
+        static_cast<std::uint64_t>(platform::RandomInt(game.platform.system, 0x7fffffff));
+    return high << 32 | low;
+}
+
 void EnterPhase(Game& game, OnlinePhase phase) {
     OnlineMatch& online = Online(game);
     online.phase = phase;
@@ -392,7 +401,9 @@ void SaveRecord(Game& game) {
         game.folders.userFolder.empty() ? game.folders.saveFolder : game.folders.userFolder;
     if (folder.empty()) return;
     if (!platform::FolderExists(folder)) platform::CreateFolderPath(folder);
-    const std::string path = folder + "Online " + game.runLog.dateText + ".replay";
+    const int match = Online(game).matchNumber;
+    const std::string path = folder + "Online " + game.runLog.dateText +
+                             (match > 1 ? " " + std::to_string(match) : std::string()) + ".replay";
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << net::WriteMatchRecord(Online(game).record);
     file.close();
@@ -454,11 +465,76 @@ void ShowResult(Game& game) {
             " bytes/s out (messages, without UDP and ENet headers)");
     duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
     game.loop.screenState = MatchOverScreen;
+    online.localRematch = false;
+    online.remoteRematch = false;
     EnterPhase(game, OnlinePhase::Result);
 }
 
 std::int64_t ScreenFrames(const OnlineMatch& online, std::int64_t frames) {
     return online.request.fast ? kFastScreenFrames : frames;
+}
+
+// Both chose REMATCH: the match's figures start afresh and the pilots are exchanged again, with the seed
+// and settings of the host's latest welcome.
+void StartRematch(Game& game) {
+    OnlineMatch& online = Online(game);
+    ++online.matchNumber;
+    online.round = 0;
+    online.remotePilotKnown = false;
+    online.remoteReadyFor = -1;
+    online.roundScores.clear();
+    online.record = net::MatchRecord{};
+    online.rollbackLengths = {};
+    online.largestRollback = 0;
+    online.pauseSerial = 0;
+    online.pausedBy = -1;
+    online.localRematch = false;
+    online.remoteRematch = false;
+    Log(game, "Rematch:", "match " + std::to_string(online.matchNumber));
+    StartSetup(game);
+}
+
+void SendRematch(Game& game) {
+    OnlineMatch& online = Online(game);
+    if (online.localRematch || online.remoteLeft) return;
+    online.localRematch = true;
+    net::SendReliable(online.connection, net::Rematch{});
+    online.link->Flush();
+}
+
+// The result screen: the other's REMATCH or leaving, the command line's own choice once the screen has
+// been up its time, and the next match once both chose REMATCH (the host sends a fresh seed).
+void RunResult(Game& game, std::int64_t now) {
+    OnlineMatch& online = Online(game);
+    net::PollConnection(online.connection, now);
+    net::Rematch rematch;
+    if (net::TakeMessage(online.connection, rematch)) online.remoteRematch = true;
+    net::Quit quit;
+    // The other machine may end first once it has seen the result: its leaving is no fault now.
+    if (!online.remoteLeft && (net::TakeMessage(online.connection, quit) || !online.link->Connected())) {
+        online.remoteLeft = true;
+        Log(game, "Online:", "the other player left after the result");
+    }
+    if (!online.request.fromMenu && online.phaseFrames >= ScreenFrames(online, kResultFrames)) {
+        if (online.matchNumber > online.request.rematches || online.remoteLeft) {
+            const bool wanted = online.matchNumber <= online.request.rematches;
+            EndMatch(game, wanted ? "the other player left after the result" : "the match is over", 0);
+            return;
+        }
+        SendRematch(game);
+    }
+    if (!online.localRematch || online.remoteLeft) return;
+    if (online.request.hosting) {
+        if (!online.remoteRematch) return;
+        online.welcome.seed = NewSeed(game);
+        net::SendReliable(online.connection, online.welcome);
+        StartRematch(game);
+        return;
+    }
+    net::Welcome welcome;
+    if (!net::TakeMessage(online.connection, welcome)) return;
+    online.welcome = welcome;
+    StartRematch(game);
 }
 
 }  // namespace
@@ -496,6 +572,25 @@ void LeaveOnlineMatch(Game& game) {
     }
 #endif
     online.phase = OnlinePhase::Off;
+}
+
+bool ChooseOnlineResult(Game& game, bool rematch) {
+    OnlineMatch& online = Online(game);
+    if (online.phase != OnlinePhase::Result || !online.request.fromMenu) return false;
+    if (rematch) {
+        SendRematch(game);
+        return true;
+    }
+    EndMatch(game, "this player left after the result", 0);
+    return true;
+}
+
+presentation::RematchNote RematchNoteOf(const OnlineMatch& online) {
+    using enum presentation::RematchNote;
+    if (online.remoteLeft) return OtherLeft;
+    if (online.localRematch) return Waiting;
+    if (online.remoteRematch) return OtherChose;
+    return Choose;
 }
 
 bool ReadOnlineOptions(const std::vector<std::string>& parameters, std::size_t first, OnlineRequest& request,
@@ -568,6 +663,12 @@ bool ReadOnlineOptions(const std::vector<std::string>& parameters, std::size_t f
                 return false;
             }
             request.inputDelay = number;
+        } else if (option == "--rematches") {
+            if (!value(i, option, text) || !ParseNumber(text, number) || number < 0 || number > 99) {
+                error = "--rematches: 0 to 99 matches";
+                return false;
+            }
+            request.rematches = number;
         } else if (option == "--fast") {
             request.fast = true;
         } else {
@@ -580,6 +681,10 @@ bool ReadOnlineOptions(const std::vector<std::string>& parameters, std::size_t f
     }
     if (settingsGiven && !request.hosting) {
         error = "--rounds and --minutes are the host's choice (with --host)";
+        return false;
+    }
+    if (request.rematches > 0 && !request.hosting && !joining) {
+        error = "--rematches goes with --host or --join";
         return false;
     }
     if ((pilotGiven || request.fast) && !request.hosting && !joining) {
@@ -611,11 +716,7 @@ bool StartOnlineMatch(Game& game) {
             return false;
         }
         Log(game, "Hosting:", "UDP port " + std::to_string(link->LocalPort()));
-        const std::uint64_t high =
-            static_cast<std::uint64_t>(platform::RandomInt(game.platform.system, 0x7fffffff));
-        const std::uint64_t low =
-            static_cast<std::uint64_t>(platform::RandomInt(game.platform.system, 0x7fffffff));
-        online.welcome = net::Welcome{high << 32 | low, static_cast<std::uint8_t>(online.request.rounds),
+        online.welcome = net::Welcome{NewSeed(game), static_cast<std::uint8_t>(online.request.rounds),
                                       static_cast<std::uint8_t>(online.request.minutes)};
         online.link = std::move(link);
         EnterPhase(game, OnlinePhase::WaitingForPeer);
@@ -753,10 +854,7 @@ void UpdateOnlineMatch(Game& game) {
             }
             return;
         case OnlinePhase::Result:
-            // The other machine may end first once it has seen the result: its leaving is no fault now.
-            net::PollConnection(online.connection, now);
-            if (online.phaseFrames >= ScreenFrames(online, kResultFrames))
-                EndMatch(game, "the match is over", 0);
+            RunResult(game, now);
             return;
     }
 }

@@ -1,7 +1,8 @@
 // An online match started from the command line: hosting or joining over the network, the handshake, the
 // pilots both sides fly, every round through the rollback session, the debriefings and the result, with
-// the run log telling the connection, the settings, each round's score and the final checksum. The program
-// ends by itself after the result (status 0) or when the match ends early (a non-zero status).
+// the run log telling the connection, the settings, each round's score and the final checksum, and
+// REMATCH when both sides choose it. From the command line the program ends by itself after the result
+// (status 0) or when the match ends early (a non-zero status); from the menus it goes back to them.
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@
 #include "net/match_record.h"
 #include "net/message.h"
 #include "net/rollback.h"
+#include "presentation/online_overlay.h"
 #include "simulation/computer_pilot.h"
 #include "simulation/geometry.h"
 
@@ -36,6 +38,8 @@ struct OnlineRequest {
     // Started from the ONLINE pages rather than the command line: its end goes back to the menus, and a
     // joining side comes with its link connected already.
     bool fromMenu = false;
+    // Matches played again after the first, REMATCH chosen by itself on the result screen (scripts).
+    int rematches = 0;
 };
 
 enum class OnlinePhase : std::uint8_t {
@@ -46,7 +50,7 @@ enum class OnlinePhase : std::uint8_t {
     Setup,             // pilots exchanged, waiting for both to be ready
     Playing,
     BetweenRounds,  // a round settled; waiting for the other to be ready for the next
-    Result,         // the result screen, until the program ends
+    Result,         // the result screen: REMATCH or leave (the command line's: until the program ends)
 };
 
 struct OnlineMatch {
@@ -80,6 +84,12 @@ struct OnlineMatch {
     // player paused, -1 while the match goes on.
     std::uint32_t pauseSerial = 0;
     int pausedBy = -1;
+    // REMATCH on the result screen: which sides chose it, whether the other left, and the matches played
+    // over this connection.
+    bool localRematch = false;
+    bool remoteRematch = false;
+    bool remoteLeft = false;
+    int matchNumber = 1;
 };
 
 // Reads the online options of the command line from `first` on (after "/LOG" when given). False, with
@@ -106,5 +116,11 @@ void PresentSessionEvents(Game& game, const net::Presentation& presentation);
 // match with "the other player quit" rather than waiting 10 s), and the log says so. The caller then
 // shuts the program down as usual.
 void LeaveOnlineMatch(Game& game);
+
+// The result screen of a match from the menus: REMATCH (sent to the other; the next match starts once both
+// chose it) or leave (back to the ONLINE page, the other told). False when no online result is shown.
+bool ChooseOnlineResult(Game& game, bool rematch);
+// What the result screen says of REMATCH now.
+presentation::RematchNote RematchNoteOf(const OnlineMatch& online);
 
 }  // namespace core

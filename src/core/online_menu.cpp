@@ -110,6 +110,8 @@ void Host(Game& game) {
     menu.hostStarting = false;
     game.online = OnlineMatch{};
     game.online.request = MenuRequest(game, true);
+    game.online.request.rounds = menu.hostRounds;
+    game.online.request.minutes = menu.hostMinutes;
     game.loop.screenState = OnlineHostPage;
     BuildOnlinePageLabels(game);
     if (!StartOnlineMatch(game)) return;  // the ONLINE page says why
@@ -281,8 +283,32 @@ bool EnterOnlineButton(Game& game) {
     return true;
 }
 
-void MoveOnOnlinePage(Game& game, int /*dx*/, int dy) {
+// The host page's match while it waits: the rounds by two (3 to 9), the minutes by one (1 to 4, Up for
+// more), into the welcome the other player will be sent.
+void ChangeHostMatch(Game& game, int dx, int dy) {
     OnlineMenu& menu = Menu(game);
+    OnlineMatch& online = game.online;
+    const int rounds = std::clamp(menu.hostRounds + 2 * dx, 3, 9);
+    const int minutes = std::clamp(menu.hostMinutes - dy, 1, 4);
+    if (online.phase != OnlinePhase::WaitingForPeer ||
+        (rounds == menu.hostRounds && minutes == menu.hostMinutes))
+        return;
+    Click(game);
+    menu.hostRounds = rounds;
+    menu.hostMinutes = minutes;
+    online.request.rounds = rounds;
+    online.request.minutes = minutes;
+    online.welcome.rounds = static_cast<std::uint8_t>(rounds);
+    online.welcome.minutes = static_cast<std::uint8_t>(minutes);
+    BuildOnlineLabels(game);
+}
+
+void MoveOnOnlinePage(Game& game, int dx, int dy) {
+    OnlineMenu& menu = Menu(game);
+    if (game.loop.screenState == OnlineHostPage) {
+        ChangeHostMatch(game, dx, dy);
+        return;
+    }
     if (dy == 0) return;
     if (game.loop.screenState == OnlineWatchPage) {
         MoveOnWatchPage(game, dy);
@@ -407,8 +433,9 @@ void ReturnFromOnlineMatch(Game& game, const std::string& reason, int exitCode) 
                                 presentation::MenuMusic);
     }
     if (exitCode == 0) {
+        // Left from the result screen: back to the page that starts the next match.
         Menu(game).note = OnlineNote::None;
-        game.loop.screenState = MainMenu;
+        OpenOnlinePage(game, kHostChoice);
         return;
     }
     const OnlineNote note = NoteOfEnd(reason, exitCode);

@@ -53,6 +53,10 @@ struct OnlineMenu {
     std::string connectingTo;
     bool hostStarting = false;     // the host page says the other player is here
     bool pageLabelsBuilt = false;  // the pages' pictures are made (only while a page is shown)
+    // The host's match, chosen on its page while it waits (Left and Right the rounds, Up and Down the
+    // minutes), kept for the next match hosted.
+    int hostRounds = 3;
+    int hostMinutes = 1;
 };
 
 // Sprites of the pages (2400 on).
@@ -75,7 +79,7 @@ void DrawMainMenuOnlineButton(Game& game);
 bool MoveToOnlineButton(Game& game, int dx);
 bool EnterOnlineButton(Game& game);
 
-// The pages' moves (dx, dy of -1, 0, 1), Enter and Esc.
+// The pages' moves (dx, dy of -1, 0, 1; on the host page they change its match), Enter and Esc.
 void MoveOnOnlinePage(Game& game, int dx, int dy);
 void EnterOnOnlinePage(Game& game);
 void EscapeOnOnlinePage(Game& game);
@@ -89,8 +93,8 @@ void UpdateOnlinePages(Game& game);
 // Whether the current state is one of the pages, which keep their keys while a match connects.
 bool OnlinePageShown(const Game& game);
 
-// A match started from the pages has ended: back to the main menu after the result, or to the ONLINE
-// page with a message saying why when it ended early. Everything of the match is let go.
+// A match started from the pages has ended: back to the ONLINE page, with a message saying why when it
+// ended early. Everything of the match is let go.
 void ReturnFromOnlineMatch(Game& game, const std::string& reason, int exitCode);
 
 }  // namespace core

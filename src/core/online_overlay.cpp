@@ -65,6 +65,7 @@ void DrawOnlineOverlay(Game& game) {
     if (online.phase == OnlinePhase::Off) {
         overlay.waitingText.clear();
         overlay.panelLines.clear();
+        overlay.rematchText.clear();
         return;
     }
     const std::int64_t now = platform::Milliseconds(game.platform.system);
@@ -72,6 +73,10 @@ void DrawOnlineOverlay(Game& game) {
     presentation::UpdateOnlineOverlay(overlay, game.platform.video, game.localisation, game.display.layout,
                                       silence, FiguresOf(online), now);
     const int state = game.loop.screenState;
+    const bool result = online.phase == OnlinePhase::Result && state == MatchOverScreen;
+    presentation::UpdateRematchLine(
+        overlay, game.platform.video, game.display.layout,
+        result ? presentation::RematchText(game.localisation, RematchNoteOf(online)) : std::string());
     presentation::DrawOnlineOverlay(game.platform.video, game.display.layout, overlay,
                                     state >= RoundPlaying && state <= RoundQuitConfirm);
 }

@@ -47,6 +47,7 @@ constexpr int kAddressLines = 3;
 constexpr int kPortLine = 2425;
 constexpr int kRouterLine = 2426;
 constexpr int kStatusLine = 2427;
+constexpr int kMatchLine = 2428;
 constexpr int kFoundCaption = 2430;
 constexpr int kFirstHostLine = 2431;  // + 2 × row
 constexpr int kFieldLine = 2440;
@@ -157,7 +158,7 @@ std::string NoteText(const Game& game) {
     return {};
 }
 
-// The host page's lines: the addresses, the port, the waiting.
+// The host page's lines: the addresses, the match it offers, the port, the waiting.
 void BuildHostLines(Game& game) {
     const std::vector<net::LocalAddress> addresses = net::LocalAddresses();
     const std::string port = std::to_string(game.preferences.onlinePort);
@@ -168,6 +169,11 @@ void BuildHostLines(Game& game) {
         MakeLine(game, kFirstAddressLine + line,
                  index < addresses.size() ? addresses[index].address + " : " + port : "", kGreen);
     }
+    const OnlineMenu& menu = game.onlineMenu;
+    MakeLine(game, kMatchLine,
+             settings::FillNote(Text(game, "tOnlineMATCH"), std::to_string(menu.hostRounds),
+                                std::to_string(menu.hostMinutes)),
+             kAmber);
     MakeLine(game, kPortLine, settings::FillNote(Text(game, "tOnlinePORT"), port, {}), kWhite);
     MakeLine(game, kRouterLine, settings::FillNote(Text(game, "tOnlineROUTER"), port, {}), kGrey);
     MakeLine(game, kStatusLine,
@@ -245,7 +251,8 @@ void DrawHostPage(Game& game) {
     const PageGeometry g = Geometry(game.display.layout);
     DrawPanel(game, kHostPlate);
     DrawLine(game, kAddressesCaption, 0);
-    for (int line = 0; line < kAddressLines; ++line) DrawLine(game, kFirstAddressLine + line, 2 + line);
+    for (int line = 0; line < kAddressLines; ++line) DrawLine(game, kFirstAddressLine + line, 1 + line);
+    DrawLine(game, kMatchLine, 4);
     DrawLine(game, kPortLine, 5);
     DrawLine(game, kRouterLine, 6);  // and 7
     DrawLine(game, kStatusLine, 8);

@@ -90,6 +90,8 @@ constexpr const char* kHelpText =
     "  --pilot PILOT     who flies this side online: human (at the keys), rookie, cadet, veteran or ace\n"
     "  --input-delay D   frames (0 to 4, 2 if not given) between a key and its effect online\n"
     "  --fast            play the online match's frames as fast as both machines can (for tests)\n"
+    "  --rematches N     choose REMATCH on the result screen by itself N times (0 to 99, 0 if not\n"
+    "                    given); the next match starts when both sides chose it\n"
     "An online match started this way ends the program after its result screen (status 0), or when it\n"
     "ends early: a refusal (3), a lost connection or the other player quitting (4), a desync (5), no\n"
     "network (6); the run log tells why.\n";

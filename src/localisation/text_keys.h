@@ -28,7 +28,7 @@ inline constexpr std::array<std::string_view, 6> DescriptiveKeys = {
 };
 
 // Every text key the program looks up; a complete pack carries each of them.
-inline constexpr std::array<TextKey, 188> TextKeys = {{
+inline constexpr std::array<TextKey, 193> TextKeys = {{
     {"tMenuHEADER", TextForm::Line},
     {"tMenuSTART", TextForm::Line},
     {"tMenuSETTINGS", TextForm::Line},
@@ -186,6 +186,10 @@ inline constexpr std::array<TextKey, 188> TextKeys = {{
     {"tNetAHEAD", TextForm::Line},
     {"tNetLOSS", TextForm::Line},
     {"tNetTRAFFIC", TextForm::Line},
+    {"tNetREMATCHBOTH", TextForm::Line},
+    {"tNetREMATCHWAIT", TextForm::Line},
+    {"tNetREMATCHOTHER", TextForm::Line},
+    {"tNetREMATCHLEFT", TextForm::Line},
     {"tMenuONLINE", TextForm::Line},
     {"tOnlineTITLE", TextForm::Line},
     {"tOnlineHOST", TextForm::Line},
@@ -197,6 +201,7 @@ inline constexpr std::array<TextKey, 188> TextKeys = {{
     {"tOnlinePORT", TextForm::Line},
     {"tOnlineROUTER", TextForm::Line},
     {"tOnlineWAITING", TextForm::Line},
+    {"tOnlineMATCH", TextForm::Line},
     {"tOnlineSTARTING", TextForm::Line},
     {"tOnlineSEARCHING", TextForm::Line},
     {"tOnlineFOUND", TextForm::Line},

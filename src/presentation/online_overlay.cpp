@@ -74,6 +74,22 @@ std::string WaitingText(const localisation::Localisation& localisation, std::int
                 {std::to_string(silenceMs / 1000), ""});
 }
 
+std::string RematchText(const localisation::Localisation& localisation, RematchNote note) {
+    constexpr std::string_view keys[] = {"tNetREMATCHBOTH", "tNetREMATCHWAIT", "tNetREMATCHOTHER",
+                                         "tNetREMATCHLEFT"};
+    return std::string(localisation::LookupText(localisation, keys[static_cast<std::size_t>(note)]));
+}
+
+void UpdateRematchLine(OnlineOverlay& overlay, platform::Video& video, const LayoutMetrics& layout,
+                       const std::string& text) {
+    // Made again, like the waiting message, when the display was opened afresh.
+    if (text == overlay.rematchText && overlay.rematchBuiltForWidth == layout.ScreenWidth) return;
+    overlay.rematchText = text;
+    overlay.rematchBuiltForWidth = layout.ScreenWidth;
+    MakeTextBox(video, layout, RematchSprite, MessageFont,
+                text.empty() ? std::vector<std::string>{} : std::vector<std::string>{text});
+}
+
 std::vector<std::string> NetworkPanelLines(const localisation::Localisation& localisation,
                                            const NetworkFigures& figures) {
     const auto text = [&](std::string_view key, int first, int second = 0) {
@@ -121,6 +137,16 @@ platform::Rect WaitingRect(const platform::Video& video, const LayoutMetrics& la
     return {layout.ScreenWidth / 2 - width / 2, layout.ScreenHeight / 2 - height / 2, width, height};
 }
 
+platform::Rect RematchRect(const platform::Video& video, const LayoutMetrics& layout,
+                           const OnlineOverlay& overlay) {
+    if (overlay.rematchText.empty()) return {};
+    const std::int32_t width = platform::SpriteWidth(video, RematchSprite);
+    const std::int32_t height = platform::SpriteHeight(video, RematchSprite);
+    // Above MENU and REMATCH, clear of the rounds won.
+    return {layout.ScreenWidth / 2 - width / 2, layout.MatchMenuButton.y - height - 2 * layout.ButtonGap,
+            width, height};
+}
+
 platform::Rect NetworkPanelRect(const platform::Video& video, const LayoutMetrics& layout,
                                 const OnlineOverlay& overlay, bool overRound) {
     if (overlay.panelLines.empty()) return {};
@@ -137,6 +163,8 @@ void DrawOnlineOverlay(platform::Video& video, const LayoutMetrics& layout, cons
         platform::DrawSpriteIntensity(video, NetworkPanelSprite, panel.x, panel.y, PanelIntensity);
     const platform::Rect waiting = WaitingRect(video, layout, overlay);
     if (waiting.width > 0) platform::DrawSpriteOpaque(video, WaitingSprite, waiting.x, waiting.y);
+    const platform::Rect rematch = RematchRect(video, layout, overlay);
+    if (rematch.width > 0) platform::DrawSpriteOpaque(video, RematchSprite, rematch.x, rematch.y);
 }
 
 }  // namespace presentation

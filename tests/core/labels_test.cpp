@@ -453,9 +453,10 @@ TEST_F(LanguageFit, EveryAddedCaptionFitsItsBoxAtEveryWindowSize) {
     }
 }
 
-// The online match's message, at the most seconds it counts, and the network panel with figures as wide
-// as they come, in every shipped language at every window size: the message stays clear of the screen's
-// sides, the panel in the lower part of the screen below the message, and its lines tall enough to read.
+// The online match's message, at the most seconds it counts, the result screen's line of REMATCH, and the
+// network panel with figures as wide as they come, in every shipped language at every window size: the
+// message and the line stay clear of the screen's sides, the panel in the lower part of the screen below
+// the message, and its lines tall enough to read.
 TEST_F(LanguageFit, TheOnlineMessageAndNetworkPanelFitAtEveryWindowSize) {
     constexpr presentation::FontId MessageFont = 4;
     constexpr presentation::FontId PanelFont = 6;
@@ -486,6 +487,13 @@ TEST_F(LanguageFit, TheOnlineMessageAndNetworkPanelFitAtEveryWindowSize) {
             }
             const platform::Size message = platform::MeasureText(video, MessageFont, waiting);
             EXPECT_LE(message.width + 2 * l.ButtonGap, l.ScreenWidth - 2 * l.ArenaUnit) << at;
+            for (const presentation::RematchNote note : presentation::RematchNotes) {
+                const std::string rematch = presentation::RematchText(texts, note);
+                EXPECT_GT(rematch.size(), 6u) << at << ": " << rematch;
+                EXPECT_LE(platform::MeasureText(video, MessageFont, rematch).width + 2 * l.ButtonGap,
+                          l.ScreenWidth - 2 * l.ArenaUnit)
+                    << at << ": " << rematch;
+            }
             int width = 0;
             int height = 2 * l.ButtonGap;
             for (const std::string& line : lines) {

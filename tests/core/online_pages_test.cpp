@@ -13,8 +13,10 @@
 #include <variant>
 
 #include "core/game.h"
+#include "core/online_menu.h"
 #include "core/screen_state.h"
 #include "harness.h"
+#include "localisation/language.h"
 #include "net/lan_discovery.h"
 #include "net/match_record.h"
 #include "net/message.h"
@@ -36,6 +38,8 @@ using core::KeyUp;
 constexpr int kNoteSprite = 2412;
 constexpr int kWatchNoteSprite = 2447;
 constexpr int kFirstAddressSprite = 2421;
+constexpr int kMatchLineSprite = 2428;
+constexpr int kPortLineSprite = 2425;
 constexpr int kKeyPeriod = 52, kKeySemicolon = 39, kKeyBackspace = 14;
 
 // A UDP port nobody uses now, as the system hands one out, so runs side by side do not meet.
@@ -179,11 +183,36 @@ TEST_F(OnlinePages, AHostListensAndAnnouncesItselfOnlyWhileItsPageIsOpen) {
         }));
         EXPECT_EQ(heard.hosts[0].port, port);
     }
+    // The arrows choose the match offered, within 3 to 9 rounds and 1 to 4 minutes, into the welcome.
+    EXPECT_EQ(SpriteText(kMatchLineSprite), "Match: 3 rounds of 1 min (arrow keys)");
+    for (int key : {KeyLeft, KeyDown, KeyRight, KeyRight, KeyRight, KeyRight, KeyUp, KeyUp, KeyUp, KeyUp,
+                    KeyDown, KeyLeft})
+        Tap(key);
+    EXPECT_EQ(Game().online.welcome.rounds, 7);
+    EXPECT_EQ(Game().online.welcome.minutes, 3);
+    EXPECT_EQ(SpriteText(kMatchLineSprite), "Match: 7 rounds of 3 min (arrow keys)");
     Tap(KeyEscape);
     EXPECT_EQ(State(), core::OnlinePage);
     EXPECT_EQ(Game().online.phase, core::OnlinePhase::Off);
     EXPECT_TRUE(PortFree(port));
     EXPECT_EQ(Menu().beacon.socket, nullptr);
+    // The next match hosted offers the same, on one line of the page in every language (the port's line
+    // is just below it).
+    Tap(KeyEnter);
+    ASSERT_EQ(State(), core::OnlineHostPage);
+    EXPECT_EQ(Game().online.welcome.rounds, 7);
+    EXPECT_EQ(Game().online.welcome.minutes, 3);
+    Tap(KeyRight);
+    for (const char* language : {"en_GB", "de_DE", "fr_FR"}) {
+        ASSERT_TRUE(localisation::LoadLanguage(
+            Game().localisation, Game().folders.programFolder + localisation::kLanguageSourceName, language));
+        core::BuildOnlineLabels(Game());
+        EXPECT_EQ(platform::SpriteHeight(Game().platform.video, kMatchLineSprite),
+                  platform::SpriteHeight(Game().platform.video, kPortLineSprite))
+            << language << ": " << SpriteText(kMatchLineSprite);
+        EXPECT_NE(SpriteText(kMatchLineSprite).find('9'), std::string::npos) << language;
+    }
+    Tap(KeyEscape);
     // BACK does the same.
     Tap(KeyEnter);
     ASSERT_EQ(State(), core::OnlineHostPage);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -242,6 +243,59 @@ TEST(OnlineMatch, TwoProcessesPlayAWholeMatchAlike) {
     EXPECT_FALSE(run.Game().watch.playing);
 }
 
+// REMATCH chosen on both sides plays a second match with a fresh seed from the host, alike on both; a side
+// that leaves at the result instead lets the other end too, with what it saw in its log.
+TEST(OnlineMatch, ARematchPlaysAgainAlikeAndLeavingAtTheResultEndsBoth) {
+    ASSERT_TRUE(harness::BuiltContentAvailable());
+    struct Case {
+        int hostRematches;
+        int guestRematches;
+        std::size_t matches;  // played on both
+        const char* hostEnd;
+    };
+    const Case cases[] = {
+        {2, 2, 3, "the match is over"},
+        {1, 0, 1, "the other player left after the result"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rematches " + std::to_string(c.hostRematches) + " and " +
+                     std::to_string(c.guestRematches));
+        Machine host;
+        Machine guest;
+        const std::string port = std::to_string(TestPort());
+        host.Start(
+            {"--host", port, "--pilot", "ace", "--fast", "--rematches", std::to_string(c.hostRematches)});
+        ASSERT_TRUE(host.WaitForLine("Hosting:", 30s));
+        guest.Start({"--join", "127.0.0.1:" + port, "--pilot", "veteran", "--fast", "--rematches",
+                     std::to_string(c.guestRematches)});
+        EXPECT_EQ(guest.Wait(300s), 0);
+        EXPECT_EQ(host.Wait(60s), 0);
+        ASSERT_EQ(host.Values("Final checksum:").size(), c.matches);
+        EXPECT_EQ(host.Values("Final checksum:"), guest.Values("Final checksum:"));
+        EXPECT_EQ(host.Values("Final score:"), guest.Values("Final score:"));
+        EXPECT_EQ(Scores(host).size(), 3 * c.matches);
+        EXPECT_EQ(Scores(host), Scores(guest));
+        // Every match its own seed, the same on both sides, and its own record.
+        const std::vector<std::string> settings = host.Values("Match settings:");
+        ASSERT_EQ(settings.size(), c.matches);
+        ASSERT_EQ(guest.Values("Match settings:").size(), c.matches);
+        for (std::size_t match = 0; match < c.matches; ++match) {
+            EXPECT_EQ(settings[match].substr(0, 40), guest.Values("Match settings:")[match].substr(0, 40));
+            for (std::size_t other = 0; other < match; ++other)
+                EXPECT_NE(settings[match].substr(0, 40), settings[other].substr(0, 40));
+        }
+        const std::vector<std::string> replays = guest.Values("Replay:");
+        ASSERT_EQ(replays.size(), c.matches);
+        EXPECT_EQ(std::set<std::string>(replays.begin(), replays.end()).size(), c.matches);
+#ifdef _WIN32
+        for (const std::string& path : replays) fs::remove(path);
+        for (const std::string& path : host.Values("Replay:")) fs::remove(path);
+#endif
+        EXPECT_EQ(host.Values("Online match ended:"), std::vector<std::string>{c.hostEnd});
+        EXPECT_EQ(guest.Values("Online match ended:"), std::vector<std::string>{"the match is over"});
+    }
+}
+
 // The game in this process hosts from its ONLINE page; a process joins from the command line. It does not
 // announce itself, so a JOIN page tested beside it never lists it.
 class MenuHost {
@@ -277,6 +331,7 @@ class MenuHost {
     }
     bool Saw(int state) const { return std::find(seen_.begin(), seen_.end(), state) != seen_.end(); }
     core::Game& Game() { return run_->Game(); }
+    void Tap(int key) { run_->Tap(key); }
     int State() { return Game().loop.screenState; }
     bool Ended() const { return run_->Ended(); }
 
@@ -286,9 +341,11 @@ class MenuHost {
     std::vector<int> seen_;
 };
 
-// A match hosted from the menu plays through to its result and comes back to the main menu, the program
-// going on; the command line's side ends by itself as ever. A match whose other side is killed comes back
-// to the ONLINE page with the reason.
+// A match hosted from the menu plays through to its result, which stays until the player chooses: the
+// other's REMATCH shows there, REMATCH here plays the next match alike on both, and when the other then
+// leaves the screen says so and Esc goes back to the ONLINE page, the program going on; the command
+// line's side ends by itself as ever. A match whose other side is killed comes back to the ONLINE page
+// with the reason.
 TEST(OnlineMatch, AMatchHostedFromTheMenuEndsBackInTheMenus) {
     ASSERT_TRUE(harness::BuiltContentAvailable());
     {
@@ -296,27 +353,59 @@ TEST(OnlineMatch, AMatchHostedFromTheMenuEndsBackInTheMenus) {
         MenuHost host(port);
         ASSERT_TRUE(host.Host());
         Machine guest;
-        guest.Start({"--join", "127.0.0.1:" + std::to_string(port), "--pilot", "cadet", "--fast"});
-        ASSERT_TRUE(
-            host.FramesUntil([&] { return host.Game().online.phase == core::OnlinePhase::Off; }, 300s));
-        EXPECT_EQ(host.State(), core::MainMenu);
+        guest.Start({"--join", "127.0.0.1:" + std::to_string(port), "--pilot", "cadet", "--fast",
+                     "--rematches", "1"});
+        core::OnlineMatch& online = host.Game().online;
+        const auto atResult = [&] {
+            return online.phase == core::OnlinePhase::Result && host.State() == core::MatchOverScreen;
+        };
+        std::vector<std::string> checksums;
+        std::vector<std::string> scores;
+        for (int match = 1; match <= 2; ++match) {
+            ASSERT_TRUE(host.FramesUntil(atResult, 300s)) << "match " << match;
+            checksums.push_back(net::ChecksumText(online.session.finalChecksum));
+            const simulation::RoundWorld& world = host.Game().sim.world;
+            scores.push_back(std::to_string(world.left.roundsWon) + " - " +
+                             std::to_string(world.right.roundsWon));
+            if (match == 2) break;
+            // The guest chooses REMATCH by itself; this side's result stays until its player chooses.
+            ASSERT_TRUE(host.FramesUntil([&] { return online.remoteRematch; }, 30s));
+            host.FramesUntil([] { return false; }, 1s);
+            EXPECT_EQ(online.phase, core::OnlinePhase::Result);
+            EXPECT_EQ(core::RematchNoteOf(online), presentation::RematchNote::OtherChose);
+            EXPECT_EQ(host.Game().onlineOverlay.rematchText, "The other player chose REMATCH");
+            host.Tap(core::KeyRight);
+            host.Tap(core::KeyEnter);
+            ASSERT_TRUE(host.FramesUntil([&] { return host.State() == core::RoundPlaying; }, 30s));
+            EXPECT_EQ(online.matchNumber, 2);
+        }
+        // The guest has had its rematch and leaves: the result says so and waits for this side's choice.
+        EXPECT_EQ(guest.Wait(30s), 0);
+        ASSERT_TRUE(host.FramesUntil([&] { return online.remoteLeft; }, 30s));
+        host.FramesUntil([] { return false; }, 1s);
+        EXPECT_EQ(online.phase, core::OnlinePhase::Result);
+        EXPECT_EQ(host.Game().onlineOverlay.rematchText, "The other player left");
+        host.Tap(core::KeyEscape);
+        EXPECT_EQ(online.phase, core::OnlinePhase::Off);
+        EXPECT_EQ(host.State(), core::OnlinePage);
+        EXPECT_EQ(host.Game().onlineMenu.note, core::OnlineNote::None);
         EXPECT_FALSE(host.Ended());
         EXPECT_TRUE(host.Saw(core::RoundPlaying));
         EXPECT_TRUE(host.Saw(core::MatchOverScreen));
-        EXPECT_EQ(guest.Wait(30s), 0);
-        const simulation::RoundWorld& world = host.Game().sim.world;
-        EXPECT_EQ(guest.Values("Final score:"),
-                  std::vector<std::string>{std::to_string(world.left.roundsWon) + " - " +
-                                           std::to_string(world.right.roundsWon)});
+        EXPECT_EQ(guest.Values("Final score:"), scores);
+        EXPECT_EQ(guest.Values("Final checksum:"), checksums);
         EXPECT_EQ(host.Game().sim.clock.roundRunning, 0);
     }
     {
         const std::uint16_t port = TestPort();
         MenuHost host(port);
         ASSERT_TRUE(host.Host());
+        host.Tap(core::KeyRight);  // the host page's match: 5 rounds
         Machine guest;
         guest.Start({"--join", "127.0.0.1:" + std::to_string(port), "--pilot", "cadet", "--fast"});
         ASSERT_TRUE(host.FramesUntil([&] { return host.State() == core::RoundPlaying; }, 60s));
+        ASSERT_EQ(guest.Values("Match settings:").size(), 1u);
+        EXPECT_EQ(guest.Values("Match settings:")[0].rfind("5 rounds of 1 min", 0), 0u);
         guest.Kill();
         // 10 s without a word, on this game's clock.
         ASSERT_TRUE(
@@ -533,6 +622,10 @@ TEST(OnlineMatch, TheCommandLinesOnlineOptions) {
         {{"--host", "--pilot", "pilot"}, "--pilot: \"pilot\" is not a pilot of this game"},
         {{"--pilot", "ace"}, "--pilot and --fast go with --host or --join"},
         {{"--host", "--input-delay", "5"}, "--input-delay: 0 to 4 frames"},
+        {{"--join", "a", "--rematches", "99"}, ""},
+        {{"--host", "--rematches", "100"}, "--rematches: 0 to 99 matches"},
+        {{"--host", "--rematches", "-1"}, "--rematches: 0 to 99 matches"},
+        {{"--rematches", "1"}, "--rematches goes with --host or --join"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parameters.empty() ? std::string("none") : c.parameters[0] + " " + c.error);
