@@ -18,6 +18,7 @@
 #include "duel/pad_watch.h"
 #include "duel/round.h"
 #include "duel/round_geometry.h"
+#include "duel/screen_extras.h"
 #include "net/handshake.h"
 #include "presentation/catalogue.h"
 #include "presentation/layout.h"
@@ -464,6 +465,7 @@ void ShowResult(Game& game) {
             std::to_string(static_cast<std::int64_t>(counters.bytesSent - online.bytesOutAtStart) / seconds) +
             " bytes/s out (messages, without UDP and ENet headers)");
     duel::ShowMatchResult(game.display.layout, game.round, game.sim.world);
+    duel::BuildWinnerBanner(game.platform.video, game.localisation, game.display.layout, game.sim.world);
     game.loop.screenState = MatchOverScreen;
     online.localRematch = false;
     online.remoteRematch = false;

@@ -28,9 +28,11 @@
 #include "core/screen_state.h"
 #include "duel/pad_watch.h"
 #include "duel/round_geometry.h"
+#include "duel/screen_extras.h"
 #include "harness.h"
 #include "net/enet_link.h"
 #include "net/match_record.h"
+#include "platform/video.h"
 #include "presentation/layout.h"
 
 namespace {
@@ -367,6 +369,12 @@ TEST(OnlineMatch, AMatchHostedFromTheMenuEndsBackInTheMenus) {
             const simulation::RoundWorld& world = host.Game().sim.world;
             scores.push_back(std::to_string(world.left.roundsWon) + " - " +
                              std::to_string(world.right.roundsWon));
+            // The banner names the winner as after a local match (empty for a draw).
+            EXPECT_EQ(platform::SpriteText(host.Game().platform.video, duel::WinnerBannerSprite),
+                      duel::WinnerBannerText(host.Game().localisation, world));
+            if (world.left.roundsWon != world.right.roundsWon) {
+                EXPECT_NE(platform::SpriteText(host.Game().platform.video, duel::WinnerBannerSprite), "");
+            }
             if (match == 2) break;
             // The guest chooses REMATCH by itself; this side's result stays until its player chooses.
             ASSERT_TRUE(host.FramesUntil([&] { return online.remoteRematch; }, 30s));
