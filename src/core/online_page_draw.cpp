@@ -278,26 +278,30 @@ presentation::Point OnlineButtonPlace(const LayoutMetrics& l) {
     return {l.MenuPanel.x + l.ButtonHeight * 5 + l.ButtonHeight / 2, l.MenuSlots[2].y};
 }
 
+// The menu's panel in small, made at its drawn size from the packed picture: a copy of the menu's own
+// sprite would keep the whole picture's pixels twice, for a button's backing. Made when the main menu
+// first shows the button, so start-up does not decode it.
+void MakeButtonBacking(Game& game) {
+    const LayoutMetrics& l = game.display.layout;
+    archive::DataPack pack;
+    if (!archive::OpenDataPack(pack, game.folders.programFolder + std::string(presentation::DataPackFileName)))
+        return;
+    std::vector<std::uint8_t> png(presentation::PictureBufferSize);
+    const std::uint64_t size = archive::ReadEntry(pack, kMenuPanelPicture, png.data(), png.size());
+    archive::CloseDataPack(pack);
+    if (size == 0) return;
+    platform::LoadSpriteAtSize(game.platform.video, kButtonBacking, png.data(), static_cast<std::size_t>(size),
+                               platform::SpriteAlpha, l.ButtonWidth + l.ButtonHeight / 2,
+                               l.ButtonHeight + l.ButtonHeight / 2);
+}
+
 }  // namespace
 
 void BuildOnlineLabels(Game& game) {
     platform::Video& video = game.platform.video;
-    const LayoutMetrics& l = game.display.layout;
     MakeButton(game, OnlineButtonSprite, "tMenuONLINE");
-    // The menu's panel in small, made at its drawn size from the packed picture: a copy of the menu's own
-    // sprite would keep the whole picture's pixels twice, for a button's backing.
-    archive::DataPack pack;
-    if (archive::OpenDataPack(pack,
-                              game.folders.programFolder + std::string(presentation::DataPackFileName))) {
-        std::vector<std::uint8_t> png(presentation::PictureBufferSize);
-        const std::uint64_t size = archive::ReadEntry(pack, kMenuPanelPicture, png.data(), png.size());
-        archive::CloseDataPack(pack);
-        if (size > 0) {
-            platform::LoadSpriteAtSize(video, kButtonBacking, png.data(), static_cast<std::size_t>(size),
-                                       platform::SpriteAlpha, l.ButtonWidth + l.ButtonHeight / 2,
-                                       l.ButtonHeight + l.ButtonHeight / 2);
-        }
-    }
+    // The backing is made again at the new size the next time the main menu shows the button.
+    platform::FreeSprite(video, kButtonBacking);
     if (game.onlineMenu.pageLabelsBuilt) BuildOnlinePageLabels(game);
 }
 
@@ -379,6 +383,7 @@ void LetGoOfOnlinePageLabels(Game& game) {
 }
 
 void DrawMainMenuOnlineButton(Game& game) {
+    if (!platform::SpriteExists(game.platform.video, kButtonBacking)) MakeButtonBacking(game);
     const presentation::LayoutMetrics& l = game.display.layout;
     const presentation::Point at = OnlineButtonPlace(l);
     platform::DrawSpriteTransparent(game.platform.video, kButtonBacking, at.x - l.ButtonHeight / 4,
