@@ -284,15 +284,16 @@ presentation::Point OnlineButtonPlace(const LayoutMetrics& l) {
 void MakeButtonBacking(Game& game) {
     const LayoutMetrics& l = game.display.layout;
     archive::DataPack pack;
-    if (!archive::OpenDataPack(pack, game.folders.programFolder + std::string(presentation::DataPackFileName)))
+    if (!archive::OpenDataPack(pack,
+                               game.folders.programFolder + std::string(presentation::DataPackFileName)))
         return;
     std::vector<std::uint8_t> png(presentation::PictureBufferSize);
     const std::uint64_t size = archive::ReadEntry(pack, kMenuPanelPicture, png.data(), png.size());
     archive::CloseDataPack(pack);
     if (size == 0) return;
-    platform::LoadSpriteAtSize(game.platform.video, kButtonBacking, png.data(), static_cast<std::size_t>(size),
-                               platform::SpriteAlpha, l.ButtonWidth + l.ButtonHeight / 2,
-                               l.ButtonHeight + l.ButtonHeight / 2);
+    platform::LoadSpriteAtSize(game.platform.video, kButtonBacking, png.data(),
+                               static_cast<std::size_t>(size), platform::SpriteAlpha,
+                               l.ButtonWidth + l.ButtonHeight / 2, l.ButtonHeight + l.ButtonHeight / 2);
 }
 
 }  // namespace
