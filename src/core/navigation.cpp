@@ -176,12 +176,7 @@ void ShowMatchResult(Game& game) {
 void AbandonRound(Game& game) {
     Confirm(game);
     game.sim.clock.roundRunning = 0;
-    if (game.preferences.music == 1) {
-        presentation::FadeOutAndStop(game.platform.audio, game.music, game.preferences.musicVolume,
-                                     presentation::RoundMusic);
-        presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume,
-                                presentation::MenuMusic);
-    }
+    MenuMusicAfterRound(game);
     ResetQuitDialog(game);
 }
 

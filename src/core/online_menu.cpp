@@ -9,6 +9,7 @@
 #include "core/game.h"
 #include "core/navigation.h"
 #include "core/online_watch.h"
+#include "core/round_flow.h"
 #include "core/screen_state.h"
 #include "net/message.h"
 #include "presentation/music.h"
@@ -426,12 +427,7 @@ void ReturnFromOnlineMatch(Game& game, const std::string& reason, int exitCode) 
     Menu(game).beacon.socket.reset();
     const bool inRound = game.loop.screenState >= RoundPlaying && game.loop.screenState <= MatchOverScreen;
     game.sim.clock.roundRunning = 0;
-    if (inRound && game.preferences.music == 1) {
-        presentation::FadeOutAndStop(game.platform.audio, game.music, game.preferences.musicVolume,
-                                     presentation::RoundMusic);
-        presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume,
-                                presentation::MenuMusic);
-    }
+    if (inRound) MenuMusicAfterRound(game);
     if (exitCode == 0) {
         // Left from the result screen: back to the page that starts the next match.
         Menu(game).note = OnlineNote::None;

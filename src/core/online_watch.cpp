@@ -112,12 +112,7 @@ void StopWatching(Game& game) {
     game.watch.playing = false;
     game.watch.record = net::MatchRecord{};
     game.sim.clock.roundRunning = 0;
-    if (inRound && game.preferences.music == 1) {
-        presentation::FadeOutAndStop(game.platform.audio, game.music, game.preferences.musicVolume,
-                                     presentation::RoundMusic);
-        presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume,
-                                presentation::MenuMusic);
-    }
+    if (inRound) MenuMusicAfterRound(game);
     game.loop.screenState = OnlineWatchPage;
     BuildOnlinePageLabels(game);  // let go of while the match played
 }

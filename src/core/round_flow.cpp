@@ -155,6 +155,14 @@ void TakeBackRoundEvents(Game& game, const simulation::StepEvents& step) {
     }
 }
 
+void MenuMusicAfterRound(Game& game) {
+    if (game.preferences.music != 1) return;
+    presentation::FadeOutAndStop(game.platform.audio, game.music, game.preferences.musicVolume,
+                                 presentation::RoundMusic);
+    presentation::PlayMusic(game.platform.audio, game.music, game.preferences.musicVolume,
+                            presentation::MenuMusic);
+}
+
 void PauseRound(Game& game) {
     game.round.pauseStartTime = Now(game);
     game.loop.screenState = RoundPaused;

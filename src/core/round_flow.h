@@ -41,6 +41,8 @@ void TakeBackRoundEvents(Game& game, const simulation::StepEvents& step);
 // Pauses a running round (Esc, the pad's Enter button, the window losing the focus): the pause overlay
 // with RESUME selected and highlighted. No click.
 void PauseRound(Game& game);
+// A round left for the menus: with music on, the round's track fades out and the menu's plays.
+void MenuMusicAfterRound(Game& game);
 
 // Back from the pause to the round: the confirmation click when RESUME was chosen, `PadCount` afresh, and
 // the clock's start moved on by the time paused, so a pause costs the round no time.
